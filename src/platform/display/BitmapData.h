@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Matrix.h"
+#include "platform/display/Point.h"
+#include "platform/display/Rect.h"
+
+namespace platform {
+
+class DisplayObject;
+
+// A 32-bit ARGB image. Pixel values read and written through this interface are 0xAARRGGBB with
+// alpha in the top 8 bits and colours not premultiplied; internally the image is a cairo ARGB32
+// surface (premultiplied). Images larger than MAX_SIDE on a side or with a zero side cannot be made.
+class BitmapData {
+public:
+    static constexpr int MAX_SIDE = 8192;
+
+    // nullptr for a bad size.
+    static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
+                                              std::uint32_t fillColor = 0xFFFFFFFF);
+    // Decodes PNG, JPEG or GIF (first frame); nullptr for data that is not such an image.
+    static std::shared_ptr<BitmapData> decode(const std::vector<std::uint8_t>& bytes);
+    static std::shared_ptr<BitmapData> decode(const std::uint8_t* bytes, std::size_t size);
+
+    ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool transparent() const { return _transparent; }
+    Rect rect() const { return {0, 0, double(_width), double(_height)}; }
+
+    std::uint32_t getPixel32(int x, int y) const;  // 0 outside the image
+    bool setPixel32(int x, int y, std::uint32_t argb);
+    bool fillRect(const Rect& area, std::uint32_t argb);
+    // Copies a rectangle of `source` to `destination` (top-left) in this image, replacing pixels.
+    bool copyPixels(const BitmapData& source, const Rect& sourceArea, Point destination);
+    // Draws an object and its children into the image, through `transform` (from the object's
+    // coordinates to the image's), clipped to `clip` when given.
+    bool draw(const DisplayObject& object, const Matrix& transform = {}, bool smoothing = false,
+              const Rect* clip = nullptr);
+    std::shared_ptr<BitmapData> clone() const;
+
+    bool savePng(const std::string& path) const;
+    std::vector<std::uint8_t> encodePng() const;
+
+    // Bumped by every change of the pixels, so that bitmaps showing the image redraw.
+    std::uint64_t version() const { return _version; }
+
+    // For the renderer: the underlying image (a cairo_surface_t*).
+    void* nativeSurface() const { return _surface; }
+    void markDirty();
+
+private:
+    BitmapData(int width, int height, bool transparent);
+
+    int _width;
+    int _height;
+    bool _transparent;
+    void* _surface = nullptr;
+    std::uint64_t _version = 0;
+};
+
+}  // namespace platform

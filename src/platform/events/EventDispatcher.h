@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/events/Event.h"
+
+namespace platform {
+
+// Listeners by event type. A listener is removed by the id addEventListener returned.
+//
+// Changing the list while it is walked: a dispatch walks a snapshot of the listeners of the
+// current object. A listener added during the dispatch is not called in it; a listener removed
+// during the dispatch is not called after its removal.
+//
+// Listeners run in order of priority (higher first), then of registration.
+class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
+public:
+    using ListenerId = std::uint64_t;
+    using Listener = std::function<void(Event&)>;
+
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher() = default;
+
+    // Returns 0 for an empty listener or type. `useCapture` listens in the capture phase only.
+    ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
+                                int priority = 0);
+    bool removeEventListener(ListenerId id);
+    void removeAllEventListeners(const std::string& type);
+    bool hasEventListener(const std::string& type) const;
+
+    // Dispatches to this object alone (display objects override it to run the three phases).
+    // Returns false when a listener called preventDefault().
+    virtual bool dispatchEvent(Event& event);
+
+protected:
+    // Runs this object's listeners for the event's phase; used by the display tree's dispatch.
+    void notifyListeners(Event& event, EventPhase phase);
+    static void prepare(Event& event, EventDispatcher* target);
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::string type;
+        std::shared_ptr<Listener> listener;
+        bool useCapture;
+        int priority;
+    };
+    std::vector<Entry> _listeners;
+    static ListenerId _nextId;
+};
+
+}  // namespace platform

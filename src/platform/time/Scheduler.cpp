@@ -1,0 +1,270 @@
+#include "platform/time/Scheduler.h"
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+std::int64_t steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr std::int64_t frameDueUs(std::int64_t frameIndex) {
+    return frameIndex * 1'000'000 / Scheduler::FRAME_RATE;
+}
+
+}  // namespace
+
+Scheduler& Scheduler::instance() {
+    static Scheduler scheduler;
+    return scheduler;
+}
+
+void Scheduler::useVirtualClock() {
+    _virtual = true;
+    _virtualNowUs = 0;
+    _frameIndex = 1;
+}
+
+void Scheduler::useRealClock() {
+    _virtual = false;
+    _realStartUs = steadyMicros();
+    _frameIndex = 1;
+}
+
+std::int64_t Scheduler::nowMicros() const {
+    if (_virtual) {
+        return _virtualNowUs;
+    }
+    if (_realStartUs == 0) {
+        const_cast<Scheduler*>(this)->_realStartUs = steadyMicros();
+    }
+    return steadyMicros() - _realStartUs;
+}
+
+std::int64_t Scheduler::now() const {
+    return nowMicros() / 1000;
+}
+
+void Scheduler::schedule(Id id, std::int64_t dueUs) {
+    Key key{dueUs, _sequence++};
+    _queue[key] = id;
+    _dueOf[id] = key;
+}
+
+Scheduler::Id Scheduler::setInterval(std::int64_t periodMs, Task task) {
+    if (periodMs <= 0 || !task) {
+        return 0;
+    }
+    Id id = _nextId++;
+    _timers[id] = Entry{std::move(task), periodMs * 1000};
+    schedule(id, nowMicros() + periodMs * 1000);
+    return id;
+}
+
+Scheduler::Id Scheduler::setTimeout(std::int64_t delayMs, Task task) {
+    if (!task) {
+        return 0;
+    }
+    Id id = _nextId++;
+    _timers[id] = Entry{std::move(task), 0};
+    schedule(id, nowMicros() + std::max<std::int64_t>(delayMs, 0) * 1000);
+    return id;
+}
+
+bool Scheduler::setPeriod(Id timer, std::int64_t periodMs) {
+    auto entry = _timers.find(timer);
+    if (entry == _timers.end() || entry->second.periodUs == 0 || periodMs <= 0) {
+        return false;
+    }
+    entry->second.periodUs = periodMs * 1000;
+    auto due = _dueOf.find(timer);
+    if (due != _dueOf.end()) {
+        _queue.erase(due->second);
+        _dueOf.erase(due);
+    }
+    schedule(timer, nowMicros() + periodMs * 1000);
+    return true;
+}
+
+bool Scheduler::cancel(Id timer) {
+    if (_timers.erase(timer) == 0) {
+        return false;
+    }
+    auto due = _dueOf.find(timer);
+    if (due != _dueOf.end()) {
+        _queue.erase(due->second);
+        _dueOf.erase(due);
+    }
+    return true;
+}
+
+bool Scheduler::isScheduled(Id timer) const {
+    return _timers.count(timer) != 0;
+}
+
+Scheduler::Id Scheduler::addFrameListener(FrameCallback callback) {
+    if (!callback) {
+        return 0;
+    }
+    Id id = _nextId++;
+    _frameListeners[id] = std::move(callback);
+    return id;
+}
+
+bool Scheduler::removeFrameListener(Id listener) {
+    return _frameListeners.erase(listener) != 0;
+}
+
+bool Scheduler::post(Task task) {
+    if (!task) {
+        return false;
+    }
+    {
+        std::lock_guard lock(_postMutex);
+        if (_shutDown) {
+            return false;
+        }
+        _posted.push_back(std::move(task));
+    }
+    _wake.notify_all();
+    return true;
+}
+
+std::size_t Scheduler::pendingPosts() const {
+    std::lock_guard lock(_postMutex);
+    return _posted.size();
+}
+
+bool Scheduler::takeRedrawRequest() {
+    bool requested = _redrawRequested;
+    _redrawRequested = false;
+    return requested;
+}
+
+void Scheduler::runPosted() {
+    std::vector<Task> tasks;
+    {
+        std::lock_guard lock(_postMutex);
+        tasks.swap(_posted);
+    }
+    for (auto& task : tasks) {
+        task();
+    }
+}
+
+std::int64_t Scheduler::nextFrameUs() const {
+    return frameDueUs(_frameIndex);
+}
+
+// Runs the earliest timer or frame due at or before limitUs; false when nothing is due.
+bool Scheduler::runNextDue(std::int64_t limitUs) {
+    std::int64_t timerUs = _queue.empty() ? INT64_MAX : _queue.begin()->first.first;
+    std::int64_t frameUs = _frameListeners.empty() ? INT64_MAX : nextFrameUs();
+    if (timerUs > limitUs && frameUs > limitUs) {
+        return false;
+    }
+    if (timerUs <= frameUs) {
+        if (_virtual) {
+            _virtualNowUs = std::max(_virtualNowUs, timerUs);
+        }
+        auto first = _queue.begin();
+        Id id = first->second;
+        _queue.erase(first);
+        _dueOf.erase(id);
+        auto entry = _timers.find(id);
+        Task task = entry->second.task;
+        if (entry->second.periodUs > 0) {
+            schedule(id, timerUs + entry->second.periodUs);
+        } else {
+            _timers.erase(entry);
+        }
+        task();
+        return true;
+    }
+    if (_virtual) {
+        _virtualNowUs = std::max(_virtualNowUs, frameUs);
+    } else {
+        // A real clock that fell behind skips the missed frames instead of running a backlog.
+        std::int64_t nowUs = nowMicros();
+        while (frameDueUs(_frameIndex + 1) <= nowUs) {
+            ++_frameIndex;
+        }
+    }
+    ++_frameIndex;
+    std::int64_t nowMs = now();
+    // Listeners added during the pass wait for the next frame; removed ones are skipped.
+    auto snapshot = _frameListeners;
+    for (auto& [id, callback] : snapshot) {
+        if (_frameListeners.count(id)) {
+            callback(nowMs);
+        }
+    }
+    return true;
+}
+
+void Scheduler::runUntil(std::int64_t targetUs) {
+    runPosted();
+    while (runNextDue(targetUs)) {
+        runPosted();
+    }
+}
+
+void Scheduler::advance(std::int64_t ms) {
+    if (!_virtual || ms < 0) {
+        runDue();
+        return;
+    }
+    std::int64_t targetUs = _virtualNowUs + ms * 1000;
+    runUntil(targetUs);
+    _virtualNowUs = targetUs;
+    runPosted();
+}
+
+void Scheduler::runDue() {
+    if (_virtual) {
+        runUntil(_virtualNowUs);
+        return;
+    }
+    runUntil(nowMicros());
+}
+
+std::int64_t Scheduler::microsUntilNext() const {
+    if (pendingPosts() > 0) {
+        return 0;
+    }
+    std::int64_t next = INT64_MAX;
+    if (!_queue.empty()) {
+        next = _queue.begin()->first.first;
+    }
+    if (!_frameListeners.empty()) {
+        next = std::min(next, nextFrameUs());
+    }
+    if (next == INT64_MAX) {
+        return INT64_MAX;
+    }
+    return std::max<std::int64_t>(0, next - nowMicros());
+}
+
+void Scheduler::waitForWork(std::int64_t maxMicros) {
+    std::unique_lock lock(_postMutex);
+    if (!_posted.empty() || maxMicros <= 0) {
+        return;
+    }
+    _wake.wait_for(lock, std::chrono::microseconds(maxMicros), [this] { return !_posted.empty(); });
+}
+
+void Scheduler::reset() {
+    _timers.clear();
+    _queue.clear();
+    _dueOf.clear();
+    _frameListeners.clear();
+    _frameIndex = 1;
+    _redrawRequested = false;
+    std::lock_guard lock(_postMutex);
+    _posted.clear();
+}
+
+}  // namespace platform
