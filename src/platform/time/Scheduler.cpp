@@ -109,6 +109,11 @@ Scheduler::Id Scheduler::addFrameListener(FrameCallback callback) {
     if (!callback) {
         return 0;
     }
+    if (_frameListeners.empty()) {
+        // Frames are not counted while nobody listens, so the first listener starts at the next
+        // frame after now instead of receiving a burst of the frames it missed.
+        _frameIndex = nowMicros() * FRAME_RATE / 1'000'000 + 1;
+    }
     Id id = _nextId++;
     _frameListeners[id] = std::move(callback);
     return id;
