@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// A durable store of structured values by key, kept in one SQLite file (schema in docs/store.md).
+//
+// Every key is read into memory when the store opens; get() is served from memory. set(),
+// remove() and clear() change memory at once and are written to the file by the next flush(),
+// which commits all pending changes in one transaction and returns only once they are on disk.
+// Values are JSON (numbers, texts, booleans, lists, records by field name). A null value, or a
+// number that JSON cannot hold (not-a-number, infinity), reads back as absent.
+//
+// Opening never throws and never destroys data: a missing file starts an empty store; a file
+// that is not a readable store is renamed to "<file>.damaged-YYYYMMDD-HHMMSS", reported on the
+// debug output, and an empty store starts in its place. The file is locked for as long as the
+// store is open, so a second process opening it gets OpenStatus::IN_USE and a clear message.
+class KeyValueStore {
+public:
+    enum class OpenStatus {
+        OPENED,     // an existing store was read
+        CREATED,    // there was no file; an empty store was made
+        RECOVERED,  // the file was damaged, moved aside, and an empty store was made
+        IN_USE,     // another process holds the store; no store is returned
+        FAILED,     // the file cannot be made (bad directory, no permission); no store is returned
+    };
+
+    struct OpenResult {
+        std::unique_ptr<KeyValueStore> store;  // null for IN_USE and FAILED
+        OpenStatus status = OpenStatus::FAILED;
+        std::string message;         // why it failed or what was recovered; empty when all went well
+        std::string movedAsidePath;  // where a damaged file went (RECOVERED only)
+    };
+
+    // The file of a named store: $XDG_DATA_HOME/tornevik/<name>.db, or
+    // ~/.local/share/tornevik/<name>.db when XDG_DATA_HOME is unset or not absolute.
+    static std::string defaultPath(const std::string& name = "tornevik");
+
+    // Opens (or creates) the store at `path`, creating missing parent directories.
+    static OpenResult open(const std::string& path);
+    // A store that lives in memory only (tests, or a run that must not touch the disk).
+    static OpenResult openInMemory();
+
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // The value of `key`, or nullopt when absent.
+    std::optional<nlohmann::json> get(const std::string& key) const;
+    bool has(const std::string& key) const;
+    // Setting null (or a not-a-number value) is the same as remove().
+    void set(const std::string& key, const nlohmann::json& value);
+    void remove(const std::string& key);
+    void clear();
+    // All present keys, sorted.
+    std::vector<std::string> keys() const;
+
+    // Writes every pending change in one durable transaction. Returns false (and keeps the
+    // changes pending, to be retried by the next flush) when the file refuses the write;
+    // lastError() then says why.
+    bool flush();
+    bool hasPendingChanges() const { return _clearPending || !_dirty.empty(); }
+
+    const std::string& path() const { return _path; }
+    const std::string& lastError() const { return _lastError; }
+
+private:
+    KeyValueStore(sqlite3* db, std::string path);
+    bool prepareStatements();
+    bool loadAll();
+    void finalizeStatements();
+
+    sqlite3* _db = nullptr;
+    std::string _path;
+    std::map<std::string, nlohmann::json> _values;
+    std::set<std::string> _dirty;  // keys changed (set or removed) since the last flush
+    bool _clearPending = false;
+    std::string _lastError;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _deleteAll = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+};
+
+}  // namespace platform
