@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResult.h"
+
+namespace platform {
+
+// HTTP GET on libcurl. Transfers run on one worker thread (a curl multi handle); their progress
+// and results are posted to the Scheduler and so reach the callbacks on the main thread only,
+// between other events. Text and binary data are fetched alike: the result holds the bytes and
+// text() gives them as a string; images are decoded by the caller (BitmapData::decode).
+//
+// Only http and https are spoken; a redirect is followed only within the scheme of the request
+// (anything else is a security error). Signals are never used (CURLOPT_NOSIGNAL), so the client
+// is safe in a threaded process.
+//
+// Every request has an id. cancel(id) stops it and guarantees that none of its callbacks runs
+// afterwards. A request made with an owner delivers nothing once the owner is gone, and is
+// stopped on the worker as soon as the worker notices. inFlight() counts the requests whose
+// completion has not been delivered yet (cancelled ones excluded); it reaches 0 only after the
+// last completion callback has run.
+//
+// All operations except the destructor are for the main thread.
+class HttpClient {
+public:
+    using Id = std::uint64_t;
+    using ProgressCallback = std::function<void(std::int64_t loaded, std::int64_t total)>;
+    using CompleteCallback = std::function<void(const HttpResult& result)>;
+
+    struct Callbacks {
+        CompleteCallback onComplete;
+        ProgressCallback onProgress;  // optional; total is 0 while the size is unknown
+    };
+
+    // The client of the process (made on first use, lives until exit).
+    static HttpClient& instance();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts a GET; returns its id, or 0 after shutdown(). A bad address still returns an id: its
+    // BAD_URL result is delivered through the scheduler like any other.
+    Id get(const HttpRequest& request, Callbacks callbacks);
+    Id get(const std::string& url, Callbacks callbacks) {
+        return get(HttpRequest(url), std::move(callbacks));
+    }
+    // As get(), but nothing is delivered once `owner` has expired.
+    Id getFor(std::weak_ptr<const void> owner, const HttpRequest& request, Callbacks callbacks);
+
+    bool cancel(Id request);
+    bool isActive(Id request) const;
+    std::size_t inFlight() const;
+
+    // Stops every transfer and the worker; later get() calls return 0. Called by the destructor.
+    void shutdown();
+
+    // Percent-encodes every byte except the unreserved ones (A-Z a-z 0-9 - . _ ~).
+    static std::string encode(const std::string& text);
+    // `base` followed by "?" (or "&" when it already has a query) and name=value pairs, both
+    // encoded. A fragment in `base` is kept after the query.
+    static std::string buildUrl(const std::string& base, const HttpRequest::Variables& variables);
+
+private:
+    // Everything the posted tasks and the worker share lives in Impl, held by shared_ptr: a task
+    // posted by the worker after the client is gone finds its weak handle expired and does nothing.
+    struct Impl;
+    std::shared_ptr<Impl> _impl;
+    std::thread _worker;
+};
+
+}  // namespace platform
