@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -59,8 +58,9 @@ public:
     // The value of `key`, or nullopt when absent.
     std::optional<nlohmann::json> get(const std::string& key) const;
     bool has(const std::string& key) const;
-    // Setting null (or a not-a-number value) is the same as remove().
-    void set(const std::string& key, const nlohmann::json& value);
+    // Setting null (or a not-a-number value) is the same as remove(). Returns false, and
+    // changes nothing, for a value that cannot be stored (a text that is not valid UTF-8).
+    bool set(const std::string& key, const nlohmann::json& value);
     void remove(const std::string& key);
     void clear();
     // All present keys, sorted.
@@ -80,11 +80,13 @@ private:
     bool prepareStatements();
     bool loadAll();
     void finalizeStatements();
+    bool step(sqlite3_stmt* statement);
 
     sqlite3* _db = nullptr;
     std::string _path;
     std::map<std::string, nlohmann::json> _values;
-    std::set<std::string> _dirty;  // keys changed (set or removed) since the last flush
+    // Keys changed since the last flush: the JSON text to write, or nullopt to delete the row.
+    std::map<std::string, std::optional<std::string>> _dirty;
     bool _clearPending = false;
     std::string _lastError;
     sqlite3_stmt* _upsert = nullptr;

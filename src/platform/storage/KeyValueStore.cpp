@@ -1,0 +1,446 @@
+#include "platform/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/debug/DebugOutput.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* IN_MEMORY = ":memory:";
+// Marks the file as ours for anyone who inspects it ("Torn").
+constexpr int APPLICATION_ID = 0x546F726E;
+constexpr int SCHEMA_VERSION = 1;
+// How long a second process waits for the lock before it is told the store is in use.
+constexpr int BUSY_TIMEOUT_MS = 1000;
+
+// SQLite settings, chosen with bench/StoreBench.cpp (see docs/store.md):
+// - WAL with synchronous=FULL: a commit appends the changed pages to the log and syncs it once,
+//   which is durable and atomic.
+// - locking_mode=EXCLUSIVE: the file stays locked while the store is open, so a second process
+//   cannot write to it, and no shared-memory index has to be kept.
+// - wal_autocheckpoint=64 with journal_size_limit=1 MiB: the log is checkpointed while small and
+//   then rewritten from its start without being shrunk, so commits overwrite blocks the file
+//   already has. A log that grows on every commit costs the file system a metadata update per
+//   sync, which made a commit about twice as slow as a plain write and sync.
+constexpr const char* SETUP_SQL =
+    "PRAGMA locking_mode=EXCLUSIVE;"
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=FULL;"
+    "PRAGMA wal_autocheckpoint=64;"
+    "PRAGMA journal_size_limit=1048576;";
+
+constexpr const char* SCHEMA_SQL =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value TEXT NOT NULL"
+    ") WITHOUT ROWID;";
+
+std::string timestampForName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool isDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_PERM || code == SQLITE_IOERR_SHORT_READ || primary == SQLITE_FORMAT;
+}
+
+bool isBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A failure while opening, with SQLite's code so that the caller can tell damage from a lock.
+struct OpenFailure {
+    int code = SQLITE_OK;
+    std::string message;
+};
+
+bool exec(sqlite3* db, const char* sql, OpenFailure& failure) {
+    char* error = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) {
+        return true;
+    }
+    failure.code = sqlite3_extended_errcode(db);
+    failure.message = error ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+    return false;
+}
+
+// Reads one integer pragma; -1 when the statement fails.
+int64_t queryInteger(sqlite3* db, const char* sql, OpenFailure& failure) {
+    sqlite3_stmt* statement = nullptr;
+    int64_t value = -1;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            value = sqlite3_column_int64(statement, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        failure.code = sqlite3_extended_errcode(db);
+        failure.message = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Checks that the open file is a sound store of ours (or a new, empty database) and makes the
+// schema. Runs in an exclusive transaction, which also takes the lock held for the session.
+bool checkAndPrepare(sqlite3* db, OpenFailure& failure) {
+    if (!exec(db, SETUP_SQL, failure) || !exec(db, "BEGIN EXCLUSIVE;", failure)) {
+        return false;
+    }
+    auto fail = [&](int code, const std::string& message) {
+        failure.code = code;
+        failure.message = message;
+        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        return false;
+    };
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
+        return fail(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+    }
+    int rc = sqlite3_step(check);
+    std::string verdict =
+        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    int checkCode = sqlite3_extended_errcode(db);
+    std::string checkMessage = sqlite3_errmsg(db);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) {
+        return fail(checkCode, checkMessage);
+    }
+    if (verdict != "ok") {
+        return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+    }
+    int64_t applicationId = queryInteger(db, "PRAGMA application_id;", failure);
+    int64_t tables = queryInteger(db, "SELECT count(*) FROM sqlite_schema;", failure);
+    int64_t ours = queryInteger(
+        db, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='entries';", failure);
+    if (applicationId < 0 || tables < 0 || ours < 0) {
+        return fail(failure.code, failure.message);
+    }
+    bool empty = tables == 0;
+    if (!empty && (ours != 1 || (applicationId != 0 && applicationId != APPLICATION_ID))) {
+        return fail(SQLITE_NOTADB, "the file is a database of another kind");
+    }
+    if (empty) {
+        std::string setup = std::string(SCHEMA_SQL) +
+                            "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
+                            ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) + ";";
+        if (!exec(db, setup.c_str(), failure)) {
+            sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return exec(db, "COMMIT;", failure);
+}
+
+// Moves the store file and its companions aside under one dated name. The companions go too:
+// a stale log left next to a fresh database would be replayed into it.
+bool moveAside(const std::string& path, std::string& asidePath, std::string& error) {
+    std::string base = path + ".damaged-" + timestampForName();
+    asidePath = base;
+    for (int n = 2; fs::exists(asidePath); ++n) {
+        asidePath = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(path, asidePath, ec);
+    if (ec) {
+        error = "cannot move the damaged store aside: " + ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (fs::exists(path + suffix)) {
+            fs::rename(path + suffix, asidePath + suffix, ec);
+        }
+    }
+    return true;
+}
+
+sqlite3* openConnection(const std::string& path, OpenFailure& failure) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        failure.code = db ? sqlite3_extended_errcode(db) : rc;
+        failure.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    if (!checkAndPrepare(db, failure)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+}  // namespace
+
+std::string KeyValueStore::defaultPath(const std::string& name) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (dataHome && *dataHome && fs::path(dataHome).is_absolute()) {
+        base = dataHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".local" / "share";
+    }
+    return (base / "tornevik" / (name + ".db")).string();
+}
+
+KeyValueStore::OpenResult KeyValueStore::openInMemory() {
+    OpenResult result;
+    OpenFailure failure;
+    sqlite3* db = openConnection(IN_MEMORY, failure);
+    if (!db) {
+        result.message = "cannot make an in-memory store: " + failure.message;
+        return result;
+    }
+    result.store.reset(new KeyValueStore(db, IN_MEMORY));
+    result.status = OpenStatus::CREATED;
+    if (!result.store->prepareStatements()) {
+        result.message = result.store->lastError();
+        result.store.reset();
+        result.status = OpenStatus::FAILED;
+    }
+    return result;
+}
+
+KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
+    OpenResult result;
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            result.message = "cannot make the store's folder " + parent.string() + ": " + ec.message();
+            return result;
+        }
+    }
+    bool existed = fs::exists(path, ec);
+    OpenFailure failure;
+    sqlite3* db = openConnection(path, failure);
+    result.status = existed ? OpenStatus::OPENED : OpenStatus::CREATED;
+
+    if (!db && isBusy(failure.code)) {
+        result.status = OpenStatus::IN_USE;
+        result.message = "the store " + path + " is in use by another running instance";
+        return result;
+    }
+    if (!db && existed && isDamage(failure.code)) {
+        std::string error;
+        if (!moveAside(path, result.movedAsidePath, error)) {
+            result.status = OpenStatus::FAILED;
+            result.message = "the store " + path + " cannot be read (" + failure.message + ") and " + error;
+            DebugOutput::writeLine("KeyValueStore: " + result.message);
+            return result;
+        }
+        result.status = OpenStatus::RECOVERED;
+        result.message = "the store " + path + " could not be read (" + failure.message +
+                         "); it was moved to " + result.movedAsidePath + " and an empty store was started";
+        DebugOutput::writeLine("KeyValueStore: " + result.message);
+        failure = OpenFailure();
+        db = openConnection(path, failure);
+    }
+    if (!db) {
+        result.status = isBusy(failure.code) ? OpenStatus::IN_USE : OpenStatus::FAILED;
+        result.message = "cannot open the store " + path + ": " + failure.message;
+        return result;
+    }
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, path));
+    if (!store->prepareStatements() || !store->loadAll()) {
+        result.status = OpenStatus::FAILED;
+        result.message = "cannot read the store " + path + ": " + store->lastError();
+        return result;
+    }
+    result.store = std::move(store);
+    return result;
+}
+
+KeyValueStore::KeyValueStore(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
+
+KeyValueStore::~KeyValueStore() {
+    if (hasPendingChanges()) {
+        flush();
+    }
+    finalizeStatements();
+    sqlite3_close(_db);
+}
+
+bool KeyValueStore::prepareStatements() {
+    struct Entry {
+        sqlite3_stmt** statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&_upsert, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2);"},
+        {&_delete, "DELETE FROM entries WHERE key = ?1;"},
+        {&_deleteAll, "DELETE FROM entries;"},
+        {&_begin, "BEGIN IMMEDIATE;"},
+        {&_commit, "COMMIT;"},
+        {&_rollback, "ROLLBACK;"},
+    };
+    for (const Entry& entry : entries) {
+        if (sqlite3_prepare_v3(_db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr) !=
+            SQLITE_OK) {
+            _lastError = sqlite3_errmsg(_db);
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeyValueStore::finalizeStatements() {
+    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_deleteAll, &_begin, &_commit, &_rollback}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+}
+
+bool KeyValueStore::loadAll() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, value FROM entries;", -1, &select, nullptr) != SQLITE_OK) {
+        _lastError = sqlite3_errmsg(_db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                        sqlite3_column_bytes(select, 0));
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        nlohmann::json value =
+            nlohmann::json::parse(text, text + sqlite3_column_bytes(select, 1), nullptr, false);
+        if (value.is_discarded()) {
+            // The row stays in the file untouched until the key is written again.
+            DebugOutput::writeLine("KeyValueStore: the value of \"" + key + "\" in " + _path +
+                                   " is not valid JSON; it reads as absent");
+            continue;
+        }
+        if (!value.is_null()) {
+            _values[key] = std::move(value);
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        _lastError = sqlite3_errmsg(_db);
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE;
+}
+
+std::optional<nlohmann::json> KeyValueStore::get(const std::string& key) const {
+    auto found = _values.find(key);
+    if (found == _values.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+bool KeyValueStore::has(const std::string& key) const {
+    return _values.count(key) != 0;
+}
+
+bool KeyValueStore::set(const std::string& key, const nlohmann::json& value) {
+    if (value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>()))) {
+        remove(key);
+        return true;
+    }
+    std::string text;
+    try {
+        text = value.dump();
+    } catch (const nlohmann::json::exception& error) {
+        _lastError = "the value of \"" + key + "\" cannot be stored: " + error.what();
+        DebugOutput::writeLine("KeyValueStore: " + _lastError);
+        return false;
+    }
+    _values[key] = value;
+    _dirty[key] = std::move(text);
+    return true;
+}
+
+void KeyValueStore::remove(const std::string& key) {
+    _values.erase(key);
+    _dirty[key] = std::nullopt;
+}
+
+void KeyValueStore::clear() {
+    _values.clear();
+    _dirty.clear();
+    _clearPending = true;
+}
+
+std::vector<std::string> KeyValueStore::keys() const {
+    std::vector<std::string> names;
+    names.reserve(_values.size());
+    for (const auto& entry : _values) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+bool KeyValueStore::step(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        return true;
+    }
+    _lastError = sqlite3_errmsg(_db);
+    return false;
+}
+
+bool KeyValueStore::flush() {
+    if (!hasPendingChanges()) {
+        return true;
+    }
+    if (!step(_begin)) {
+        return false;
+    }
+    bool ok = !_clearPending || step(_deleteAll);
+    for (auto entry = _dirty.begin(); ok && entry != _dirty.end(); ++entry) {
+        const std::string& key = entry->first;
+        if (entry->second) {
+            sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_text(_upsert, 2, entry->second->data(), static_cast<int>(entry->second->size()),
+                              SQLITE_STATIC);
+            ok = step(_upsert);
+        } else {
+            sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            ok = step(_delete);
+        }
+    }
+    if (ok && step(_commit)) {
+        _dirty.clear();
+        _clearPending = false;
+        return true;
+    }
+    std::string error = _lastError;
+    if (!sqlite3_get_autocommit(_db)) {
+        step(_rollback);
+    }
+    _lastError = error;
+    DebugOutput::writeLine("KeyValueStore: a flush of " + _path + " failed: " + error);
+    return false;
+}
+
+}  // namespace platform
