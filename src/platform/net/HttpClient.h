@@ -69,6 +69,8 @@ public:
     static std::string buildUrl(const std::string& base, const HttpRequest::Variables& variables);
 
 private:
+    Id start(std::weak_ptr<const void> owner, bool hasOwner, const HttpRequest& request, Callbacks callbacks);
+
     // Everything the posted tasks and the worker share lives in Impl, held by shared_ptr: a task
     // posted by the worker after the client is gone finds its weak handle expired and does nothing.
     struct Impl;

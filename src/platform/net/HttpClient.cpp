@@ -1,0 +1,557 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "platform/time/Scheduler.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t MAX_BODY_BYTES = 64u << 20;  // refuses to buffer anything larger
+
+std::once_flag curlInitOnce;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// The scheme of an absolute http or https address, lower case; empty for anything else.
+std::string httpScheme(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string scheme;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        char* host = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
+            scheme = lower(part);
+        }
+        curl_free(part);
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    return scheme == "http" || scheme == "https" ? scheme : std::string();
+}
+
+HttpResult failure(HttpErrorKind kind, HttpErrorCode code, std::string message) {
+    HttpResult result;
+    result.kind = kind;
+    result.code = code;
+    result.message = std::move(message);
+    return result;
+}
+
+// Sorts a finished transfer's curl code into the two kinds of error callers tell apart.
+void classify(CURLcode code, HttpResult& result) {
+    switch (code) {
+        case CURLE_OK:
+            return;
+        case CURLE_URL_MALFORMAT:
+            result.code = HttpErrorCode::BAD_URL;
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            result.code = HttpErrorCode::RESOLVE_FAILED;
+            break;
+        case CURLE_COULDNT_CONNECT:
+            result.code = HttpErrorCode::CONNECTION_REFUSED;
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            result.code = HttpErrorCode::TIMEOUT;
+            break;
+        case CURLE_PARTIAL_FILE:
+            result.code = HttpErrorCode::TRUNCATED;
+            break;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_UNSUPPORTED_PROTOCOL:  // also an HTTP/0.9 answer, which is refused
+        case CURLE_GOT_NOTHING:
+        case CURLE_BAD_CONTENT_ENCODING:
+            result.code = HttpErrorCode::BAD_RESPONSE;
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_USE_SSL_FAILED:
+            result.kind = HttpErrorKind::SECURITY;
+            result.code = HttpErrorCode::TLS;
+            return;
+        default:
+            result.code = HttpErrorCode::OTHER;
+            break;
+    }
+    result.kind = HttpErrorKind::IO;
+}
+
+}  // namespace
+
+struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
+    // A request as the worker sees it.
+    struct Transfer {
+        Id id = 0;
+        HttpRequest request;
+        std::string url;
+        std::string scheme;
+        CURL* easy = nullptr;
+        std::vector<std::uint8_t> body;
+        bool tooLarge = false;
+        int redirects = 0;
+        curl_off_t postedLoaded = -1;
+        curl_off_t postedTotal = -1;
+        std::weak_ptr<const void> owner;
+        bool hasOwner = false;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+        Impl* impl = nullptr;
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
+
+    // The main thread's record of a request.
+    struct Pending {
+        Callbacks callbacks;
+        std::weak_ptr<const void> owner;
+        bool hasOwner = false;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+
+    // Main-thread state.
+    Id nextId = 1;
+    std::map<Id, Pending> pending;
+    bool shutDown = false;
+
+    // Handed from the main thread to the worker under `mutex`.
+    std::mutex mutex;
+    std::deque<std::unique_ptr<Transfer>> incoming;
+    std::vector<Id> cancels;
+    bool stopping = false;
+
+    CURLM* multi = nullptr;
+
+    // Worker state.
+    std::map<Id, std::unique_ptr<Transfer>> running;
+
+    Impl() {
+        std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi = curl_multi_init();
+    }
+    ~Impl() { curl_multi_cleanup(multi); }
+
+    void wake() {
+        if (multi) {
+            curl_multi_wakeup(multi);
+        }
+    }
+
+    // ---- worker thread ----
+
+    void post(Scheduler::Task task) { Scheduler::instance().post(std::move(task)); }
+
+    void postResult(Id id, HttpResult result) {
+        std::weak_ptr<Impl> self = weak_from_this();
+        post([self, id, result = std::move(result)]() mutable {
+            if (auto impl = self.lock()) {
+                impl->deliverResult(id, std::move(result));
+            }
+        });
+    }
+
+    void postProgress(Transfer& transfer, curl_off_t loaded, curl_off_t total) {
+        if (loaded == transfer.postedLoaded && total == transfer.postedTotal) {
+            return;
+        }
+        transfer.postedLoaded = loaded;
+        transfer.postedTotal = total;
+        std::weak_ptr<Impl> self = weak_from_this();
+        const Id id = transfer.id;
+        post([self, id, loaded, total] {
+            if (auto impl = self.lock()) {
+                impl->deliverProgress(id, loaded, total);
+            }
+        });
+    }
+
+    static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* transfer = static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (transfer->body.size() + bytes > MAX_BODY_BYTES) {
+            transfer->tooLarge = true;
+            return 0;  // makes curl stop with a write error
+        }
+        transfer->body.insert(transfer->body.end(), data, data + bytes);
+        return bytes;
+    }
+
+    static int onProgress(void* user, curl_off_t total, curl_off_t loaded, curl_off_t, curl_off_t) {
+        auto* transfer = static_cast<Transfer*>(user);
+        // Only expired() here: locking the owner on this thread could make the worker the one
+        // that destroys it.
+        if (transfer->cancelled->load() || (transfer->hasOwner && transfer->owner.expired())) {
+            return 1;
+        }
+        transfer->impl->postProgress(*transfer, loaded, total);
+        return 0;
+    }
+
+    bool configure(Transfer& transfer) {
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            return false;
+        }
+        transfer.easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed by hand, so that a change of scheme is seen and refused.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(transfer.request.connectTimeoutMs));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, transfer.request.lowSpeedLimit);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, transfer.request.lowSpeedTimeS);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                         long(std::max<std::int64_t>(0, transfer.request.timeoutMs)));
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tornevik/0.1");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        return curl_multi_add_handle(multi, easy) == CURLM_OK;
+    }
+
+    void release(Transfer& transfer) {
+        if (transfer.easy) {
+            curl_multi_remove_handle(multi, transfer.easy);
+            curl_easy_cleanup(transfer.easy);
+            transfer.easy = nullptr;
+        }
+    }
+
+    void begin(std::unique_ptr<Transfer> transfer) {
+        if (transfer->cancelled->load()) {
+            return;
+        }
+        transfer->scheme = httpScheme(transfer->url);
+        if (transfer->scheme.empty()) {
+            postResult(transfer->id, failure(HttpErrorKind::IO, HttpErrorCode::BAD_URL,
+                                             "not an http or https address: " + transfer->url));
+            return;
+        }
+        transfer->impl = this;
+        if (!configure(*transfer)) {
+            release(*transfer);
+            postResult(transfer->id,
+                       failure(HttpErrorKind::IO, HttpErrorCode::OTHER, "curl refused the transfer"));
+            return;
+        }
+        const Id id = transfer->id;
+        running.emplace(id, std::move(transfer));
+    }
+
+    // Returns true when the transfer goes on with a redirect.
+    bool followRedirect(Transfer& transfer, HttpResult& result) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+        if (status < 300 || status >= 400 || !location) {
+            return false;
+        }
+        const std::string next = location;
+        if (httpScheme(next) != transfer.scheme) {
+            result = failure(HttpErrorKind::SECURITY, HttpErrorCode::REDIRECT_SCHEME,
+                             "redirect from " + transfer.url + " to " + next + " refused");
+            result.status = int(status);
+            result.url = transfer.url;
+            return false;
+        }
+        if (transfer.redirects >= HttpRequest::MAX_REDIRECTS) {
+            result = failure(HttpErrorKind::IO, HttpErrorCode::TOO_MANY_REDIRECTS, "too many redirects");
+            result.status = int(status);
+            return false;
+        }
+        ++transfer.redirects;
+        transfer.url = next;
+        transfer.body.clear();
+        transfer.postedLoaded = transfer.postedTotal = -1;
+        curl_multi_remove_handle(multi, transfer.easy);
+        curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+        curl_multi_add_handle(multi, transfer.easy);
+        return true;
+    }
+
+    void finish(Transfer& transfer, CURLcode code) {
+        HttpResult result;
+        if (code == CURLE_OK && followRedirect(transfer, result)) {
+            return;
+        }
+        const Id id = transfer.id;
+        if (result.ok()) {
+            long status = 0;
+            curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+            result.status = int(status);
+            result.url = transfer.url;
+            classify(code, result);
+            if (transfer.tooLarge) {
+                result.kind = HttpErrorKind::IO;
+                result.code = HttpErrorCode::OTHER;
+                result.message = "the answer is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes";
+            } else if (!result.ok()) {
+                result.message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+            } else if (status >= 400) {
+                result.kind = HttpErrorKind::IO;
+                result.code = HttpErrorCode::HTTP_STATUS;
+                result.message = "HTTP status " + std::to_string(status) + " for " + transfer.url;
+            }
+            if (result.ok()) {
+                // The last report always shows the whole body.
+                const auto size = curl_off_t(transfer.body.size());
+                postProgress(transfer, size, std::max<curl_off_t>(transfer.postedTotal, size));
+            }
+            result.body = std::move(transfer.body);
+        }
+        release(transfer);
+        if (!transfer.cancelled->load()) {
+            postResult(id, std::move(result));
+        }
+        running.erase(id);
+    }
+
+    void workerLoop() {
+        for (;;) {
+            std::deque<std::unique_ptr<Transfer>> added;
+            std::vector<Id> cancelled;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) {
+                    break;
+                }
+                added.swap(incoming);
+                cancelled.swap(cancels);
+            }
+            for (auto& transfer : added) {
+                begin(std::move(transfer));
+            }
+            for (Id id : cancelled) {
+                auto found = running.find(id);
+                if (found != running.end()) {
+                    release(*found->second);
+                    running.erase(found);
+                }
+            }
+            int active = 0;
+            curl_multi_perform(multi, &active);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg != CURLMSG_DONE) {
+                    continue;
+                }
+                Transfer* transfer = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+                if (transfer) {
+                    finish(*transfer, message->data.result);
+                }
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [id, transfer] : running) {
+            release(*transfer);
+        }
+        running.clear();
+    }
+
+    // ---- main thread ----
+
+    void deliverProgress(Id id, std::int64_t loaded, std::int64_t total) {
+        auto found = pending.find(id);
+        if (found == pending.end()) {
+            return;
+        }
+        if (found->second.hasOwner && found->second.owner.expired()) {
+            drop(found);
+            return;
+        }
+        if (auto callback = found->second.callbacks.onProgress) {
+            callback(loaded, total);  // a copy: the callback may cancel its own request
+        }
+    }
+
+    void deliverResult(Id id, HttpResult result) {
+        auto found = pending.find(id);
+        if (found == pending.end()) {
+            return;
+        }
+        Pending entry = std::move(found->second);
+        pending.erase(found);
+        if (entry.hasOwner && entry.owner.expired()) {
+            return;
+        }
+        if (entry.callbacks.onComplete) {
+            entry.callbacks.onComplete(result);
+        }
+    }
+
+    void drop(std::map<Id, Pending>::iterator found) {
+        found->second.cancelled->store(true);
+        const Id id = found->first;
+        pending.erase(found);
+        {
+            std::lock_guard lock(mutex);
+            cancels.push_back(id);
+        }
+        wake();
+    }
+};
+
+HttpClient& HttpClient::instance() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() : _impl(std::make_shared<Impl>()) {
+    // Made first, so the scheduler outlives the worker that posts to it.
+    Scheduler::instance();
+    _worker = std::thread([impl = _impl.get()] { impl->workerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    shutdown();
+}
+
+HttpClient::Id HttpClient::get(const HttpRequest& request, Callbacks callbacks) {
+    return start({}, false, request, std::move(callbacks));
+}
+
+HttpClient::Id HttpClient::getFor(std::weak_ptr<const void> owner, const HttpRequest& request,
+                                  Callbacks callbacks) {
+    return start(std::move(owner), true, request, std::move(callbacks));
+}
+
+HttpClient::Id HttpClient::start(std::weak_ptr<const void> owner, bool hasOwner, const HttpRequest& request,
+                                 Callbacks callbacks) {
+    Impl& impl = *_impl;
+    if (impl.shutDown) {
+        return 0;
+    }
+    const Id id = impl.nextId++;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto transfer = std::make_unique<Impl::Transfer>();
+    transfer->id = id;
+    transfer->request = request;
+    transfer->url = buildUrl(request.url, request.variables);
+    transfer->owner = owner;
+    transfer->hasOwner = hasOwner;
+    transfer->cancelled = cancelled;
+    impl.pending.emplace(id, Impl::Pending{std::move(callbacks), std::move(owner), hasOwner, cancelled});
+    {
+        std::lock_guard lock(impl.mutex);
+        impl.incoming.push_back(std::move(transfer));
+    }
+    impl.wake();
+    return id;
+}
+
+bool HttpClient::cancel(Id request) {
+    auto found = _impl->pending.find(request);
+    if (found == _impl->pending.end()) {
+        return false;
+    }
+    _impl->drop(found);
+    return true;
+}
+
+bool HttpClient::isActive(Id request) const {
+    return _impl->pending.count(request) > 0;
+}
+
+std::size_t HttpClient::inFlight() const {
+    // Requests whose owner has gone will deliver nothing; they are not waited for.
+    std::size_t count = 0;
+    for (const auto& [id, entry] : _impl->pending) {
+        if (!entry.hasOwner || !entry.owner.expired()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void HttpClient::shutdown() {
+    if (_impl->shutDown) {
+        return;
+    }
+    _impl->shutDown = true;
+    for (auto& [id, entry] : _impl->pending) {
+        entry.cancelled->store(true);
+    }
+    _impl->pending.clear();
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->stopping = true;
+    }
+    _impl->wake();
+    if (_worker.joinable()) {
+        _worker.join();
+    }
+}
+
+std::string HttpClient::encode(const std::string& text) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (unreserved || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(HEX[c >> 4]);
+            out.push_back(HEX[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string HttpClient::buildUrl(const std::string& base, const HttpRequest::Variables& variables) {
+    if (variables.empty()) {
+        return base;
+    }
+    const std::size_t hash = base.find('#');
+    std::string address = base.substr(0, hash);
+    const std::string fragment = hash == std::string::npos ? std::string() : base.substr(hash);
+    const std::size_t question = address.find('?');
+    char separator = '?';
+    if (question != std::string::npos) {
+        const char last = address.back();
+        separator = (last == '?' || last == '&') ? '\0' : '&';
+    }
+    for (const auto& [name, value] : variables) {
+        if (separator) {
+            address.push_back(separator);
+        }
+        address += encode(name) + "=" + encode(value);
+        separator = '&';
+    }
+    return address + fragment;
+}
+
+}  // namespace platform

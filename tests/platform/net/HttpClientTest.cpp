@@ -1,0 +1,250 @@
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/time/Scheduler.h"
+#include "support/LoopbackServer.h"
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+using tornevik::test::LoopbackServer;
+using tornevik::test::RawTcpServer;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _scheduler.reset();
+        _scheduler.useVirtualClock();
+        ASSERT_TRUE(_server.running());
+    }
+    void TearDown() override { _scheduler.reset(); }
+
+    // Runs posted work on this thread until `done` holds or `bound` of real time has passed.
+    bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = 5000ms) {
+        const auto limit = std::chrono::steady_clock::now() + bound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= limit) {
+                return false;
+            }
+            _scheduler.waitForWork(10000);
+            _scheduler.runDue();
+        }
+        return true;
+    }
+
+    // Fetches and waits for the result; records the thread each callback ran on.
+    std::optional<HttpResult> fetch(const HttpRequest& request) {
+        std::optional<HttpResult> result;
+        _client.get(request, {[&](const HttpResult& r) {
+                                  _callbackThreads.push_back(std::this_thread::get_id());
+                                  result = r;
+                              },
+                              [&](std::int64_t loaded, std::int64_t total) {
+                                  _callbackThreads.push_back(std::this_thread::get_id());
+                                  _progress.emplace_back(loaded, total);
+                              }});
+        drainUntil([&] { return result.has_value(); });
+        return result;
+    }
+
+    Scheduler& _scheduler = Scheduler::instance();
+    LoopbackServer _server;
+    HttpClient _client;
+    std::vector<std::thread::id> _callbackThreads;
+    std::vector<std::pair<std::int64_t, std::int64_t>> _progress;
+};
+
+TEST_F(HttpClientTest, TextAnswerArrivesOnTheMainThreadWithProgress) {
+    _server.serveBody("/tavemo/banners.xml", "<banners><banner img=\"a\" url=\"b\"/></banners>", "text/xml");
+    auto result = fetch(HttpRequest(_server.url("/tavemo/banners.xml")));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok()) << result->message;
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->text(), "<banners><banner img=\"a\" url=\"b\"/></banners>");
+    ASSERT_FALSE(_progress.empty());
+    EXPECT_EQ(_progress.back(), (std::pair<std::int64_t, std::int64_t>(44, 44)));
+    for (auto id : _callbackThreads) {
+        EXPECT_EQ(id, std::this_thread::get_id());
+    }
+    EXPECT_EQ(_client.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, BinaryAnswerIsExactAndProgressRisesToTheTotal) {
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = char((i * 131 + 7) % 256);
+    }
+    _server.serveBody("/logro-7.png", bytes, "image/png");
+    auto result = fetch(HttpRequest(_server.url("/logro-7.png")));
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->ok()) << result->message;
+    EXPECT_EQ(result->text(), bytes);
+    ASSERT_GE(_progress.size(), 2u);
+    for (std::size_t i = 1; i < _progress.size(); ++i) {
+        EXPECT_LE(_progress[i - 1].first, _progress[i].first);
+    }
+    EXPECT_EQ(_progress.back(), (std::pair<std::int64_t, std::int64_t>(300000, 300000)));
+}
+
+TEST_F(HttpClientTest, QueryVariablesReachTheServerUnchangedAndCannotChangeThePath) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) {
+        everyByte.push_back(char(c));
+    }
+    _server.serveBody("/tavemo/interface.php", "ok");
+    HttpRequest request(_server.url("/tavemo/interface.php"),
+                        {{"mail", "a@b.c/../../x?y=1#frag"}, {"weight", "72,5"}, {"height", everyByte}});
+    auto result = fetch(request);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok()) << result->message;
+    auto seen = _server.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path, "/tavemo/interface.php");
+    EXPECT_EQ(seen[0].query.size(), 3u);
+    EXPECT_EQ(seen[0].variable("mail"), "a@b.c/../../x?y=1#frag");
+    EXPECT_EQ(seen[0].variable("weight"), "72,5");
+    EXPECT_EQ(seen[0].variable("height"), everyByte);
+}
+
+TEST(HttpClientUrlTest, BuildsEncodedQueries) {
+    struct Case {
+        std::string base;
+        HttpRequest::Variables variables;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"http://h/p", {}, "http://h/p"},
+        {"http://h/p", {{"mail", "x@y.es"}, {"w", "7,5"}}, "http://h/p?mail=x%40y.es&w=7%2C5"},
+        {"http://h/p?a=1", {{"b", "2"}}, "http://h/p?a=1&b=2"},
+        {"http://h/p?", {{"b", "2"}}, "http://h/p?b=2"},
+        {"http://h/p#top", {{"b", " "}}, "http://h/p?b=%20#top"},
+        {"http://h/p",
+         {{"a&b=", "@evil.example/x?#%+~-._"}},
+         "http://h/p?a%26b%3D=%40evil.example%2Fx%3F%23%25%2B~-._"},
+        {"http://h/p", {{"n", "Peña"}}, "http://h/p?n=Pe%C3%B1a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HttpClient::buildUrl(c.base, c.variables), c.expected) << c.base;
+    }
+}
+
+TEST_F(HttpClientTest, RedirectWithinTheSchemeIsFollowed) {
+    _server.serveBody("/new", "moved here");
+    _server.redirect("/old", "/new");
+    auto result = fetch(HttpRequest(_server.url("/old")));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->ok()) << result->message;
+    EXPECT_EQ(result->text(), "moved here");
+    EXPECT_EQ(result->url, _server.url("/new"));
+}
+
+TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
+    RawTcpServer garbage("\x01\x02 this is not HTTP \xff\r\n\r\n");
+    _server.serveBody("/missing", "no such page", "text/plain", 404);
+    _server.serveBody("/broken", "server trouble", "text/plain", 500);
+    _server.serveTruncated("/short", "only ten b", 1000);
+    _server.serveStalled("/stalled", "a few bytes");
+    _server.serveBody("/slow", "late");
+    _server.setDelay("/slow", 3000ms);
+    _server.redirect("/to-https", "https://127.0.0.1:" + std::to_string(_server.port()) + "/x");
+    _server.redirect("/loop", "/loop");
+
+    struct Case {
+        std::string name;
+        HttpRequest request;
+        HttpErrorKind kind;
+        HttpErrorCode code;
+        int status;
+    };
+    HttpRequest stalled(_server.url("/stalled"));
+    stalled.lowSpeedLimit = 1000;
+    stalled.lowSpeedTimeS = 1;
+    HttpRequest slow(_server.url("/slow"));
+    slow.timeoutMs = 200;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/";
+    const std::string tls = "https://127.0.0.1:" + std::to_string(_server.port()) + "/missing";
+    const Case cases[] = {
+        {"404", HttpRequest(_server.url("/missing")), HttpErrorKind::IO, HttpErrorCode::HTTP_STATUS, 404},
+        {"500", HttpRequest(_server.url("/broken")), HttpErrorKind::IO, HttpErrorCode::HTTP_STATUS, 500},
+        {"truncated", HttpRequest(_server.url("/short")), HttpErrorKind::IO, HttpErrorCode::TRUNCATED, 200},
+        {"garbage", HttpRequest(garbage.url("/")), HttpErrorKind::IO, HttpErrorCode::BAD_RESPONSE, 0},
+        {"refused", HttpRequest(refused), HttpErrorKind::IO, HttpErrorCode::CONNECTION_REFUSED, 0},
+        {"low speed", stalled, HttpErrorKind::IO, HttpErrorCode::TIMEOUT, 200},
+        {"overall timeout", slow, HttpErrorKind::IO, HttpErrorCode::TIMEOUT, 0},
+        {"redirect loop", HttpRequest(_server.url("/loop")), HttpErrorKind::IO,
+         HttpErrorCode::TOO_MANY_REDIRECTS, 302},
+        {"not http", HttpRequest("file:///etc/passwd"), HttpErrorKind::IO, HttpErrorCode::BAD_URL, 0},
+        {"tls", HttpRequest(tls), HttpErrorKind::SECURITY, HttpErrorCode::TLS, 0},
+        {"scheme change", HttpRequest(_server.url("/to-https")), HttpErrorKind::SECURITY,
+         HttpErrorCode::REDIRECT_SCHEME, 302},
+    };
+    // All at once: they run side by side on the worker, so the slow ones overlap.
+    std::map<std::string, HttpResult> results;
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        _client.get(c.request, {[&results, name](const HttpResult& r) { results[name] = r; }, nullptr});
+    }
+    ASSERT_TRUE(drainUntil([&] { return results.size() == std::size(cases); }));
+    for (const auto& c : cases) {
+        const HttpResult& r = results[c.name];
+        EXPECT_EQ(r.kind, c.kind) << c.name << ": " << r.message;
+        EXPECT_EQ(r.code, c.code) << c.name << ": " << toString(r.code) << " " << r.message;
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_FALSE(r.message.empty()) << c.name;
+    }
+    EXPECT_EQ(results["404"].text(), "no such page");
+    EXPECT_EQ(_client.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, CancelledOrOrphanedRequestsDeliverNothing) {
+    _server.serveBody("/slow", "late");
+    _server.setDelay("/slow", 200ms);
+    _server.serveBody("/fast", "now");
+    int delivered = 0;
+    HttpClient::Callbacks count{[&](const HttpResult&) { ++delivered; },
+                                [&](std::int64_t, std::int64_t) { ++delivered; }};
+
+    const auto cancelled = _client.get(HttpRequest(_server.url("/slow")), count);
+    auto owner = std::make_shared<int>(1);
+    _client.getFor(owner, HttpRequest(_server.url("/slow")), count);
+    EXPECT_EQ(_client.inFlight(), 2u);
+    ASSERT_TRUE(_server.waitForRequests(2, 2000ms));  // both are on the wire
+    EXPECT_TRUE(_client.cancel(cancelled));
+    EXPECT_FALSE(_client.cancel(cancelled));
+    owner.reset();
+    EXPECT_EQ(_client.inFlight(), 0u);
+
+    // A later request on the same client completes after the slow answers would have arrived.
+    bool fastDone = false;
+    _client.get(HttpRequest(_server.url("/fast")), {[&](const HttpResult&) { fastDone = true; }, nullptr});
+    ASSERT_TRUE(drainUntil([&] { return fastDone; }));
+    drainUntil([] { return false; }, 400ms);
+    EXPECT_EQ(delivered, 0);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientStopsStalledTransfersAtOnce) {
+    _server.serveStalled("/stalled", "x");
+    bool delivered = false;
+    {
+        HttpClient client;
+        client.get(HttpRequest(_server.url("/stalled")),
+                   {[&](const HttpResult&) { delivered = true; }, nullptr});
+        ASSERT_TRUE(_server.waitForRequests(1, 2000ms));
+        client.shutdown();  // must not wait for the stalled answer
+        EXPECT_EQ(client.get(HttpRequest(_server.url("/stalled")), {}), 0u);
+        EXPECT_EQ(client.inFlight(), 0u);
+    }
+    drainUntil([] { return false; }, 100ms);
+    EXPECT_FALSE(delivered);
+}
+
+}  // namespace
+}  // namespace platform
