@@ -7,10 +7,13 @@
 
 namespace platform {
 
-// A leaf that shows a BitmapData (shared, not copied) at its natural size.
+// A leaf that shows a BitmapData (shared, not copied) at its natural size. It redraws when the
+// image's pixels change. Without smoothing a scaled image shows its pixels as blocks; with it, they
+// are interpolated.
 class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false);
+    ~Bitmap() override;
 
     const std::shared_ptr<BitmapData>& bitmapData() const { return _data; }
     void setBitmapData(std::shared_ptr<BitmapData> data);

@@ -55,7 +55,13 @@ public:
 
     // For the renderer: the underlying image (a cairo_surface_t*).
     void* nativeSurface() const { return _surface; }
+    // Call after changing the pixels through nativeSurface(): bumps the version and asks the
+    // bitmaps that show the image to redraw.
     void markDirty();
+
+    // Bitmaps showing the image register here (Bitmap does it), so that changes redraw them.
+    void addViewer(DisplayObject* viewer);
+    void removeViewer(DisplayObject* viewer);
 
 private:
     BitmapData(int width, int height, bool transparent);
@@ -65,6 +71,7 @@ private:
     bool _transparent;
     void* _surface = nullptr;
     std::uint64_t _version = 0;
+    std::vector<DisplayObject*> _viewers;
 };
 
 }  // namespace platform

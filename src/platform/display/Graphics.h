@@ -43,7 +43,11 @@ public:
     Rect bounds() const;
     // Whether a point lies in a filled area (or on a stroke when `strokes`).
     bool hitTest(Point p, bool strokes = true) const;
+    // Draws with the context's alpha multiplied into every colour.
     void draw(RenderContext& context) const;
+    // Whether the drawing never paints a pixel twice (at most one filled or stroked path), so that
+    // an opacity can be applied colour by colour instead of through an offscreen group.
+    bool isSinglePaint() const;
 
     enum class Op : std::uint8_t {
         LINE_STYLE,
@@ -65,10 +69,31 @@ public:
     const std::vector<Command>& commands() const { return _commands; }
 
 private:
+    // The commands turned into paths ready to replay: each item is one path, filled and/or
+    // stroked. Built on first use after a change.
+    struct Segment {
+        enum Kind : std::uint8_t { MOVE, LINE, CURVE, CLOSE } kind;
+        double p[6];
+    };
+    struct Item {
+        std::vector<Segment> path;
+        bool filled = false, gradient = false, stroked = false;
+        std::uint32_t color = 0, color2 = 0;
+        double alpha = 1, alpha2 = 1, angle = 90;
+        double thickness = 0;
+        std::uint32_t lineColor = 0;
+        double lineAlpha = 1;
+        Rect pathBounds;
+    };
+    struct Compiled;
     void record(const Command& command);
+    const std::vector<Item>& items() const;
+    static void appendPath(void* cairo, const std::vector<Segment>& path);
 
     DisplayObject* _owner;
     std::vector<Command> _commands;
+    mutable std::vector<Item> _items;
+    mutable bool _itemsValid = false;
     mutable Rect _bounds;
     mutable bool _boundsValid = false;
 };

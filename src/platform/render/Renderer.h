@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/display/BitmapData.h"
@@ -17,13 +18,21 @@ class Renderer {
 public:
     Renderer(int designWidth, int designHeight, double scale = 1.0);
     ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
-    // Changes the pixel size (the next frame is a full redraw).
+    // Changes the pixel size (the next frame is a full redraw); bad sizes are ignored.
     void resize(int designWidth, int designHeight, double scaleX, double scaleY);
     // Redraws what changed; returns the redrawn area in pixels (empty when nothing changed).
     Rect render(DisplayRoot& root);
     // Redraws everything.
     void renderAll(DisplayRoot& root);
+
+    // The colour (0xAARRGGBB) of the frame where nothing is drawn; opaque black by default.
+    void setBackgroundColor(std::uint32_t argb) {
+        _background = argb;
+        _fullRedraw = true;
+    }
 
     const BitmapData& frame() const { return *_frame; }
     std::shared_ptr<BitmapData> frameData() const { return _frame; }
@@ -31,11 +40,13 @@ public:
     int pixelHeight() const;
 
 private:
-    void drawArea(DisplayRoot& root, const Rect& designArea);
+    void drawArea(DisplayRoot& root, const Rect& pixels);
 
     int _designWidth, _designHeight;
     double _scaleX, _scaleY;
     std::shared_ptr<BitmapData> _frame;
+    void* _cairo = nullptr;  // a cairo_t* on the frame, kept between frames
+    std::uint32_t _background = 0xFF000000;
     bool _fullRedraw = true;
 };
 

@@ -1,0 +1,276 @@
+#include "platform/display/BitmapData.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/render/Painter.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#include "stb_image.h"
+
+namespace platform {
+
+namespace {
+
+cairo_surface_t* surfaceOf(void* s) {
+    return static_cast<cairo_surface_t*>(s);
+}
+
+std::uint32_t premultiply(std::uint32_t argb) {
+    std::uint32_t a = argb >> 24;
+    if (a == 255)
+        return argb;
+    if (a == 0)
+        return 0;
+    auto mul = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
+}
+
+std::uint32_t unpremultiply(std::uint32_t value) {
+    std::uint32_t a = value >> 24;
+    if (a == 255 || a == 0)
+        return a == 0 ? 0 : value;
+    auto div = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (div((value >> 16) & 0xFF) << 16) | (div((value >> 8) & 0xFF) << 8) |
+           div(value & 0xFF);
+}
+
+// Whole-pixel span [begin, end) of an area edge pair, rounded to the nearest pixel edge.
+bool pixelSpan(const Rect& area, int width, int height, int& x0, int& y0, int& x1, int& y1) {
+    if (!area.isFinite())
+        return false;
+    x0 = int(std::clamp(std::round(area.x), 0.0, double(width)));
+    y0 = int(std::clamp(std::round(area.y), 0.0, double(height)));
+    x1 = int(std::clamp(std::round(area.right()), 0.0, double(width)));
+    y1 = int(std::clamp(std::round(area.bottom()), 0.0, double(height)));
+    return true;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent)
+    : _width(width), _height(height), _transparent(transparent) {
+    _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+}
+
+BitmapData::~BitmapData() {
+    if (_surface)
+        cairo_surface_destroy(surfaceOf(_surface));
+}
+
+std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent,
+                                               std::uint32_t fillColor) {
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE)
+        return nullptr;
+    std::shared_ptr<BitmapData> image(new BitmapData(width, height, transparent));
+    if (cairo_surface_status(surfaceOf(image->_surface)) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    image->fillRect(image->rect(), fillColor);
+    image->_version = 0;
+    return image;
+}
+
+std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<std::uint8_t>& bytes) {
+    return decode(bytes.data(), bytes.size());
+}
+
+std::shared_ptr<BitmapData> BitmapData::decode(const std::uint8_t* bytes, std::size_t size) {
+    if (!bytes || size == 0 || size > std::size_t(INT_MAX))
+        return nullptr;
+    int width = 0, height = 0, channels = 0;
+    // The size is checked before decoding, so that a tiny file claiming a huge image costs nothing.
+    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || width <= 0 || height <= 0 ||
+        width > MAX_SIDE || height > MAX_SIDE)
+        return nullptr;
+    stbi_uc* rgba = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
+    if (!rgba)
+        return nullptr;
+    bool transparent = channels == 2 || channels == 4;
+    std::shared_ptr<BitmapData> image = create(width, height, transparent, 0);
+    if (image) {
+        cairo_surface_t* s = surfaceOf(image->_surface);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+            const stbi_uc* in = rgba + std::size_t(y) * width * 4;
+            for (int x = 0; x < width; ++x, in += 4) {
+                std::uint32_t a = transparent ? in[3] : 255;
+                row[x] = premultiply((a << 24) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
+                                     in[2]);
+            }
+        }
+        cairo_surface_mark_dirty(s);
+    }
+    stbi_image_free(rgba);
+    return image;
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height)
+        return 0;
+    cairo_surface_t* s = surfaceOf(_surface);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::uint32_t value =
+        reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * cairo_image_surface_get_stride(s))[x];
+    return unpremultiply(value);
+}
+
+bool BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height)
+        return false;
+    if (!_transparent)
+        argb |= 0xFF000000;
+    cairo_surface_t* s = surfaceOf(_surface);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * cairo_image_surface_get_stride(s))[x] =
+        premultiply(argb);
+    markDirty();
+    return true;
+}
+
+bool BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
+    int x0, y0, x1, y1;
+    if (!pixelSpan(area, _width, _height, x0, y0, x1, y1))
+        return false;
+    if (!_transparent)
+        argb |= 0xFF000000;
+    std::uint32_t value = premultiply(argb);
+    cairo_surface_t* s = surfaceOf(_surface);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+        std::fill(row + x0, row + x1, value);
+    }
+    markDirty();
+    return true;
+}
+
+bool BitmapData::copyPixels(const BitmapData& source, const Rect& sourceArea, Point destination) {
+    if (!sourceArea.isFinite() || !destination.isFinite())
+        return false;
+    int sx0, sy0, sx1, sy1;
+    pixelSpan(sourceArea, source._width, source._height, sx0, sy0, sx1, sy1);
+    // Where the clipped source lands, then clipped again to this image.
+    int dx = int(std::round(destination.x)) + (sx0 - int(std::round(sourceArea.x)));
+    int dy = int(std::round(destination.y)) + (sy0 - int(std::round(sourceArea.y)));
+    int w = sx1 - sx0, h = sy1 - sy0;
+    if (dx < 0) {
+        sx0 -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy0 -= dy;
+        h += dy;
+        dy = 0;
+    }
+    w = std::min(w, _width - dx);
+    h = std::min(h, _height - dy);
+    if (w <= 0 || h <= 0)
+        return true;
+    cairo_surface_t* from = surfaceOf(source._surface);
+    cairo_surface_t* to = surfaceOf(_surface);
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    int srcStride = cairo_image_surface_get_stride(from), dstStride = cairo_image_surface_get_stride(to);
+    // Rows are walked bottom-up when copying downwards within one image, so no row is overwritten
+    // before it is read.
+    bool upwards = &source == this && dy > sy0;
+    for (int i = 0; i < h; ++i) {
+        int row = upwards ? h - 1 - i : i;
+        auto* out = reinterpret_cast<std::uint32_t*>(dst + std::size_t(dy + row) * dstStride) + dx;
+        const auto* in =
+            reinterpret_cast<const std::uint32_t*>(src + std::size_t(sy0 + row) * srcStride) + sx0;
+        std::memmove(out, in, std::size_t(w) * 4);
+        // An opaque image stays opaque: premultiplied colours over black are the colours as they are.
+        if (!_transparent)
+            for (int x = 0; x < w; ++x)
+                out[x] |= 0xFF000000;
+    }
+    markDirty();
+    return true;
+}
+
+bool BitmapData::draw(const DisplayObject& object, const Matrix& transform, bool smoothing,
+                      const Rect* clip) {
+    if (!std::isfinite(transform.a) || !std::isfinite(transform.b) || !std::isfinite(transform.c) ||
+        !std::isfinite(transform.d) || !std::isfinite(transform.tx) || !std::isfinite(transform.ty))
+        return false;
+    if (clip && !clip->isFinite())
+        return false;
+    cairo_t* cr = cairo_create(surfaceOf(_surface));
+    if (clip) {
+        cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
+        cairo_clip(cr);
+    }
+    Painter::Options options;
+    options.forceSmoothing = smoothing;
+    if (clip)
+        options.cull = *clip;
+    Painter painter(cr, options);
+    painter.paint(object, transform);
+    cairo_destroy(cr);
+    markDirty();
+    return true;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    std::shared_ptr<BitmapData> copy = create(_width, _height, _transparent, 0);
+    if (copy)
+        copy->copyPixels(*this, rect(), {0, 0});
+    return copy;
+}
+
+bool BitmapData::savePng(const std::string& path) const {
+    cairo_surface_flush(surfaceOf(_surface));
+    return cairo_surface_write_to_png(surfaceOf(_surface), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::vector<std::uint8_t> BitmapData::encodePng() const {
+    std::vector<std::uint8_t> bytes;
+    cairo_surface_flush(surfaceOf(_surface));
+    if (cairo_surface_write_to_png_stream(surfaceOf(_surface), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        bytes.clear();
+    return bytes;
+}
+
+void BitmapData::markDirty() {
+    cairo_surface_mark_dirty(surfaceOf(_surface));
+    ++_version;
+    for (DisplayObject* viewer : _viewers)
+        viewer->invalidate();
+}
+
+void BitmapData::addViewer(DisplayObject* viewer) {
+    if (viewer && std::find(_viewers.begin(), _viewers.end(), viewer) == _viewers.end())
+        _viewers.push_back(viewer);
+}
+
+void BitmapData::removeViewer(DisplayObject* viewer) {
+    _viewers.erase(std::remove(_viewers.begin(), _viewers.end(), viewer), _viewers.end());
+}
+
+}  // namespace platform

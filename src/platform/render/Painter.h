@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Rect.h"
+
+namespace platform {
+
+// Walks a display object and its children and draws them on a cairo context; shared by the
+// renderer (frames) and BitmapData::draw (snapshots).
+//
+// Invisible branches and branches with alpha 0 are skipped, and so is any object that serves as
+// another's mask. Alpha below 1 is folded into the colours of an object that paints each pixel at
+// most once (a single-path shape, a bitmap, a container holding one such object); anything else
+// is drawn into an offscreen group clipped to its bounds and painted with the alpha. A masked
+// object is drawn into a group and painted through the mask's drawing.
+class Painter {
+public:
+    struct Options {
+        // Design units to target pixels.
+        Matrix base;
+        double deviceScale = 1;
+        bool forceSmoothing = false;
+        // Only objects whose bounds meet this area (in the coordinates `paint` maps from the
+        // object's parent; empty: everything) are drawn.
+        Rect cull;
+        // Store in each object's lastDrawnBounds the area it covers (the renderer's damage
+        // bookkeeping, in the coordinates of `paint`'s target space before `base`).
+        bool recordBounds = false;
+    };
+
+    // `cairo` is a cairo_t*.
+    Painter(void* cairo, const Options& options);
+
+    // Draws `object` with `transform` in place of its own local transform (from its coordinates to
+    // the space of the cull area).
+    void paint(const DisplayObject& object, const Matrix& transform);
+
+private:
+    Rect node(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    Rect drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    Rect drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    void collectMasks(const DisplayObject& object);
+    bool isMask(const DisplayObject* object) const;
+    bool canFoldAlpha(const DisplayObject& object) const;
+    void setMatrix(const Matrix& toSpace);
+
+    void* _cairo;
+    Options _options;
+    std::vector<const DisplayObject*> _masks;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/DisplayRoot.h"
+#include "platform/render/Painter.h"
+
+namespace platform {
+
+Renderer::Renderer(int designWidth, int designHeight, double scale)
+    : _designWidth(designWidth), _designHeight(designHeight), _scaleX(scale), _scaleY(scale) {
+    resize(designWidth, designHeight, scale, scale);
+}
+
+Renderer::~Renderer() {
+    if (_cairo)
+        cairo_destroy(static_cast<cairo_t*>(_cairo));
+}
+
+void Renderer::resize(int designWidth, int designHeight, double scaleX, double scaleY) {
+    if (designWidth <= 0 || designHeight <= 0 || !(scaleX > 0) || !(scaleY > 0) || !std::isfinite(scaleX) ||
+        !std::isfinite(scaleY))
+        return;
+    auto frame = BitmapData::create(std::max(1, int(std::ceil(designWidth * scaleX))),
+                                    std::max(1, int(std::ceil(designHeight * scaleY))), true, 0xFF000000);
+    if (!frame)
+        return;
+    _designWidth = designWidth;
+    _designHeight = designHeight;
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    _frame = std::move(frame);
+    if (_cairo)
+        cairo_destroy(static_cast<cairo_t*>(_cairo));
+    _cairo = cairo_create(static_cast<cairo_surface_t*>(_frame->nativeSurface()));
+    _fullRedraw = true;
+}
+
+int Renderer::pixelWidth() const {
+    return _frame ? _frame->width() : 0;
+}
+int Renderer::pixelHeight() const {
+    return _frame ? _frame->height() : 0;
+}
+
+Rect Renderer::render(DisplayRoot& root) {
+    if (!_frame)
+        return {};
+    Rect damage = root.takeDamage();
+    Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
+    if (_fullRedraw) {
+        drawArea(root, full);
+        _fullRedraw = false;
+        return full;
+    }
+    if (damage.isEmpty() || !damage.isFinite())
+        return {};
+    // The damaged design area in whole pixels, so that no antialiased edge is left half drawn.
+    double l = std::floor(damage.x * _scaleX), t = std::floor(damage.y * _scaleY);
+    double r = std::ceil(damage.right() * _scaleX), b = std::ceil(damage.bottom() * _scaleY);
+    Rect pixels = Rect{l, t, r - l, b - t}.intersected(full);
+    if (pixels.isEmpty())
+        return {};
+    drawArea(root, pixels);
+    return pixels;
+}
+
+void Renderer::renderAll(DisplayRoot& root) {
+    _fullRedraw = true;
+    render(root);
+}
+
+void Renderer::drawArea(DisplayRoot& root, const Rect& pixels) {
+    auto* cr = static_cast<cairo_t*>(_cairo);
+    cairo_save(cr);
+    cairo_rectangle(cr, pixels.x, pixels.y, pixels.width, pixels.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    std::uint32_t c = _background;
+    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                          (c >> 24) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    Painter::Options options;
+    options.base = Matrix::scaling(_scaleX, _scaleY);
+    options.deviceScale = std::min(_scaleX, _scaleY);
+    options.cull = {pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
+    options.recordBounds = true;
+    Painter(cr, options).paint(root, root.localMatrix());
+    cairo_restore(cr);
+    _frame->markDirty();
+}
+
+}  // namespace platform
