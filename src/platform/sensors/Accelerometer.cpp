@@ -1,20 +1,16 @@
 #include "platform/sensors/Accelerometer.h"
 
 #include <utility>
+
 #include <vector>
+#include "platform/sensors/NoAccelerometer.h"
 
 namespace platform {
 
 namespace {
 
-// A device without an accelerometer: never delivers a reading.
-class MissingAccelerometer : public Accelerometer {
-public:
-    bool isSupported() const override { return false; }
-};
-
 std::shared_ptr<Accelerometer>& deviceSlot() {
-    static std::shared_ptr<Accelerometer> slot = std::make_shared<MissingAccelerometer>();
+    static std::shared_ptr<Accelerometer> slot = std::make_shared<NoAccelerometer>();
     return slot;
 }
 
@@ -25,7 +21,7 @@ std::shared_ptr<Accelerometer> Accelerometer::device() {
 }
 
 void Accelerometer::setDevice(std::shared_ptr<Accelerometer> source) {
-    deviceSlot() = source ? std::move(source) : std::make_shared<MissingAccelerometer>();
+    deviceSlot() = source ? std::move(source) : std::make_shared<NoAccelerometer>();
 }
 
 Accelerometer::ListenerId Accelerometer::addListener(Listener listener) {
