@@ -9,7 +9,7 @@ namespace platform {
 // tests) does nothing on the device and records every request so that tests can read them.
 class DeviceServices {
 public:
-    virtual ~DeviceServices() = default;
+    virtual ~DeviceServices();
     virtual void setKeepAwake(bool awake) { keepAwake = awake; }
     // Opens an address in the device's web browser.
     virtual bool openUrl(const std::string& url) {

@@ -14,8 +14,9 @@ namespace platform {
 // changes, above the timeline's children; timeline children follow the rule of Timeline.
 //
 // Going to a frame out of range, or to a label the clip does not have, returns false and leaves
-// the clip where it is, without any message. A playing clip advances one frame per display frame
-// and loops to frame 1 after the last.
+// the clip where it is (playing or not), without any message. Going to the frame already shown
+// changes no child. A playing clip advances one frame per display frame of the Scheduler and
+// loops to frame 1 after the last.
 class Clip : public DisplayContainer {
 public:
     Clip();
@@ -45,11 +46,14 @@ public:
 private:
     void showFrame(int frame);
     void setPlaying(bool playing);
+    void advance();
 
     std::shared_ptr<const Timeline> _timeline;
     int _currentFrame = 1;
     bool _playing = false;
     std::uint64_t _frameListener = 0;
+    bool _built = false;              // the timeline children of the current frame have been placed
+    std::uint64_t _frameChanges = 0;  // tells a frame change that a listener started another
     // The timeline children present now, by placement key.
     std::vector<std::pair<std::string, std::shared_ptr<DisplayObject>>> _timelineChildren;
 };

@@ -12,9 +12,15 @@ namespace platform {
 // A display object with ordered children (index 0 is drawn first) and vector drawing of its own,
 // drawn below its children.
 //
-// Adding a child that already has a parent moves it (also within the same container: it goes to
-// the given index). Adding an object to itself or to one of its descendants fails. The children
-// list may change while it is walked by a listener: walkers iterate over a copy.
+// Adding a child that already has a parent moves it: it is removed from the old parent first
+// (REMOVED, and REMOVED_FROM_STAGE when it leaves a root), then added (ADDED, and ADDED_TO_STAGE
+// when it joins a root). Within the same container it only changes place, without events; the
+// index counts the children as they are before the move (numChildren means the top). Adding an
+// object to itself or to one of its descendants fails. REMOVED is dispatched while the child is
+// still in place, ADDED once it is in place.
+//
+// The children list may change while it is walked (by a listener of an ADDED_TO_STAGE, say):
+// walkers iterate over a copy and skip children that left meanwhile.
 class DisplayContainer : public DisplayObject {
 public:
     DisplayContainer();
@@ -25,6 +31,8 @@ public:
     bool removeChild(const DisplayObject* child);
     std::shared_ptr<DisplayObject> removeChildAt(int index);
     void removeChildren();
+    // Containers can be pointer targets themselves.
+    bool isInteractive() const override { return true; }
 
     int numChildren() const { return static_cast<int>(_children.size()); }
     std::shared_ptr<DisplayObject> getChildAt(int index) const;
@@ -53,12 +61,16 @@ public:
     void drawContent(RenderContext& context) const override;
     bool hitContent(Point local, bool shapeFlag) const override;
 
-protected:
-    void onAddedToRoot() override;
-    void onRemovedFromRoot() override;
-
 private:
-    void detach(int index);
+    friend class Clip;
+    // Moves a child to another index without any event (timeline ordering).
+    void placeChild(int from, int to);
+    // Takes the child at `index` out, with events; the child may move meanwhile, so it is found
+    // again after the events.
+    std::shared_ptr<DisplayObject> detach(const DisplayObject* child);
+    // Calls onAddedToRoot / onRemovedFromRoot on every object of a subtree, parents first.
+    static void notifyAdded(DisplayObject* object);
+    static void notifyRemoved(DisplayObject* object);
 
     std::vector<std::shared_ptr<DisplayObject>> _children;
     bool _mouseChildren = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,24 +13,33 @@ namespace platform {
 
 class DisplayContainer;
 class DisplayRoot;
+class KeyEvent;
 class RenderContext;
 
 // Anything that can sit in the display tree. Objects are held by std::shared_ptr; the parent
-// link is a plain pointer, cleared when the child is removed.
+// link is a plain pointer, cleared when the child is removed or the parent destroyed.
 //
-// Defaults: at (0, 0), scale 1, rotation 0, alpha 1, visible, pointer events on, no mask, no name.
+// Defaults: at (0, 0), scale 1, rotation 0, alpha 1, visible, pointer events on, no mask, no name,
+// double clicks detected.
 //
 // Bad input rule of the whole display tree: an operation given a bad argument (no object, a
 // cycle, an index or frame out of range, an unknown label, NaN or infinite numbers, a zero-size or
 // absurdly large image) returns a failure value (false, nullptr, -1 or an empty rect) and leaves
-// the tree as it was. Nothing throws to the caller.
+// the tree as it was. Nothing throws to the caller. Conversions of a non-finite point give a
+// non-finite point.
+//
+// Every change of position, scale, rotation, alpha, visibility, mask, drawing or children calls
+// invalidate(), which queues the object on its display root; the root turns the queue into a
+// damaged area when the renderer asks for it (DisplayRoot::takeDamage), so a property set costs a
+// walk up to the root and nothing more.
 class DisplayObject : public EventDispatcher {
 public:
     DisplayObject();
     ~DisplayObject() override;
 
+    // This object's shared_ptr; empty when the object is not owned by one.
     std::shared_ptr<DisplayObject> shared() {
-        return std::static_pointer_cast<DisplayObject>(shared_from_this());
+        return std::static_pointer_cast<DisplayObject>(weak_from_this().lock());
     }
 
     const std::string& name() const { return _name; }
@@ -51,7 +61,8 @@ public:
     bool setAlpha(double value);
     void setVisible(bool value);
 
-    // Size of the bounds in the parent's coordinates; setting it changes the scale.
+    // Size of the bounds in the parent's coordinates; setting it changes the scale (false for a
+    // negative or non-finite value, or when the object draws nothing to scale).
     virtual double width() const;
     virtual double height() const;
     virtual bool setWidth(double value);
@@ -67,34 +78,49 @@ public:
     // Whether the object itself receives pointer events (containers also have mouseChildren).
     bool mouseEnabled() const { return _mouseEnabled; }
     void setMouseEnabled(bool value) { _mouseEnabled = value; }
+    // Whether two clicks within DisplayRoot::DOUBLE_CLICK_MS on this object make a DOUBLE_CLICK.
+    bool doubleClickEnabled() const { return _doubleClickEnabled; }
+    void setDoubleClickEnabled(bool value) { _doubleClickEnabled = value; }
 
-    // A display object whose filled area clips this one; nullptr removes the mask.
+    // A display object whose drawn area clips this one (drawing and hit testing); nullptr removes
+    // the mask. A mask that sits in a display tree is placed by its own place there; a mask with
+    // no parent is placed in the coordinates of this object's parent, like a sibling. Fails for
+    // this object itself, or for an object that contains this one.
     const std::shared_ptr<DisplayObject>& mask() const { return _mask; }
     bool setMask(std::shared_ptr<DisplayObject> mask);
-
-    // Pixel-aligned cached drawing is not needed; smoothing is a property of bitmaps.
+    // The transform from the mask's coordinates to this object's (identity without a mask).
+    Matrix maskToLocal() const;
 
     // The transform from this object's coordinates to its parent's.
     Matrix localMatrix() const;
-    // The transform from this object's coordinates to the display root's (or the topmost parent's).
+    // The transform from this object's coordinates to the display root's (through every parent up
+    // to the topmost one, whose own transform is included).
     Matrix concatenatedMatrix() const;
-    // Bounds of this object and its children in the coordinates of `space` (nullptr: this object's
-    // own coordinates). Empty when nothing is drawn.
+    // Bounds of this object and its children (visible or not, clipped by masks) in the
+    // coordinates of `space` (nullptr: this object's own coordinates). Empty when nothing is drawn.
     Rect getBounds(const DisplayObject* space) const;
     Point localToGlobal(Point local) const;
     Point globalToLocal(Point global) const;
 
     // Whether a point in display-root coordinates lies on the object: within its bounds, or with
-    // `shapeFlag` on the drawn content itself (shapes by their filled and stroked areas, text fields
-    // and bitmaps by their rectangle).
+    // `shapeFlag` on the drawn content of it and its visible children (shapes by their filled and
+    // stroked areas, text fields and bitmaps by their rectangle). Masks are respected.
     bool hitTestPoint(double globalX, double globalY, bool shapeFlag = false) const;
+    // The same shape test for a point in this object's own coordinates.
+    bool hitTestLocal(Point local) const;
 
-    // Dispatches with capture, target and bubble phases along the path from the root.
+    // Dispatches with capture, target and bubble phases along the path from the topmost parent.
+    // The path is fixed when the dispatch starts; changes to the tree made by listeners do not
+    // change who is visited.
     bool dispatchEvent(Event& event) override;
 
-    // Dragging: the object follows the pointer, its position kept within `bounds` (in the parent's
-    // coordinates) when given. Only one object is dragged at a time.
-    void startDrag(bool lockCenter = false, const Rect* bounds = nullptr);
+    // Dragging: the object follows the pointer of its display root, keeping the offset between
+    // pointer and object found at the start (or with its origin on the pointer when
+    // `lockCenter`), its position kept within `bounds` (in the parent's coordinates) when given.
+    // Only one object is dragged at a time; a new drag ends the previous one. False when the
+    // object is not on a display root or the bounds are not finite.
+    bool startDrag(bool lockCenter = false, const Rect* bounds = nullptr);
+    // Ends the drag of this object (a drag of another object goes on).
     void stopDrag();
 
     // ---- for subclasses and the renderer ----
@@ -103,20 +129,42 @@ public:
     virtual Rect contentBounds() const { return {}; }
     // Draws the object's own content (not children) in its own coordinates.
     virtual void drawContent(RenderContext& context) const;
-    // Whether a point in the object's own coordinates hits its own content.
+    // Whether a point in the object's own coordinates hits its own content. The default tests
+    // contentBounds().
     virtual bool hitContent(Point local, bool shapeFlag) const;
+    // Whether the object can be the target of pointer events itself. Plain drawings (shapes,
+    // bitmaps) cannot: a press on them goes to the nearest container above them that takes
+    // pointer events. Containers and text fields can.
+    virtual bool isInteractive() const { return false; }
+    // Whether keyboard focus on the object means typing into it (the root then asks for the
+    // on-screen keyboard).
+    virtual bool acceptsTextInput() const { return false; }
+    // Keyboard input for the focused object, after its KEY_DOWN / TEXT_INPUT event went through
+    // the tree without preventDefault(). Return whether the input was used.
+    virtual bool handleKeyDown(const KeyEvent& event);
+    virtual bool handleTextInput(const std::string& utf8);
 
-    // Marks the object as changed, so that the next frame redraws the area it covered and covers.
+    // Marks the object's look as changed, so that the next frame redraws the area it covered and
+    // covers.
     void invalidate();
     // A counter bumped by every change to this object's own look (not its children's).
     std::uint64_t version() const { return _version; }
 
 protected:
     friend class DisplayContainer;
+    friend class DisplayRoot;
+    // Called for every object of a subtree that joins or leaves a display root, parents first,
+    // while the object is on the root. The defaults dispatch ADDED_TO_STAGE / REMOVED_FROM_STAGE;
+    // an override calls the base.
     virtual void onAddedToRoot();
     virtual void onRemovedFromRoot();
+    virtual DisplayRoot* asRoot() { return nullptr; }
 
 private:
+    // Queues the object's area for redrawing without touching version() (a change of place,
+    // opacity or order rather than of the object's own drawing).
+    void damageChanged();
+
     std::string _name;
     double _x = 0, _y = 0;
     double _scaleX = 1, _scaleY = 1;
@@ -124,12 +172,17 @@ private:
     double _alpha = 1;
     bool _visible = true;
     bool _mouseEnabled = true;
+    bool _doubleClickEnabled = true;
+    bool _queuedForDamage = false;
     std::shared_ptr<DisplayObject> _mask;
+    DisplayObject* _maskOwner = nullptr;  // the object this one masks, if any
     DisplayContainer* _parent = nullptr;
     std::uint64_t _version = 0;
 
 public:
-    // Renderer bookkeeping: the area the object covered in root coordinates at the last frame.
+    // Damage bookkeeping, kept by the display root when it computes the damaged area: the area
+    // the object and its children covered (drawn, in root coordinates) at the last frame. May be
+    // larger than the truth, never smaller. The renderer only reads it.
     Rect lastDrawnBounds;
 };
 

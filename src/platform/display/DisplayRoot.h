@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayContainer.h"
 
@@ -21,15 +22,28 @@ public:
 };
 
 // The top of the display tree, sized to the design area (640 × 1136 for the app). Back ends feed
-// it pointer, key and text input in design coordinates; it finds the target by hit testing (the
-// top-most visible object that has mouseEnabled and whose parents all let children receive
-// pointer events), dispatches the three phases, keeps the hover target (over/out), synthesises
-// click and double click (two clicks within 500 ms on the same object), moves a dragged object,
-// and sends key and text input to the focused object (or to the root when nothing has focus).
+// it pointer, key and text input in design coordinates; non-finite coordinates are ignored.
 //
-// One root is current per process; DisplayRoot::current() gives it.
+// Pointer target: the top-most visible object under the point, searched from the top child down.
+// Masks clip the search. An object with mouseEnabled off is transparent (the search goes on below
+// it), and so is a container with both mouseEnabled and mouseChildren off; a container with
+// mouseChildren off takes the events of its whole subtree itself. A hit on a plain drawing
+// (a shape, a bitmap, a container's own graphics) goes to the nearest container above it that
+// has mouseEnabled. When nothing takes the point, the root itself is the target.
+//
+// The root dispatches the three phases, keeps the hover target (MOUSE_OVER / MOUSE_OUT, bubbling,
+// and ROLL_OVER / ROLL_OUT to each object entered or left, not bubbling), synthesises CLICK (press
+// and release on the same target) and DOUBLE_CLICK (a second click on the same target within
+// DOUBLE_CLICK_MS of the scheduler's clock), moves a dragged object before each move is
+// dispatched, and sends key and text input to the focused object (or to the root when nothing
+// has focus). A press elsewhere than the focused object clears the focus (a text field takes it
+// back from its own MOUSE_DOWN).
+//
+// One root is current per process (the last one made); DisplayRoot::current() gives it.
 class DisplayRoot : public DisplayContainer {
 public:
+    static constexpr int DOUBLE_CLICK_MS = 500;
+
     DisplayRoot(int designWidth, int designHeight);
     ~DisplayRoot() override;
 
@@ -46,48 +60,85 @@ public:
     void keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
     void keyUp(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
     void textInput(const std::string& utf8);
+    // Re-checks the hover target at the last pointer position (the tree may have moved under a
+    // resting pointer); back ends call it once per frame.
+    void refreshPointer();
 
     double mouseX() const { return _mouseX; }
     double mouseY() const { return _mouseY; }
     bool isPointerDown() const { return _pointerDown; }
 
-    // Keyboard focus: FOCUS_OUT goes to the old object, FOCUS_IN to the new one; a text input
-    // field with focus asks for the on-screen keyboard. nullptr clears the focus.
+    // Keyboard focus: FOCUS_OUT goes to the old object, FOCUS_IN to the new one (both bubble); an
+    // object that acceptsTextInput() asks for the on-screen keyboard. nullptr clears the focus.
+    // False for an object that is not on this root. An object that leaves the root loses focus.
     std::shared_ptr<DisplayObject> focus() const { return _focus.lock(); }
-    void setFocus(const std::shared_ptr<DisplayObject>& object);
+    bool setFocus(const std::shared_ptr<DisplayObject>& object);
 
-    // The object under a point (design coordinates) that would receive a press, or nullptr.
+    // The object under a point (design coordinates) that would receive a press: the root itself
+    // when nothing else takes it; nullptr for a point that is not finite.
     std::shared_ptr<DisplayObject> hitTarget(double x, double y) const;
 
     void setInputServices(InputServices* services) { _services = services; }
     InputServices* inputServices() const { return _services; }
 
-    // Damage tracking: the area changed since the last frame, in design coordinates.
+    // Damage tracking: the area changed since the last takeDamage(), in design coordinates,
+    // clipped to the stage. A new root starts fully damaged.
     void addDamage(const Rect& area);
-    Rect damage() const { return _damage; }
+    Rect damage() const;
     Rect takeDamage();
-    bool hasDamage() const { return !_damage.isEmpty(); }
+    bool hasDamage() const { return !damage().isEmpty(); }
 
     // The object being dragged, if any (see DisplayObject::startDrag).
-    void beginDrag(DisplayObject* object, bool lockCenter, const Rect* bounds);
+    std::shared_ptr<DisplayObject> dragged() const { return _dragged.lock(); }
+    bool beginDrag(DisplayObject* object, bool lockCenter, const Rect* bounds);
     void endDrag(DisplayObject* object);
 
+protected:
+    DisplayRoot* asRoot() override { return this; }
+
 private:
-    void updateHover(double x, double y);
+    friend class DisplayObject;
+    friend class DisplayContainer;
+
+    // A weak reference that also works for the root itself, which need not be held by a
+    // shared_ptr.
+    struct Tracked {
+        std::weak_ptr<EventDispatcher> weak;
+        DisplayObject* raw = nullptr;
+    };
+    DisplayObject* get(const Tracked& tracked) const;
+    void set(Tracked& tracked, DisplayObject* object);
+
+    // The pointer target under a point (never nullptr: the root when nothing else takes it).
+    DisplayObject* findTarget(double x, double y) const;
+    // Moves the hover to the target under the point, with out / over events; returns the target.
+    DisplayObject* updateHover(double x, double y);
     void moveDragged();
+    void dispatchPointer(DisplayObject* target, const char* type, int delta = 0);
+    DisplayObject* keyTarget() const;
+    // Queues an object whose look or place changed (DisplayObject::invalidate).
+    void queueDamage(DisplayObject* object);
+    // Turns the queued objects into damage.
+    void flushDamage() const;
+    void recordDamage(DisplayObject* object) const;
+    Rect clippedDamage() const;
+    // A subtree is about to leave the root: its area is damaged, and focus, hover, press and drag
+    // inside it are dropped.
+    void subtreeLeaving(DisplayObject* object);
 
     int _stageWidth, _stageHeight;
     double _mouseX = 0, _mouseY = 0;
     bool _pointerDown = false;
+    bool _ctrl = false, _shift = false, _alt = false;
     std::weak_ptr<DisplayObject> _focus;
-    std::weak_ptr<DisplayObject> _hover;
-    std::weak_ptr<DisplayObject> _pressTarget;
-    std::weak_ptr<DisplayObject> _lastClickTarget;
-    std::int64_t _lastClickMs = -1000000;
+    Tracked _hover;
+    Tracked _pressTarget;
+    Tracked _lastClickTarget;
+    std::int64_t _lastClickMs = 0;
     InputServices* _services = nullptr;
-    Rect _damage;
-    DisplayObject* _dragged = nullptr;
-    bool _dragLockCenter = false;
+    mutable Rect _damage;
+    mutable std::vector<std::weak_ptr<EventDispatcher>> _damageQueue;
+    std::weak_ptr<DisplayObject> _dragged;
     bool _dragHasBounds = false;
     Rect _dragBounds;
     Point _dragOffset;

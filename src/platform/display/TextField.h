@@ -116,6 +116,8 @@ public:
     Rect contentBounds() const override;
     void drawContent(RenderContext& context) const override;
     bool hitContent(Point local, bool shapeFlag) const override;
+    bool isInteractive() const override { return true; }
+    bool acceptsTextInput() const override { return _type == TextFieldType::INPUT; }
 
 private:
     struct Layout;

@@ -45,7 +45,7 @@ class Event {
 public:
     Event(std::string type, bool bubbles = false, bool cancelable = false)
         : _type(std::move(type)), _bubbles(bubbles), _cancelable(cancelable) {}
-    virtual ~Event() = default;
+    virtual ~Event();
 
     const std::string& type() const { return _type; }
     bool bubbles() const { return _bubbles; }

@@ -25,7 +25,8 @@ public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
-    virtual ~EventDispatcher() = default;
+    // Listeners of a dispatcher destroyed during a dispatch are not called any more.
+    virtual ~EventDispatcher();
 
     // Returns 0 for an empty listener or type. `useCapture` listens in the capture phase only.
     ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
@@ -34,8 +35,8 @@ public:
     void removeAllEventListeners(const std::string& type);
     bool hasEventListener(const std::string& type) const;
 
-    // Dispatches to this object alone (display objects override it to run the three phases).
-    // Returns false when a listener called preventDefault().
+    // Dispatches to this object alone, in the target phase (display objects override it to run
+    // the three phases). Returns false when a listener called preventDefault().
     virtual bool dispatchEvent(Event& event);
 
 protected:
@@ -44,10 +45,15 @@ protected:
     static void prepare(Event& event, EventDispatcher* target);
 
 private:
+    // Shared with the snapshot of a running dispatch, which skips a slot marked removed.
+    struct Slot {
+        Listener listener;
+        bool removed = false;
+    };
     struct Entry {
         ListenerId id;
         std::string type;
-        std::shared_ptr<Listener> listener;
+        std::shared_ptr<Slot> slot;
         bool useCapture;
         int priority;
     };

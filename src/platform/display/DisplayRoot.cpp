@@ -1,0 +1,514 @@
+#include "platform/display/DisplayRoot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/events/Event.h"
+#include "platform/time/Scheduler.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int MAX_DEPTH = 512;
+
+DisplayRoot* currentRoot = nullptr;
+
+// The outcome of the pointer search in a subtree: nothing there; something solid without a
+// target of its own (a plain drawing), which the nearest enabled container above takes; or a target.
+struct Hit {
+    bool solid = false;
+    DisplayObject* target = nullptr;
+};
+
+Hit search(DisplayObject* object, Point local, int depth) {
+    if (depth > MAX_DEPTH || !object->visible() || !local.isFinite())
+        return {};
+    if (object->mask()) {
+        Matrix fromLocal;
+        if (!object->maskToLocal().invert(fromLocal) || !object->mask()->hitTestLocal(fromLocal.apply(local)))
+            return {};
+    }
+    auto* container = dynamic_cast<DisplayContainer*>(object);
+    if (!container) {
+        if (!object->mouseEnabled() || !object->hitContent(local, true))
+            return {};
+        return object->isInteractive() ? Hit{true, object} : Hit{true, nullptr};
+    }
+    DisplayObject* self = container->mouseEnabled() ? container : nullptr;
+    if (!container->mouseChildren()) {
+        if (!self || !container->hitTestLocal(local))
+            return {};
+        return {true, self};
+    }
+    const auto& children = container->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Matrix inverse;
+        if (!(*it)->localMatrix().invert(inverse))
+            continue;
+        Hit hit = search(it->get(), inverse.apply(local), depth + 1);
+        if (hit.target)
+            return hit;
+        if (hit.solid)
+            return {true, self};
+    }
+    if (container->hitContent(local, true))
+        return {true, self};
+    return {};
+}
+
+bool isInside(const DisplayObject* object, const DisplayObject* subtree) {
+    for (const DisplayObject* node = object; node; node = node->parent()) {
+        if (node == subtree)
+            return true;
+    }
+    return false;
+}
+
+std::vector<DisplayObject*> pathFromTop(DisplayObject* object) {
+    std::vector<DisplayObject*> path;
+    for (DisplayObject* node = object; node; node = node->parent())
+        path.push_back(node);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
+DisplayRoot::DisplayRoot(int designWidth, int designHeight)
+    : _stageWidth(std::max(designWidth, 0)), _stageHeight(std::max(designHeight, 0)) {
+    currentRoot = this;
+    _damage = {0, 0, double(_stageWidth), double(_stageHeight)};
+}
+
+DisplayRoot::~DisplayRoot() {
+    if (currentRoot == this)
+        currentRoot = nullptr;
+}
+
+DisplayRoot* DisplayRoot::current() {
+    return currentRoot;
+}
+
+// ---- tracked objects ----
+
+DisplayObject* DisplayRoot::get(const Tracked& tracked) const {
+    if (!tracked.raw)
+        return nullptr;
+    if (tracked.raw == this)
+        return tracked.raw;
+    auto held = tracked.weak.lock();
+    return held.get() == tracked.raw ? tracked.raw : nullptr;
+}
+
+void DisplayRoot::set(Tracked& tracked, DisplayObject* object) {
+    tracked.raw = object;
+    tracked.weak = object ? object->weak_from_this() : std::weak_ptr<EventDispatcher>{};
+}
+
+// ---- pointer ----
+
+DisplayObject* DisplayRoot::findTarget(double x, double y) const {
+    Matrix inverse;
+    auto* self = const_cast<DisplayRoot*>(this);
+    if (!localMatrix().invert(inverse))
+        return self;
+    Hit hit = search(self, inverse.apply(Point{x, y}), 0);
+    return hit.target ? hit.target : self;
+}
+
+std::shared_ptr<DisplayObject> DisplayRoot::hitTarget(double x, double y) const {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return nullptr;
+    return findTarget(x, y)->shared();
+}
+
+void DisplayRoot::dispatchPointer(DisplayObject* target, const char* type, int delta) {
+    if (!target)
+        return;
+    PointerEvent event(type, true);
+    event.stageX = _mouseX;
+    event.stageY = _mouseY;
+    event.delta = delta;
+    event.buttonDown = _pointerDown;
+    event.ctrlKey = _ctrl;
+    event.shiftKey = _shift;
+    event.altKey = _alt;
+    target->dispatchEvent(event);
+}
+
+DisplayObject* DisplayRoot::updateHover(double x, double y) {
+    DisplayObject* target = findTarget(x, y);
+    DisplayObject* old = get(_hover);
+    if (old && old->root() != this)
+        old = nullptr;
+    if (target == old)
+        return target;
+    set(_hover, target);
+    auto keepOld = old ? old->shared() : nullptr;
+    auto keepNew = target->shared();
+
+    auto pointerEvent = [this](const char* type, bool bubbles, DisplayObject* related) {
+        auto event = std::make_unique<PointerEvent>(type, bubbles);
+        event->stageX = _mouseX;
+        event->stageY = _mouseY;
+        event->buttonDown = _pointerDown;
+        event->ctrlKey = _ctrl;
+        event->shiftKey = _shift;
+        event->altKey = _alt;
+        if (related)
+            event->relatedObject = related->weak_from_this();
+        return event;
+    };
+    std::vector<DisplayObject*> oldPath = old ? pathFromTop(old) : std::vector<DisplayObject*>{};
+    std::vector<DisplayObject*> newPath = pathFromTop(target);
+    std::size_t common = 0;
+    while (common < oldPath.size() && common < newPath.size() && oldPath[common] == newPath[common])
+        ++common;
+
+    if (old) {
+        auto out = pointerEvent(EventType::MOUSE_OUT, true, target);
+        old->dispatchEvent(*out);
+        // Roll events go to every object left, the innermost first.
+        for (std::size_t i = oldPath.size(); i > common; --i) {
+            if (oldPath[i - 1]->root() != this)
+                continue;
+            auto rollOut = pointerEvent(EventType::ROLL_OUT, false, target);
+            oldPath[i - 1]->dispatchEvent(*rollOut);
+        }
+    }
+    if (target->root() == this) {
+        for (std::size_t i = common; i < newPath.size(); ++i) {
+            if (newPath[i]->root() != this)
+                continue;
+            auto rollOver = pointerEvent(EventType::ROLL_OVER, false, old);
+            newPath[i]->dispatchEvent(*rollOver);
+        }
+        auto over = pointerEvent(EventType::MOUSE_OVER, true, old);
+        target->dispatchEvent(*over);
+    }
+    // Listeners may have changed the tree under the pointer.
+    return target->root() == this ? target : findTarget(x, y);
+}
+
+void DisplayRoot::pointerDown(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    _mouseX = x;
+    _mouseY = y;
+    moveDragged();
+    DisplayObject* target = updateHover(x, y);
+    auto keep = target->shared();
+    _pointerDown = true;
+    set(_pressTarget, target);
+    auto focused = focus();
+    if (focused && !isInside(target, focused.get()))
+        setFocus(nullptr);
+    if (target->root() == this)
+        dispatchPointer(target, EventType::MOUSE_DOWN);
+}
+
+void DisplayRoot::pointerMove(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    _mouseX = x;
+    _mouseY = y;
+    moveDragged();
+    DisplayObject* target = updateHover(x, y);
+    auto keep = target->shared();
+    dispatchPointer(target, EventType::MOUSE_MOVE);
+}
+
+void DisplayRoot::pointerUp(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    _mouseX = x;
+    _mouseY = y;
+    moveDragged();
+    DisplayObject* target = updateHover(x, y);
+    auto keep = target->shared();
+    _pointerDown = false;
+    DisplayObject* pressed = get(_pressTarget);
+    set(_pressTarget, nullptr);
+    dispatchPointer(target, EventType::MOUSE_UP);
+    if (pressed != target || target->root() != this)
+        return;
+    dispatchPointer(target, EventType::CLICK);
+    std::int64_t now = Scheduler::instance().now();
+    if (get(_lastClickTarget) == target && now - _lastClickMs <= DOUBLE_CLICK_MS &&
+        target->doubleClickEnabled() && target->root() == this) {
+        set(_lastClickTarget, nullptr);
+        dispatchPointer(target, EventType::DOUBLE_CLICK);
+    } else {
+        set(_lastClickTarget, target);
+        _lastClickMs = now;
+    }
+}
+
+void DisplayRoot::pointerWheel(double x, double y, int delta) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    _mouseX = x;
+    _mouseY = y;
+    DisplayObject* target = updateHover(x, y);
+    auto keep = target->shared();
+    dispatchPointer(target, EventType::MOUSE_WHEEL, delta);
+}
+
+void DisplayRoot::refreshPointer() {
+    updateHover(_mouseX, _mouseY);
+}
+
+// ---- keyboard and focus ----
+
+DisplayObject* DisplayRoot::keyTarget() const {
+    auto focused = focus();
+    if (focused && focused->root() == this)
+        return focused.get();
+    return const_cast<DisplayRoot*>(this);
+}
+
+void DisplayRoot::keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
+    _ctrl = ctrl;
+    _shift = shift;
+    _alt = alt;
+    DisplayObject* target = keyTarget();
+    auto keep = target->shared();
+    KeyEvent event(EventType::KEY_DOWN, true, true);
+    event.keyCode = keyCode;
+    event.charCode = charCode;
+    event.ctrlKey = ctrl;
+    event.shiftKey = shift;
+    event.altKey = alt;
+    if (target->dispatchEvent(event) && target->root() == this)
+        target->handleKeyDown(event);
+}
+
+void DisplayRoot::keyUp(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
+    _ctrl = ctrl;
+    _shift = shift;
+    _alt = alt;
+    DisplayObject* target = keyTarget();
+    auto keep = target->shared();
+    KeyEvent event(EventType::KEY_UP, true, true);
+    event.keyCode = keyCode;
+    event.charCode = charCode;
+    event.ctrlKey = ctrl;
+    event.shiftKey = shift;
+    event.altKey = alt;
+    target->dispatchEvent(event);
+}
+
+void DisplayRoot::textInput(const std::string& utf8) {
+    if (utf8.empty())
+        return;
+    DisplayObject* target = keyTarget();
+    auto keep = target->shared();
+    TextEvent event(EventType::TEXT_INPUT, true, true);
+    event.text = utf8;
+    if (target->dispatchEvent(event) && target->root() == this)
+        target->handleTextInput(utf8);
+}
+
+bool DisplayRoot::setFocus(const std::shared_ptr<DisplayObject>& object) {
+    if (object && object->root() != this)
+        return false;
+    auto old = _focus.lock();
+    if (old == object)
+        return true;
+    _focus = object;
+    if (old && old->root() == this) {
+        FocusEvent out(EventType::FOCUS_OUT, true);
+        if (object)
+            out.relatedObject = object->weak_from_this();
+        old->dispatchEvent(out);
+    }
+    // A listener of FOCUS_OUT may have moved the focus on already.
+    if (object && _focus.lock() == object) {
+        FocusEvent in(EventType::FOCUS_IN, true);
+        if (old)
+            in.relatedObject = old->weak_from_this();
+        object->dispatchEvent(in);
+    }
+    if (_services) {
+        auto now = _focus.lock();
+        bool typing = now && now->acceptsTextInput();
+        if (typing || (old && old->acceptsTextInput()))
+            _services->showSoftKeyboard(typing);
+    }
+    return true;
+}
+
+// ---- drag ----
+
+bool DisplayRoot::beginDrag(DisplayObject* object, bool lockCenter, const Rect* bounds) {
+    if (!object || object->root() != this || object == this || (bounds && !bounds->isFinite()))
+        return false;
+    auto held = object->shared();
+    if (!held)
+        return false;
+    _dragged = held;
+    _dragHasBounds = bounds != nullptr;
+    if (bounds) {
+        // A negative size reaches to the left or up from the corner.
+        Rect area = *bounds;
+        if (area.width < 0)
+            area = {area.x + area.width, area.y, -area.width, area.height};
+        if (area.height < 0)
+            area = {area.x, area.y + area.height, area.width, -area.height};
+        _dragBounds = area;
+    }
+    Point pointer{_mouseX, _mouseY};
+    if (object->parent())
+        pointer = object->parent()->globalToLocal(pointer);
+    _dragOffset =
+        lockCenter || !pointer.isFinite() ? Point{} : Point{object->x() - pointer.x, object->y() - pointer.y};
+    if (lockCenter)
+        moveDragged();
+    return true;
+}
+
+void DisplayRoot::endDrag(DisplayObject* object) {
+    if (object && _dragged.lock().get() == object)
+        _dragged.reset();
+}
+
+void DisplayRoot::moveDragged() {
+    auto object = _dragged.lock();
+    if (!object)
+        return;
+    if (object->root() != this) {
+        _dragged.reset();
+        return;
+    }
+    Point pointer{_mouseX, _mouseY};
+    if (object->parent())
+        pointer = object->parent()->globalToLocal(pointer);
+    if (!pointer.isFinite())
+        return;
+    double x = pointer.x + _dragOffset.x, y = pointer.y + _dragOffset.y;
+    if (_dragHasBounds) {
+        x = std::clamp(x, _dragBounds.left(), _dragBounds.right());
+        y = std::clamp(y, _dragBounds.top(), _dragBounds.bottom());
+    }
+    object->setPosition(x, y);
+}
+
+// ---- damage ----
+
+void DisplayRoot::addDamage(const Rect& area) {
+    if (area.isFinite())
+        _damage = _damage.united(area);
+}
+
+void DisplayRoot::queueDamage(DisplayObject* object) {
+    auto weak = object->weak_from_this();
+    if (weak.expired()) {
+        // Not held by a shared_ptr (the root itself, usually): account for it at once.
+        recordDamage(object);
+        return;
+    }
+    object->_queuedForDamage = true;
+    _damageQueue.push_back(std::move(weak));
+}
+
+namespace {
+
+// The area an object and its children draw, in root coordinates; also stores it in each object's
+// lastDrawnBounds. Hidden or fully transparent branches draw nothing; their children keep their
+// old (larger, so still safe) record.
+Rect coverArea(DisplayObject& object, const Matrix& toRoot, bool drawn, int depth) {
+    Rect area;
+    if (depth <= MAX_DEPTH && drawn && object.visible() && object.alpha() > 0) {
+        Rect content = object.contentBounds();
+        if (!content.isEmpty())
+            area = toRoot.apply(content);
+        if (auto* container = dynamic_cast<DisplayContainer*>(&object)) {
+            for (const auto& child : container->children())
+                area = area.united(coverArea(*child, child->localMatrix().concat(toRoot), true, depth + 1));
+        }
+        if (object.mask()) {
+            Rect maskArea = object.mask()->getBounds(nullptr);
+            area = area.intersected(object.maskToLocal().concat(toRoot).apply(maskArea));
+        }
+    }
+    if (!area.isFinite())
+        area = {};
+    object.lastDrawnBounds = area;
+    return area;
+}
+
+}  // namespace
+
+void DisplayRoot::recordDamage(DisplayObject* object) const {
+    bool drawn = true;
+    for (const DisplayObject* parent = object->parent(); parent; parent = parent->parent()) {
+        if (!parent->visible() || parent->alpha() <= 0)
+            drawn = false;
+    }
+    Rect before = object->lastDrawnBounds;
+    Rect now = coverArea(*object, object->concatenatedMatrix(), drawn, 0);
+    _damage = _damage.united(before).united(now);
+    // Parents must keep covering what their children draw.
+    for (DisplayObject* parent = object->parent(); parent; parent = parent->parent())
+        parent->lastDrawnBounds = parent->lastDrawnBounds.united(now);
+}
+
+void DisplayRoot::flushDamage() const {
+    if (_damageQueue.empty())
+        return;
+    auto queue = std::move(_damageQueue);
+    _damageQueue.clear();
+    for (const auto& weak : queue) {
+        auto held = weak.lock();
+        if (!held)
+            continue;
+        auto* object = static_cast<DisplayObject*>(held.get());
+        if (!object->_queuedForDamage)
+            continue;
+        object->_queuedForDamage = false;
+        if (object->root() == this)
+            recordDamage(object);
+    }
+}
+
+Rect DisplayRoot::clippedDamage() const {
+    if (_damage.isEmpty())
+        return {};
+    // Whole units with a margin of one, for antialiased edges.
+    double left = std::floor(_damage.left()) - 1, top = std::floor(_damage.top()) - 1;
+    double right = std::ceil(_damage.right()) + 1, bottom = std::ceil(_damage.bottom()) + 1;
+    return Rect{left, top, right - left, bottom - top}.intersected(
+        {0, 0, double(_stageWidth), double(_stageHeight)});
+}
+
+Rect DisplayRoot::damage() const {
+    flushDamage();
+    return clippedDamage();
+}
+
+Rect DisplayRoot::takeDamage() {
+    flushDamage();
+    Rect area = clippedDamage();
+    _damage = {};
+    return area;
+}
+
+void DisplayRoot::subtreeLeaving(DisplayObject* object) {
+    // What the subtree drew at the last frame; changes queued since were never drawn.
+    addDamage(object->lastDrawnBounds);
+    auto focused = focus();
+    if (focused && isInside(focused.get(), object))
+        setFocus(nullptr);
+    if (isInside(get(_hover), object))
+        set(_hover, nullptr);
+    if (isInside(get(_pressTarget), object))
+        set(_pressTarget, nullptr);
+    if (isInside(get(_lastClickTarget), object))
+        set(_lastClickTarget, nullptr);
+    auto dragged = _dragged.lock();
+    if (dragged && isInside(dragged.get(), object))
+        _dragged.reset();
+}
+
+}  // namespace platform
