@@ -180,9 +180,9 @@ private:
     std::uint64_t _version = 0;
 
 public:
-    // Damage bookkeeping, kept by the display root when it computes the damaged area: the area
-    // the object and its children covered (drawn, in root coordinates) at the last frame. May be
-    // larger than the truth, never smaller. The renderer only reads it.
+    // Damage bookkeeping: the area the object and its children covered (drawn, in root
+    // coordinates) at the last frame. Written by the display root when it computes the damaged
+    // area and by the renderer as it draws; it may be larger than the truth, never smaller.
     Rect lastDrawnBounds;
 };
 
