@@ -29,16 +29,17 @@ constexpr int BUSY_TIMEOUT_MS = 1000;
 //   which is durable and atomic.
 // - locking_mode=EXCLUSIVE: the file stays locked while the store is open, so a second process
 //   cannot write to it, and no shared-memory index has to be kept.
-// - wal_autocheckpoint=64 with journal_size_limit=1 MiB: the log is checkpointed while small and
-//   then rewritten from its start without being shrunk, so commits overwrite blocks the file
-//   already has. A log that grows on every commit costs the file system a metadata update per
-//   sync, which made a commit about twice as slow as a plain write and sync.
+// - journal_size_limit above the checkpoint size (1000 pages of 4 KiB), and the log kept when
+//   the store closes: after a checkpoint the log is rewritten from its start without being
+//   shrunk or deleted, so commits overwrite blocks the file already has. A log that grows on
+//   every commit costs the file system a metadata update per sync, which made a commit about
+//   twice as slow as a plain write and sync.
 constexpr const char* SETUP_SQL =
     "PRAGMA locking_mode=EXCLUSIVE;"
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=FULL;"
-    "PRAGMA wal_autocheckpoint=64;"
-    "PRAGMA journal_size_limit=1048576;";
+    "PRAGMA wal_autocheckpoint=1000;"
+    "PRAGMA journal_size_limit=8388608;";
 
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE IF NOT EXISTS entries ("
@@ -188,6 +189,8 @@ sqlite3* openConnection(const std::string& path, OpenFailure& failure) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    int persistLog = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
     if (!checkAndPrepare(db, failure)) {
         sqlite3_close(db);
         return nullptr;

@@ -40,7 +40,9 @@ protected:
     std::vector<fs::path> asideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(fs::path(_path).parent_path())) {
-            if (entry.path().filename().string().find("tornevik.db.damaged-") == 0) {
+            std::string name = entry.path().filename().string();
+            bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.find("tornevik.db.damaged-") == 0 && !companion) {
                 found.push_back(entry.path());
             }
         }
