@@ -44,6 +44,10 @@ public:
 
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
+    // The artwork symbol this object was made from ("" for objects made by code); code that looks
+    // for a part without an instance name matches it by this name.
+    const std::string& symbolName() const { return _symbolName; }
+    void setSymbolName(std::string name) { _symbolName = std::move(name); }
 
     double x() const { return _x; }
     double y() const { return _y; }
@@ -166,6 +170,7 @@ private:
     void damageChanged();
 
     std::string _name;
+    std::string _symbolName;
     double _x = 0, _y = 0;
     double _scaleX = 1, _scaleY = 1;
     double _rotation = 0;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/artwork/ArtworkPackage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextFormat.h"
+#include "platform/display/Timeline.h"
+
+namespace platform {
+
+class BitmapData;
+class DisplayObject;
+class Graphics;
+
+// How one symbol is built: the checked, immutable result of parsing its definition. make() only
+// copies values into new objects, so instantiating is cheap and cannot fail on bad data.
+struct ArtworkPackage::Factory {
+    virtual ~Factory() = default;
+    virtual std::shared_ptr<DisplayObject> make() const = 0;
+    ArtworkPackage::Kind kind = ArtworkPackage::Kind::SHAPE;
+    std::string symbol;       // "" for a definition written inline
+    std::size_t objects = 1;  // display objects in one instance, counting every frame's children
+};
+
+// One recorded Graphics call.
+struct ArtworkGraphicsOp {
+    enum class Op : std::uint8_t {
+        LINE_STYLE,
+        BEGIN_FILL,
+        BEGIN_GRADIENT,
+        END_FILL,
+        MOVE,
+        LINE,
+        CURVE,
+        RECT,
+        ROUND_RECT,
+        CIRCLE,
+        ELLIPSE
+    };
+    Op op;
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    std::uint32_t color = 0, color2 = 0;
+
+    static void replay(const std::vector<ArtworkGraphicsOp>& ops, Graphics& graphics);
+};
+
+struct ArtworkShapeFactory : ArtworkPackage::Factory {
+    std::vector<ArtworkGraphicsOp> graphics;
+    std::shared_ptr<DisplayObject> make() const override;
+};
+
+struct ArtworkTextFactory : ArtworkPackage::Factory {
+    double width = 100, height = 100;
+    std::string text;
+    bool html = false;
+    TextFormat format = TextFormat::defaults();
+    bool input = false, multiline = false, wordWrap = false, password = false, selectable = true;
+    TextAutoSize autoSize = TextAutoSize::NONE;
+    std::string restrict;
+    int maxChars = 0;
+    int tabIndex = -1;
+    bool background = false, border = false;
+    std::uint32_t backgroundColor = 0xFFFFFF, borderColor = 0x000000;
+    std::shared_ptr<DisplayObject> make() const override;
+};
+
+struct ArtworkBitmapFactory : ArtworkPackage::Factory {
+    std::shared_ptr<BitmapData> image;  // never handed out: instances get a copy
+    bool smoothing = true;
+    std::shared_ptr<DisplayObject> make() const override;
+};
+
+struct ArtworkClipFactory : ArtworkPackage::Factory {
+    std::shared_ptr<const Timeline> timeline;
+    std::vector<ArtworkGraphicsOp> graphics;
+    bool play = false;
+    bool mouseChildren = true;
+    std::shared_ptr<DisplayObject> make() const override;
+};
+
+}  // namespace platform

@@ -1,0 +1,961 @@
+#include "platform/artwork/ArtworkParser.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/artwork/ArtworkFactory.h"
+#include "platform/artwork/ArtworkLibrary.h"
+#include "platform/display/BitmapData.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+using Factory = ArtworkPackage::Factory;
+using Op = ArtworkGraphicsOp::Op;
+
+constexpr const char* FORMAT = "tornevik-artwork/1";
+constexpr int MAX_INLINE_DEPTH = 32;
+
+// The one way out of a refused document; caught in ArtworkParser::parse, never by a caller.
+struct Refusal {
+    ArtworkError error;
+};
+
+std::string pointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string child(const std::string& path, const std::string& key) {
+    return path + "/" + pointerToken(key);
+}
+std::string child(const std::string& path, std::size_t index) {
+    return path + "/" + std::to_string(index);
+}
+
+const char* typeName(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
+    }
+}
+
+// One definition as written, before names are resolved.
+struct Definition;
+
+struct PlacementDef {
+    std::string path;
+    std::string symbol;                   // a named symbol, or
+    std::unique_ptr<Definition> inlined;  // an inline definition
+    std::string inlineFingerprint;
+    std::string name, key;
+    double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+    bool visible = true, mouseEnabled = true;
+};
+
+struct FrameDef {
+    std::string path;
+    std::vector<std::string> labels;
+    std::vector<PlacementDef> children;
+};
+
+struct Definition {
+    std::string path;
+    ArtworkPackage::Kind kind = ArtworkPackage::Kind::SHAPE;
+    std::vector<ArtworkGraphicsOp> graphics;
+    // clips
+    std::vector<FrameDef> frames;
+    std::vector<PlacementDef> always;
+    std::string alwaysPath;
+    bool play = false, mouseChildren = true;
+    // text fields and bitmaps
+    std::shared_ptr<ArtworkTextFactory> text;
+    std::shared_ptr<ArtworkBitmapFactory> bitmap;
+};
+
+class Reader {
+public:
+    Reader(const ArtworkLibrary* base) : _base(base) {}
+
+    void read(const json& document, ArtworkPackage* package);
+
+private:
+    [[noreturn]] void fail(const std::string& place, const std::string& message) const {
+        throw Refusal{{_symbol, place, message}};
+    }
+
+    void checkKeys(const json& object, const std::string& path,
+                   std::initializer_list<const char*> allowed) const;
+    const json& objectAt(const json& parent, const char* key, const std::string& path) const;
+    double number(const json& object, const char* key, double fallback, const std::string& path, double low,
+                  double high) const;
+    double numberValue(const json& value, const std::string& path, double low, double high) const;
+    bool boolean(const json& object, const char* key, bool fallback, const std::string& path) const;
+    std::string string(const json& object, const char* key, const std::string& fallback,
+                       const std::string& path) const;
+    std::uint32_t color(const json& value, const std::string& path) const;
+    std::uint32_t colorAt(const json& object, const char* key, std::uint32_t fallback,
+                          const std::string& path) const;
+
+    void readFonts(const json& fonts, const std::string& path, ArtworkPackage* package);
+    std::unique_ptr<Definition> readDefinition(const json& value, const std::string& path, int depth);
+    std::vector<ArtworkGraphicsOp> readGraphics(const json& value, const std::string& path) const;
+    void readClip(const json& value, Definition& def, int depth);
+    std::vector<PlacementDef> readPlacements(const json& value, const std::string& path, int depth);
+    PlacementDef readPlacement(const json& value, const std::string& path, int depth);
+    void readText(const json& value, Definition& def);
+    void readBitmap(const json& value, Definition& def);
+    bool fontKnown(const std::string& name, std::string& family) const;
+
+    void collectReferences(const Definition& def,
+                           std::vector<std::pair<std::string, std::string>>& out) const;
+    std::shared_ptr<const Factory> build(const Definition& def, const std::string& symbol);
+    std::shared_ptr<const Factory> resolve(const PlacementDef& placement);
+
+    const ArtworkLibrary* _base;
+    ArtworkPackage* _package = nullptr;
+    std::string _symbol;  // the symbol being read, for errors
+    std::map<std::string, std::shared_ptr<const Factory>> _built;
+};
+
+void Reader::checkKeys(const json& object, const std::string& path,
+                       std::initializer_list<const char*> allowed) const {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string& key = it.key();
+        if (!key.empty() && key[0] == '_') {
+            continue;  // notes of the artist
+        }
+        bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        if (!known) {
+            fail(child(path, key), "unknown key \"" + key + "\"");
+        }
+    }
+}
+
+const json& Reader::objectAt(const json& parent, const char* key, const std::string& path) const {
+    const json& value = parent.at(key);
+    if (!value.is_object()) {
+        fail(child(path, key), std::string("expected an object, got ") + typeName(value));
+    }
+    return value;
+}
+
+double Reader::numberValue(const json& value, const std::string& path, double low, double high) const {
+    if (!value.is_number()) {
+        fail(path, std::string("bad number: expected a number, got ") + typeName(value));
+    }
+    double v = value.get<double>();
+    if (!std::isfinite(v)) {
+        fail(path, "bad number: not finite");
+    }
+    if (v < low || v > high) {
+        fail(path,
+             "bad number: " + value.dump() + " is outside " + json(low).dump() + " to " + json(high).dump());
+    }
+    return v;
+}
+
+constexpr double HUGE_COORD = 1e7;
+
+double Reader::number(const json& object, const char* key, double fallback, const std::string& path,
+                      double low, double high) const {
+    auto it = object.find(key);
+    return it == object.end() ? fallback : numberValue(*it, child(path, key), low, high);
+}
+
+bool Reader::boolean(const json& object, const char* key, bool fallback, const std::string& path) const {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (!it->is_boolean()) {
+        fail(child(path, key), std::string("expected true or false, got ") + typeName(*it));
+    }
+    return it->get<bool>();
+}
+
+std::string Reader::string(const json& object, const char* key, const std::string& fallback,
+                           const std::string& path) const {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (!it->is_string()) {
+        fail(child(path, key), std::string("expected a string, got ") + typeName(*it));
+    }
+    return it->get<std::string>();
+}
+
+std::uint32_t Reader::color(const json& value, const std::string& path) const {
+    if (value.is_number()) {
+        return static_cast<std::uint32_t>(numberValue(value, path, 0, 0xFFFFFF));
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        std::size_t start = text.rfind('#', 0) == 0 ? 1 : text.rfind("0x", 0) == 0 ? 2 : std::string::npos;
+        if (start != std::string::npos && text.size() == start + 6 &&
+            std::all_of(text.begin() + start, text.end(), [](unsigned char c) { return std::isxdigit(c); })) {
+            return static_cast<std::uint32_t>(std::stoul(text.substr(start), nullptr, 16));
+        }
+    }
+    fail(path, "bad colour " + value.dump() + ": expected \"#RRGGBB\"");
+}
+
+std::uint32_t Reader::colorAt(const json& object, const char* key, std::uint32_t fallback,
+                              const std::string& path) const {
+    auto it = object.find(key);
+    return it == object.end() ? fallback : color(*it, child(path, key));
+}
+
+void Reader::readFonts(const json& fonts, const std::string& path, ArtworkPackage* package) {
+    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+        std::string place = child(path, it.key());
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            fail(place, "a font maps to the name of an installed font family");
+        }
+        if (_base != nullptr && !_base->fontFamily(it.key()).empty()) {
+            fail(place, "duplicate font \"" + it.key() + "\": an earlier package defines it");
+        }
+        ArtworkParser::fontsOf(*package)[it.key()] = it->get<std::string>();
+    }
+}
+
+bool Reader::fontKnown(const std::string& name, std::string& family) const {
+    auto it = ArtworkParser::fontsOf(*_package).find(name);
+    if (it != ArtworkParser::fontsOf(*_package).end()) {
+        family = it->second;
+        return true;
+    }
+    family = _base != nullptr ? _base->fontFamily(name) : "";
+    return !family.empty();
+}
+
+std::vector<ArtworkGraphicsOp> Reader::readGraphics(const json& value, const std::string& path) const {
+    struct Spec {
+        const char* name;
+        Op op;
+        int required, optional;
+        // which argument positions are colours
+        int color1, color2;
+    };
+    static const Spec SPECS[] = {
+        {"lineStyle", Op::LINE_STYLE, 0, 3, 1, -1},
+        {"beginFill", Op::BEGIN_FILL, 1, 1, 0, -1},
+        {"beginGradientFill", Op::BEGIN_GRADIENT, 4, 1, 0, 2},
+        {"endFill", Op::END_FILL, 0, 0, -1, -1},
+        {"moveTo", Op::MOVE, 2, 0, -1, -1},
+        {"lineTo", Op::LINE, 2, 0, -1, -1},
+        {"curveTo", Op::CURVE, 4, 0, -1, -1},
+        {"drawRect", Op::RECT, 4, 0, -1, -1},
+        {"drawRoundRect", Op::ROUND_RECT, 5, 1, -1, -1},
+        {"drawCircle", Op::CIRCLE, 3, 0, -1, -1},
+        {"drawEllipse", Op::ELLIPSE, 4, 0, -1, -1},
+    };
+    if (!value.is_array()) {
+        fail(path, std::string("graphics is a list of commands, got ") + typeName(value));
+    }
+    std::vector<ArtworkGraphicsOp> ops;
+    ops.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        std::string place = child(path, i);
+        const json& command = value[i];
+        if (!command.is_array() || command.empty() || !command[0].is_string()) {
+            fail(place, "a drawing command is [\"name\", numbers...]");
+        }
+        const std::string& name = command[0].get_ref<const std::string&>();
+        const Spec* spec = nullptr;
+        for (const auto& s : SPECS) {
+            if (name == s.name) {
+                spec = &s;
+            }
+        }
+        if (spec == nullptr) {
+            fail(child(place, std::size_t{0}), "unknown drawing command \"" + name + "\"");
+        }
+        int given = static_cast<int>(command.size()) - 1;
+        if (given < spec->required || given > spec->required + spec->optional) {
+            fail(place, name + " takes " + std::to_string(spec->required) +
+                            (spec->optional ? " to " + std::to_string(spec->required + spec->optional) : "") +
+                            " arguments, got " + std::to_string(given));
+        }
+        ArtworkGraphicsOp op{spec->op};
+        // Numbers that are not colours, in order; defaults for the optional ones.
+        double numbers[6] = {0, 0, 0, 0, 0, 0};
+        int count = 0;
+        for (int a = 0; a < given; ++a) {
+            const json& arg = command[a + 1];
+            std::string argPlace = child(place, std::size_t(a + 1));
+            if (a == spec->color1) {
+                op.color = color(arg, argPlace);
+            } else if (a == spec->color2) {
+                op.color2 = color(arg, argPlace);
+            } else {
+                numbers[count++] = numberValue(arg, argPlace, -HUGE_COORD, HUGE_COORD);
+            }
+        }
+        switch (spec->op) {
+            case Op::LINE_STYLE:  // thickness, alpha
+                op.v[0] = given >= 1 ? numbers[0] : -1;
+                op.v[1] = given >= 3 ? numbers[1] : 1;
+                break;
+            case Op::BEGIN_FILL:  // alpha
+                op.v[0] = given >= 2 ? numbers[0] : 1;
+                break;
+            case Op::BEGIN_GRADIENT:  // from alpha, to alpha, angle
+                op.v[0] = numbers[0];
+                op.v[1] = numbers[1];
+                op.v[2] = given >= 5 ? numbers[2] : 90;
+                break;
+            case Op::ROUND_RECT:
+                std::copy(numbers, numbers + 5, op.v);
+                op.v[5] = given >= 6 ? numbers[5] : -1;
+                break;
+            default:
+                std::copy(numbers, numbers + 6, op.v);
+        }
+        for (double alpha :
+             {spec->op == Op::LINE_STYLE ? op.v[1] : 1.0, spec->op == Op::BEGIN_FILL ? op.v[0] : 1.0}) {
+            if (alpha < 0 || alpha > 1) {
+                fail(place, "bad number: an alpha is 0 to 1");
+            }
+        }
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+std::unique_ptr<Definition> Reader::readDefinition(const json& value, const std::string& path, int depth) {
+    if (depth > MAX_INLINE_DEPTH) {
+        fail(path, "inline definitions are nested too deeply");
+    }
+    if (!value.is_object()) {
+        fail(path, std::string("a definition is an object, got ") + typeName(value));
+    }
+    auto def = std::make_unique<Definition>();
+    def->path = path;
+    std::string type = string(value, "type", "", path);
+    if (type == "clip") {
+        def->kind = ArtworkPackage::Kind::CLIP;
+        readClip(value, *def, depth);
+    } else if (type == "shape") {
+        def->kind = ArtworkPackage::Kind::SHAPE;
+        checkKeys(value, path, {"type", "graphics"});
+        if (value.contains("graphics")) {
+            def->graphics = readGraphics(value["graphics"], child(path, "graphics"));
+        }
+    } else if (type == "text") {
+        def->kind = ArtworkPackage::Kind::TEXT;
+        readText(value, *def);
+    } else if (type == "bitmap") {
+        def->kind = ArtworkPackage::Kind::BITMAP;
+        readBitmap(value, *def);
+    } else {
+        fail(child(path, "type"), type.empty() ? "missing \"type\" (clip, shape, text or bitmap)"
+                                               : "unknown type \"" + type + "\"");
+    }
+    return def;
+}
+
+void Reader::readClip(const json& value, Definition& def, int depth) {
+    const std::string& path = def.path;
+    checkKeys(value, path, {"type", "frames", "children", "always", "graphics", "play", "mouseChildren"});
+    if (value.contains("graphics")) {
+        def.graphics = readGraphics(value["graphics"], child(path, "graphics"));
+    }
+    def.play = boolean(value, "play", false, path);
+    def.mouseChildren = boolean(value, "mouseChildren", true, path);
+    bool hasFrames = value.contains("frames"), hasChildren = value.contains("children");
+    if (hasFrames && hasChildren) {
+        fail(path, "a clip has either \"frames\" or \"children\", not both");
+    }
+    if (hasChildren) {
+        FrameDef frame;
+        frame.path = path;
+        frame.children = readPlacements(value["children"], child(path, "children"), depth);
+        def.frames.push_back(std::move(frame));
+    } else if (hasFrames) {
+        const json& frames = value["frames"];
+        std::string framesPath = child(path, "frames");
+        if (!frames.is_array() || frames.empty()) {
+            fail(framesPath, "\"frames\" is a list of at least one frame");
+        }
+        std::set<std::string> labels;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            std::string place = child(framesPath, i);
+            const json& f = frames[i];
+            if (!f.is_object()) {
+                fail(place, std::string("a frame is an object, got ") + typeName(f));
+            }
+            checkKeys(f, place, {"label", "labels", "children"});
+            FrameDef frame;
+            frame.path = place;
+            if (f.contains("label") && f.contains("labels")) {
+                fail(place, "a frame has either \"label\" or \"labels\"");
+            }
+            if (f.contains("label")) {
+                frame.labels.push_back(string(f, "label", "", place));
+            } else if (f.contains("labels")) {
+                const json& list = f["labels"];
+                if (!list.is_array()) {
+                    fail(child(place, "labels"), "\"labels\" is a list of strings");
+                }
+                for (std::size_t l = 0; l < list.size(); ++l) {
+                    if (!list[l].is_string()) {
+                        fail(child(child(place, "labels"), l), "a label is a string");
+                    }
+                    frame.labels.push_back(list[l].get<std::string>());
+                }
+            }
+            for (const auto& label : frame.labels) {
+                if (label.empty()) {
+                    fail(place, "a label is not empty");
+                }
+                if (!labels.insert(label).second) {
+                    fail(place, "duplicate label \"" + label + "\"");
+                }
+            }
+            if (f.contains("children")) {
+                frame.children = readPlacements(f["children"], child(place, "children"), depth);
+            }
+            def.frames.push_back(std::move(frame));
+        }
+    } else {
+        def.frames.emplace_back();
+        def.frames.back().path = path;
+    }
+    if (value.contains("always")) {
+        def.alwaysPath = child(path, "always");
+        def.always = readPlacements(value["always"], def.alwaysPath, depth);
+    }
+}
+
+std::vector<PlacementDef> Reader::readPlacements(const json& value, const std::string& path, int depth) {
+    if (!value.is_array()) {
+        fail(path, std::string("children are a list of placements, got ") + typeName(value));
+    }
+    std::vector<PlacementDef> list;
+    list.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        list.push_back(readPlacement(value[i], child(path, i), depth));
+    }
+    return list;
+}
+
+PlacementDef Reader::readPlacement(const json& value, const std::string& path, int depth) {
+    if (!value.is_object()) {
+        fail(path, std::string("a placement is an object, got ") + typeName(value));
+    }
+    checkKeys(value, path,
+              {"symbol", "inline", "name", "key", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha",
+               "visible", "mouseEnabled"});
+    PlacementDef p;
+    p.path = path;
+    bool hasSymbol = value.contains("symbol"), hasInline = value.contains("inline");
+    if (hasSymbol == hasInline) {
+        fail(path, "a placement names a \"symbol\" or has an \"inline\" definition");
+    }
+    if (hasSymbol) {
+        p.symbol = string(value, "symbol", "", path);
+        if (p.symbol.empty()) {
+            fail(child(path, "symbol"), "empty symbol name");
+        }
+    } else {
+        p.inlined = readDefinition(value["inline"], child(path, "inline"), depth + 1);
+        p.inlineFingerprint = std::to_string(std::hash<std::string>{}(value["inline"].dump()));
+    }
+    p.name = string(value, "name", "", path);
+    p.key = string(value, "key", "", path);
+    p.x = number(value, "x", 0, path, -HUGE_COORD, HUGE_COORD);
+    p.y = number(value, "y", 0, path, -HUGE_COORD, HUGE_COORD);
+    double scale = number(value, "scale", 1, path, -1e4, 1e4);
+    p.scaleX = number(value, "scaleX", scale, path, -1e4, 1e4);
+    p.scaleY = number(value, "scaleY", scale, path, -1e4, 1e4);
+    p.rotation = number(value, "rotation", 0, path, -1e6, 1e6);
+    p.alpha = number(value, "alpha", 1, path, 0, 1);
+    p.visible = boolean(value, "visible", true, path);
+    p.mouseEnabled = boolean(value, "mouseEnabled", true, path);
+    return p;
+}
+
+void Reader::readText(const json& value, Definition& def) {
+    const std::string& path = def.path;
+    checkKeys(value, path,
+              {"type", "width", "height", "text", "html", "format", "input", "restrict", "maxChars",
+               "multiline", "wordWrap", "password", "selectable", "autoSize", "background", "backgroundColor",
+               "border", "borderColor", "tabIndex"});
+    auto t = std::make_shared<ArtworkTextFactory>();
+    t->kind = ArtworkPackage::Kind::TEXT;
+    t->width = number(value, "width", 100, path, 0, HUGE_COORD);
+    t->height = number(value, "height", 100, path, 0, HUGE_COORD);
+    if (value.contains("text") && value.contains("html")) {
+        fail(path, "a text field has either \"text\" or \"html\"");
+    }
+    t->html = value.contains("html");
+    t->text = string(value, t->html ? "html" : "text", "", path);
+    t->input = boolean(value, "input", false, path);
+    t->restrict = string(value, "restrict", "", path);
+    t->maxChars = static_cast<int>(number(value, "maxChars", 0, path, 0, 1e6));
+    if (value.contains("maxChars") && value["maxChars"].get<double>() != t->maxChars) {
+        fail(child(path, "maxChars"), "bad number: maxChars is a whole number");
+    }
+    t->multiline = boolean(value, "multiline", false, path);
+    t->wordWrap = boolean(value, "wordWrap", false, path);
+    t->password = boolean(value, "password", false, path);
+    t->selectable = boolean(value, "selectable", true, path);
+    std::string autoSize = string(value, "autoSize", "none", path);
+    static const std::pair<const char*, TextAutoSize> SIZES[] = {{"none", TextAutoSize::NONE},
+                                                                 {"left", TextAutoSize::LEFT},
+                                                                 {"center", TextAutoSize::CENTER},
+                                                                 {"right", TextAutoSize::RIGHT}};
+    auto size =
+        std::find_if(std::begin(SIZES), std::end(SIZES), [&](const auto& s) { return autoSize == s.first; });
+    if (size == std::end(SIZES)) {
+        fail(child(path, "autoSize"), "autoSize is none, left, center or right");
+    }
+    t->autoSize = size->second;
+    t->background = boolean(value, "background", false, path);
+    t->backgroundColor = colorAt(value, "backgroundColor", 0xFFFFFF, path);
+    t->border = boolean(value, "border", false, path);
+    t->borderColor = colorAt(value, "borderColor", 0x000000, path);
+    t->tabIndex = static_cast<int>(number(value, "tabIndex", -1, path, -1, 1e6));
+    if (value.contains("format")) {
+        const json& f = objectAt(value, "format", path);
+        std::string fp = child(path, "format");
+        checkKeys(
+            f, fp,
+            {"font", "size", "color", "bold", "italic", "underline", "align", "leading", "letterSpacing"});
+        TextFormat& format = t->format;
+        if (f.contains("font")) {
+            std::string name = string(f, "font", "", fp), family;
+            if (!fontKnown(name, family)) {
+                fail(child(fp, "font"), "unknown font \"" + name + "\" (not in \"fonts\")");
+            }
+            format.font = family;
+        }
+        format.size = number(f, "size", *format.size, fp, 1, 1000);
+        format.color = colorAt(f, "color", *format.color, fp);
+        format.bold = boolean(f, "bold", false, fp);
+        format.italic = boolean(f, "italic", false, fp);
+        format.underline = boolean(f, "underline", false, fp);
+        std::string align = string(f, "align", "left", fp);
+        static const std::pair<const char*, TextAlign> ALIGNS[] = {{"left", TextAlign::LEFT},
+                                                                   {"center", TextAlign::CENTER},
+                                                                   {"right", TextAlign::RIGHT},
+                                                                   {"justify", TextAlign::JUSTIFY}};
+        auto a = std::find_if(std::begin(ALIGNS), std::end(ALIGNS),
+                              [&](const auto& s) { return align == s.first; });
+        if (a == std::end(ALIGNS)) {
+            fail(child(fp, "align"), "align is left, center, right or justify");
+        }
+        format.align = a->second;
+        format.leading = number(f, "leading", 0, fp, -1000, 1000);
+        format.letterSpacing = number(f, "letterSpacing", 0, fp, -1000, 1000);
+    }
+    def.text = std::move(t);
+}
+
+bool decodeBase64(const std::string& text, std::vector<std::uint8_t>& out) {
+    auto value = [](unsigned char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
+        return -1;
+    };
+    out.clear();
+    out.reserve(text.size() / 4 * 3);
+    unsigned bits = 0;
+    int count = 0, padding = 0;
+    for (unsigned char c : text) {
+        if (c == '\n' || c == '\r' || c == ' ') {
+            continue;
+        }
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
+        int v = value(c);
+        if (v < 0 || padding > 0) {
+            return false;
+        }
+        bits = (bits << 6) | unsigned(v);
+        if (++count == 4) {
+            out.push_back(std::uint8_t(bits >> 16));
+            out.push_back(std::uint8_t(bits >> 8));
+            out.push_back(std::uint8_t(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 1 || padding > 2) {
+        return false;
+    }
+    if (count == 2) {
+        out.push_back(std::uint8_t(bits >> 4));
+    } else if (count == 3) {
+        out.push_back(std::uint8_t(bits >> 10));
+        out.push_back(std::uint8_t(bits >> 2));
+    }
+    return true;
+}
+
+void Reader::readBitmap(const json& value, Definition& def) {
+    const std::string& path = def.path;
+    checkKeys(value, path, {"type", "png", "smoothing"});
+    auto b = std::make_shared<ArtworkBitmapFactory>();
+    b->kind = ArtworkPackage::Kind::BITMAP;
+    b->smoothing = boolean(value, "smoothing", true, path);
+    if (!value.contains("png")) {
+        fail(path, "missing image: a bitmap needs \"png\" (base64)");
+    }
+    std::string data = string(value, "png", "", path);
+    std::vector<std::uint8_t> bytes;
+    if (data.empty() || !decodeBase64(data, bytes)) {
+        fail(child(path, "png"), "missing image: \"png\" is not base64 image data");
+    }
+    b->image = BitmapData::decode(bytes);
+    if (!b->image) {
+        fail(child(path, "png"), "undecodable image");
+    }
+    def.bitmap = std::move(b);
+}
+
+void Reader::collectReferences(const Definition& def,
+                               std::vector<std::pair<std::string, std::string>>& out) const {
+    auto visit = [&](const std::vector<PlacementDef>& list) {
+        for (const auto& p : list) {
+            if (p.inlined) {
+                collectReferences(*p.inlined, out);
+            } else {
+                out.emplace_back(p.symbol, p.path);
+            }
+        }
+    };
+    for (const auto& frame : def.frames) {
+        visit(frame.children);
+    }
+    visit(def.always);
+}
+
+std::shared_ptr<const Factory> Reader::resolve(const PlacementDef& p) {
+    if (p.inlined) {
+        return build(*p.inlined, "");
+    }
+    auto it = _built.find(p.symbol);
+    if (it != _built.end()) {
+        return it->second;
+    }
+    if (_base != nullptr) {
+        if (auto package = _base->packageOf(p.symbol)) {
+            return ArtworkParser::symbolsOf(*package).at(p.symbol);
+        }
+    }
+    fail(child(p.path, "symbol"), "unknown symbol \"" + p.symbol + "\"");
+}
+
+std::size_t saturatingAdd(std::size_t a, std::size_t b) {
+    return a > ArtworkPackage::MAX_INSTANCE_OBJECTS || b > ArtworkPackage::MAX_INSTANCE_OBJECTS
+               ? ArtworkPackage::MAX_INSTANCE_OBJECTS + 1
+               : a + b;
+}
+
+std::shared_ptr<const Factory> Reader::build(const Definition& def, const std::string& symbol) {
+    std::shared_ptr<Factory> result;
+    switch (def.kind) {
+        case ArtworkPackage::Kind::SHAPE: {
+            auto shape = std::make_shared<ArtworkShapeFactory>();
+            shape->graphics = def.graphics;
+            result = shape;
+            break;
+        }
+        case ArtworkPackage::Kind::TEXT:
+            result = std::make_shared<ArtworkTextFactory>(*def.text);
+            break;
+        case ArtworkPackage::Kind::BITMAP:
+            result = std::make_shared<ArtworkBitmapFactory>(*def.bitmap);
+            break;
+        case ArtworkPackage::Kind::CLIP: {
+            auto clip = std::make_shared<ArtworkClipFactory>();
+            clip->graphics = def.graphics;
+            clip->play = def.play;
+            clip->mouseChildren = def.mouseChildren;
+            auto timeline = std::make_shared<Timeline>();
+            std::size_t objects = 1;
+            // Placements shared by every frame are resolved once.
+            std::vector<std::pair<const PlacementDef*, std::shared_ptr<const Factory>>> always;
+            for (const auto& p : def.always) {
+                always.emplace_back(&p, resolve(p));
+            }
+            for (const auto& frameDef : def.frames) {
+                Timeline::Frame frame;
+                frame.labels = frameDef.labels;
+                std::map<std::string, int> unnamedCount;
+                std::set<std::string> keys;
+                auto place = [&](const PlacementDef& p, std::shared_ptr<const Factory> factory) {
+                    std::string what = p.inlined ? "inline:" + p.inlineFingerprint : "symbol:" + p.symbol;
+                    std::string key = !p.key.empty() ? p.key : !p.name.empty() ? p.name : "";
+                    if (key.empty()) {
+                        key = "#" + std::to_string(unnamedCount[what]++);
+                    }
+                    // The same key keeps a child only while it shows the same definition.
+                    key += "|" + what;
+                    if (!keys.insert(key).second) {
+                        fail(p.path,
+                             "duplicate child key \"" + (p.key.empty() ? p.name : p.key) + "\" in one frame");
+                    }
+                    objects = saturatingAdd(objects, factory->objects);
+                    Timeline::Placement placement;
+                    placement.key = key;
+                    placement.name = p.name;
+                    placement.x = p.x;
+                    placement.y = p.y;
+                    placement.scaleX = p.scaleX;
+                    placement.scaleY = p.scaleY;
+                    placement.rotation = p.rotation;
+                    placement.alpha = p.alpha;
+                    placement.visible = p.visible;
+                    placement.create = [factory, name = p.name, mouse = p.mouseEnabled] {
+                        auto object = factory->make();
+                        object->setName(name);
+                        if (!mouse) {
+                            object->setMouseEnabled(false);
+                        }
+                        return object;
+                    };
+                    frame.placements.push_back(std::move(placement));
+                };
+                for (const auto& p : frameDef.children) {
+                    place(p, resolve(p));
+                }
+                for (const auto& [p, factory] : always) {
+                    place(*p, factory);
+                }
+                timeline->frames.push_back(std::move(frame));
+            }
+            clip->timeline = std::move(timeline);
+            clip->objects = objects;
+            result = clip;
+            break;
+        }
+    }
+    result->kind = def.kind;
+    result->symbol = symbol;
+    if (result->objects > ArtworkPackage::MAX_INSTANCE_OBJECTS) {
+        fail(def.path, "an instance would hold more than " +
+                           std::to_string(ArtworkPackage::MAX_INSTANCE_OBJECTS) + " objects");
+    }
+    return result;
+}
+
+void Reader::read(const json& document, ArtworkPackage* package) {
+    _package = package;
+    if (!document.is_object()) {
+        fail("", std::string("a package is a JSON object, got ") + typeName(document));
+    }
+    checkKeys(document, "", {"format", "fonts", "symbols"});
+    if (document.contains("format") && document["format"] != FORMAT) {
+        fail("/format", std::string("unknown format (expected \"") + FORMAT + "\")");
+    }
+    if (document.contains("fonts")) {
+        readFonts(objectAt(document, "fonts", ""), "/fonts", package);
+    }
+    if (!document.contains("symbols")) {
+        fail("", "missing \"symbols\"");
+    }
+    const json& symbols = objectAt(document, "symbols", "");
+
+    // Read every definition, then build them so that each symbol comes after the ones it uses.
+    std::map<std::string, std::unique_ptr<Definition>> defs;
+    for (auto it = symbols.begin(); it != symbols.end(); ++it) {
+        _symbol = it.key();
+        std::string path = child("/symbols", it.key());
+        if (it.key().empty()) {
+            fail(path, "empty symbol name");
+        }
+        if (_base != nullptr && _base->has(it.key())) {
+            fail(path, "duplicate symbol \"" + it.key() + "\": an earlier package defines it");
+        }
+        defs[it.key()] = readDefinition(*it, path, 0);
+    }
+    // Within one document nlohmann keeps the last of repeated keys; the parser callback below
+    // refuses them before we get here.
+
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> uses;  // name -> (used, place)
+    std::map<std::string, int> pending;                                            // unbuilt local uses
+    std::map<std::string, std::vector<std::string>> usedBy;
+    for (const auto& [name, def] : defs) {
+        _symbol = name;
+        auto& list = uses[name];
+        collectReferences(*def, list);
+        std::set<std::string> local;
+        for (const auto& [used, place] : list) {
+            if (defs.count(used)) {
+                local.insert(used);
+            } else if (_base == nullptr || !_base->has(used)) {
+                fail(child(place, "symbol"), "unknown symbol \"" + used + "\"");
+            }
+        }
+        pending[name] = static_cast<int>(local.size());
+        for (const auto& used : local) {
+            usedBy[used].push_back(name);
+        }
+    }
+    std::vector<std::string> ready;
+    for (const auto& [name, count] : pending) {
+        if (count == 0) {
+            ready.push_back(name);
+        }
+    }
+    while (!ready.empty()) {
+        std::string name = ready.back();
+        ready.pop_back();
+        _symbol = name;
+        _built[name] = build(*defs[name], name);
+        for (const auto& user : usedBy[name]) {
+            if (--pending[user] == 0) {
+                ready.push_back(user);
+            }
+        }
+    }
+    if (_built.size() != defs.size()) {
+        // What is left lies on or behind a cycle: walk unbuilt uses until a symbol repeats.
+        std::string at;
+        for (const auto& [name, count] : pending) {
+            if (!_built.count(name)) {
+                at = name;
+                break;
+            }
+        }
+        std::vector<std::string> trail;
+        std::map<std::string, std::size_t> seen;
+        std::string place;
+        while (!seen.count(at)) {
+            seen[at] = trail.size();
+            trail.push_back(at);
+            for (const auto& [used, usedPlace] : uses[at]) {
+                if (defs.count(used) && !_built.count(used)) {
+                    at = used;
+                    place = usedPlace;
+                    break;
+                }
+            }
+        }
+        std::string cycle;
+        for (std::size_t i = seen[at]; i < trail.size(); ++i) {
+            cycle += trail[i] + " -> ";
+        }
+        _symbol = trail.back();
+        fail(place, "nested symbols form a cycle: " + cycle + at);
+    }
+    for (auto& [name, factory] : _built) {
+        ArtworkParser::symbolsOf(*package)[name] = factory;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const ArtworkPackage> ArtworkParser::parse(const std::uint8_t* data, std::size_t size,
+                                                           ArtworkError* error, const ArtworkLibrary* base) {
+    auto refuse = [&](ArtworkError e) -> std::shared_ptr<const ArtworkPackage> {
+        if (error != nullptr) {
+            *error = std::move(e);
+        }
+        return nullptr;
+    };
+    if (data == nullptr || size == 0) {
+        return refuse({"", "byte 0", "empty package"});
+    }
+    if (size > ArtworkPackage::MAX_DOCUMENT_BYTES) {
+        return refuse(
+            {"", "", "package larger than " + std::to_string(ArtworkPackage::MAX_DOCUMENT_BYTES) + " bytes"});
+    }
+    json document;
+    std::string duplicate, duplicatePlace;
+    try {
+        // Repeated keys would silently keep only the last; a package must not say two things.
+        std::vector<std::set<std::string>> keysAt;
+        std::vector<std::string> keyPath;  // the object keys leading to the current value
+        json::parser_callback_t callback = [&](int depth, json::parse_event_t event, json& parsed) {
+            auto d = static_cast<std::size_t>(depth);
+            if (event == json::parse_event_t::object_start) {
+                keysAt.resize(d + 1);
+                keysAt[d].clear();
+            } else if (event == json::parse_event_t::key && duplicate.empty()) {
+                const auto& key = parsed.get_ref<const std::string&>();
+                keyPath.resize(d);
+                keyPath[d - 1] = key;
+                if (!keysAt[d - 1].insert(key).second) {
+                    duplicate = key;
+                    for (const auto& k : keyPath) {
+                        duplicatePlace = child(duplicatePlace, k);
+                    }
+                }
+            }
+            return true;
+        };
+        document = json::parse(data, data + size, callback);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        auto colon = what.rfind(": ");
+        return refuse({"", "byte " + std::to_string(e.byte),
+                       (e.byte >= size ? "truncated document: " : "broken document: ") +
+                           (colon == std::string::npos ? what : what.substr(colon + 2))});
+    } catch (const std::exception& e) {
+        return refuse({"", "", std::string("broken document: ") + e.what()});
+    }
+    if (!duplicate.empty()) {
+        // Array indexes are not tracked here; the keys still lead a reader to the place.
+        std::string symbol;
+        if (duplicatePlace.rfind("/symbols/", 0) == 0) {
+            symbol = duplicatePlace.substr(9, duplicatePlace.find('/', 9) - 9);
+        }
+        return refuse({symbol, duplicatePlace, "duplicate key \"" + duplicate + "\" (defined twice)"});
+    }
+    auto package = std::shared_ptr<ArtworkPackage>(new ArtworkPackage());
+    try {
+        Reader reader(base);
+        reader.read(document, package.get());
+    } catch (const Refusal& refusal) {
+        return refuse(refusal.error);
+    } catch (const std::exception& e) {
+        return refuse({"", "", std::string("unreadable package: ") + e.what()});
+    }
+    return package;
+}
+
+}  // namespace platform
