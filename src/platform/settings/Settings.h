@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The settings of one run: installation values (server addresses, application ids), which
+// platform pieces to use, and what the command line asked for. The defaults let the app start
+// with no settings file; SettingsLoader fills this from the file and the command line.
+struct Settings {
+    enum class Extension { NONE, SCRIPTED };
+    enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
+    enum class Command { RUN, EXPORT };
+
+    // Placeholder texts that mean "not configured": the push service is then not started.
+    static constexpr const char* PUSH_APP_ID_PLACEHOLDER = "put your id here";
+    static constexpr const char* PUSH_SENDER_PLACEHOLDER = "put your project number here";
+    static constexpr const char* FACEBOOK_APP_ID_PLACEHOLDER = "put your app id here";
+
+    // Scheme and host (and port) of the maker's web server, without a trailing "/".
+    std::string server = "http://www.tornevik.example";
+    // Scheme and host of the social network's public graph endpoint.
+    std::string graph = "https://graph.facebook.com";
+    std::string facebookAppId = FACEBOOK_APP_ID_PLACEHOLDER;  // 15 digits
+    std::string pushAppId = PUSH_APP_ID_PLACEHOLDER;          // a UUID, 8-4-4-4-12 hex digits
+    std::string pushSenderNumber = PUSH_SENDER_PLACEHOLDER;   // 13 digits
+    // The store file; "" means the default place (KeyValueStore::defaultPath()).
+    std::string storePath;
+    Extension social = Extension::NONE;
+    Extension push = Extension::NONE;
+    SensorSource sensor = SensorSource::KEYBOARD;
+    std::string sensorFile;  // the recorded-readings file for SensorSource::FILE
+    int windowWidth = 360;
+    int windowHeight = 640;
+    bool debug = false;
+
+    // Command-line only.
+    bool headless = false;
+    std::string shotsDir;      // where screenshots go; "" for none
+    std::string scriptFile;    // a scenario script to run; "" for none
+    std::string settingsFile;  // the settings file that was read; "" when none was
+    Command command = Command::RUN;
+    std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)
+    std::string exportJsonFile;  // export: write one JSON file ("" for not)
+};
+
+}  // namespace platform

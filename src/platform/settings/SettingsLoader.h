@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/settings/Settings.h"
+
+namespace platform {
+
+// Reads the settings of a run: the defaults of Settings, then the settings file, then the
+// command line, each overriding the one before.
+//
+// The settings file is JSON, one object whose keys are those listed by `--help` ("server",
+// "graph", "facebookAppId", "pushAppId", "pushSenderNumber", "store", "social", "push",
+// "sensor", "window", "debug"). It is the file given with `--settings FILE`, or else
+// $XDG_CONFIG_HOME/tornevik/settings.json (~/.config/tornevik/settings.json) when that exists.
+//
+// Nothing is touched while reading: a bad setting (an unknown key, a value of the wrong form, a
+// file that cannot be read or parsed, an unknown option) gives one message naming it and exit
+// code 2; `--help` gives the help text and exit code 0.
+class SettingsLoader {
+public:
+    enum class Status { OK, HELP, ERROR };
+
+    struct Result {
+        Status status = Status::ERROR;
+        Settings settings;    // valid when status is OK
+        std::string message;  // the help text, or the error
+        // What a program should exit with when status is not OK: 0 for help, 2 for an error.
+        int exitCode() const { return status == Status::ERROR ? 2 : 0; }
+    };
+
+    static Result parse(int argc, const char* const* argv);
+    static Result parse(const std::vector<std::string>& args);  // args[0] is the program name
+    static std::string defaultSettingsPath();
+};
+
+}  // namespace platform
