@@ -480,6 +480,12 @@ bool HttpClient::cancel(Id request) {
     return true;
 }
 
+void HttpClient::cancelAll() {
+    while (!_impl->pending.empty()) {
+        _impl->drop(_impl->pending.begin());
+    }
+}
+
 bool HttpClient::isActive(Id request) const {
     return _impl->pending.count(request) > 0;
 }

@@ -56,13 +56,18 @@ public:
     Id getFor(std::weak_ptr<const void> owner, const HttpRequest& request, Callbacks callbacks);
 
     bool cancel(Id request);
+    // Cancels every request (for a driver that resets the scheduler between runs: a result whose
+    // posted task was dropped would otherwise stay in flight).
+    void cancelAll();
     bool isActive(Id request) const;
     std::size_t inFlight() const;
 
     // Stops every transfer and the worker; later get() calls return 0. Called by the destructor.
     void shutdown();
 
-    // Percent-encodes every byte except the unreserved ones (A-Z a-z 0-9 - . _ ~).
+    // Percent-encodes every byte except the unreserved ones (A-Z a-z 0-9 - . _ ~). Also the way to
+    // put outside input into a path segment ("/" + encode(userId) + "/picture"): "/", "?", "#",
+    // "@" and ".." cannot survive it as such.
     static std::string encode(const std::string& text);
     // `base` followed by "?" (or "&" when it already has a query) and name=value pairs, both
     // encoded. A fragment in `base` is kept after the query.

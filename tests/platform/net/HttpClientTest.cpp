@@ -219,8 +219,11 @@ TEST_F(HttpClientTest, CancelledOrOrphanedRequestsDeliverNothing) {
     ASSERT_TRUE(_server.waitForRequests(2, 2000ms));  // both are on the wire
     EXPECT_TRUE(_client.cancel(cancelled));
     EXPECT_FALSE(_client.cancel(cancelled));
+    EXPECT_FALSE(_client.isActive(cancelled));
     owner.reset();
     EXPECT_EQ(_client.inFlight(), 0u);
+    _client.get(HttpRequest(_server.url("/slow")), count);
+    _client.cancelAll();
 
     // A later request on the same client completes after the slow answers would have arrived.
     bool fastDone = false;
