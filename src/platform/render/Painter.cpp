@@ -79,65 +79,54 @@ void Painter::setMatrix(const Matrix& toSpace) {
     cairo_set_matrix(static_cast<cairo_t*>(_cairo), &cm);
 }
 
-Rect Painter::node(const DisplayObject& object, const Matrix& toSpace, double alpha) {
-    if (!object.visible() || object.alpha() <= 0 || isMask(&object)) {
-        if (_options.recordBounds && !isMask(&object))
-            const_cast<DisplayObject&>(object).lastDrawnBounds = {};
-        return {};
-    }
+void Painter::node(const DisplayObject& object, const Matrix& toSpace, double alpha) {
+    if (!object.visible() || object.alpha() <= 0 || isMask(&object))
+        return;
     double combined = alpha * object.alpha();
     if (object.mask()) {
-        return drawMasked(object, toSpace, combined);
+        drawMasked(object, toSpace, combined);
+        return;
     }
-    if (object.alpha() >= 1 || canFoldAlpha(object))
-        return drawSelfAndChildren(object, toSpace, combined);
-
+    if (object.alpha() >= 1 || canFoldAlpha(object)) {
+        drawSelfAndChildren(object, toSpace, combined);
+        return;
+    }
     // A group, clipped to the object's bounds so that it costs only the pixels it covers.
     Rect bounds = toSpace.apply(object.getBounds(&object));
-    if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull))) {
-        if (_options.recordBounds)
-            const_cast<DisplayObject&>(object).lastDrawnBounds = bounds;
-        return bounds;
-    }
+    if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
+        return;
     auto* cr = static_cast<cairo_t*>(_cairo);
     cairo_save(cr);
     clipToDevice(cr, _options.base.apply(bounds));
     cairo_push_group(cr);
-    Rect covered = drawSelfAndChildren(object, toSpace, 1.0);
+    drawSelfAndChildren(object, toSpace, 1.0);
     cairo_pop_group_to_source(cr);
     cairo_identity_matrix(cr);
     cairo_paint_with_alpha(cr, combined);
     cairo_restore(cr);
-    return covered;
 }
 
-Rect Painter::drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha) {
-    Rect covered;
+void Painter::drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha) {
     Rect content = object.contentBounds();
-    if (!content.isEmpty() && drawable(toSpace)) {
-        covered = toSpace.apply(content);
-        if (_options.cull.isEmpty() || covered.intersects(_options.cull)) {
-            auto* cr = static_cast<cairo_t*>(_cairo);
-            cairo_save(cr);
-            setMatrix(toSpace);
-            RenderContext context(cr);
-            context.setDeviceScale(_options.deviceScale);
-            context.setAlpha(alpha);
-            context.setForceSmoothing(_options.forceSmoothing);
-            object.drawContent(context);
-            cairo_restore(cr);
-        }
+    if (!content.isEmpty() && drawable(toSpace) &&
+        (_options.cull.isEmpty() || toSpace.apply(content).intersects(_options.cull))) {
+        auto* cr = static_cast<cairo_t*>(_cairo);
+        cairo_save(cr);
+        setMatrix(toSpace);
+        RenderContext context(cr);
+        context.setDeviceScale(_options.deviceScale);
+        context.setAlpha(alpha);
+        context.setForceSmoothing(_options.forceSmoothing);
+        object.drawContent(context);
+        cairo_restore(cr);
     }
     if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
         for (const auto& child : container->children())
-            covered = covered.united(node(*child, child->localMatrix().concat(toSpace), alpha));
+            node(*child, child->localMatrix().concat(toSpace), alpha);
     }
-    if (_options.recordBounds)
-        const_cast<DisplayObject&>(object).lastDrawnBounds = covered;
-    return covered;
 }
 
-Rect Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha) {
+void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha) {
     const DisplayObject& mask = *object.mask();
     // The mask lives in the tree (its own place) or, detached, beside the object in its parent.
     Matrix inverse;
@@ -149,17 +138,10 @@ Rect Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
         object.localMatrix().invert(inverse);
         maskToSpace = mask.localMatrix().concat(inverse).concat(toSpace);
     }
-    Rect bounds =
-        toSpace.apply(object.getBounds(&object)).intersected(maskToSpace.apply(mask.getBounds(&mask)));
-    if (_options.recordBounds) {
-        const_cast<DisplayObject&>(object).lastDrawnBounds = bounds;
-        const_cast<DisplayObject&>(mask).lastDrawnBounds = maskToSpace.apply(mask.getBounds(&mask));
-    }
+    Rect bounds = toSpace.apply(object.getBounds(&object)).intersected(maskToSpace.apply(mask.getBounds(&mask)));
     if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
-        return bounds;
+        return;
     auto* cr = static_cast<cairo_t*>(_cairo);
-    bool record = _options.recordBounds;
-    _options.recordBounds = false;  // the object's covered area is the masked one computed above
     cairo_save(cr);
     clipToDevice(cr, _options.base.apply(bounds));
     cairo_push_group(cr);
@@ -168,7 +150,6 @@ Rect Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
     cairo_push_group(cr);
     drawSelfAndChildren(mask, maskToSpace, 1.0);
     cairo_pattern_t* coverage = cairo_pop_group(cr);
-    _options.recordBounds = record;
     cairo_identity_matrix(cr);
     if (alpha < 1)
         cairo_push_group(cr);
@@ -181,7 +162,6 @@ Rect Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
     cairo_restore(cr);
     cairo_pattern_destroy(content);
     cairo_pattern_destroy(coverage);
-    return bounds;
 }
 
 }  // namespace platform

@@ -26,9 +26,6 @@ public:
         // Only objects whose bounds meet this area (in the coordinates `paint` maps from the
         // object's parent; empty: everything) are drawn.
         Rect cull;
-        // Store in each object's lastDrawnBounds the area it covers (the renderer's damage
-        // bookkeeping, in the coordinates of `paint`'s target space before `base`).
-        bool recordBounds = false;
     };
 
     // `cairo` is a cairo_t*.
@@ -39,9 +36,9 @@ public:
     void paint(const DisplayObject& object, const Matrix& transform);
 
 private:
-    Rect node(const DisplayObject& object, const Matrix& toSpace, double alpha);
-    Rect drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
-    Rect drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    void node(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    void drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    void drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void collectMasks(const DisplayObject& object);
     bool isMask(const DisplayObject* object) const;
     bool canFoldAlpha(const DisplayObject& object) const;

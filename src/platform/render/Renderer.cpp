@@ -89,7 +89,6 @@ void Renderer::drawArea(DisplayRoot& root, const Rect& pixels) {
     options.base = Matrix::scaling(_scaleX, _scaleY);
     options.deviceScale = std::min(_scaleX, _scaleY);
     options.cull = {pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
-    options.recordBounds = true;
     Painter(cr, options).paint(root, root.localMatrix());
     cairo_restore(cr);
     _frame->markDirty();
