@@ -47,8 +47,8 @@ public:
     const std::shared_ptr<DisplayRoot>& rootPtr() const { return _root; }
     Renderer& renderer() { return *_renderer; }
 
-    // Services handed to the layers above. The defaults record requests (DeviceServices) and keep
-    // the clipboard in memory (MemoryInputServices).
+    // Services handed to the layers above. The defaults record requests (DeviceServices, whose
+    // exit() also ends the loop) and keep the clipboard in memory (MemoryInputServices).
     virtual DeviceServices& deviceServices() { return _deviceServices; }
     virtual InputServices& inputServices() { return _inputServices; }
 
@@ -74,9 +74,22 @@ protected:
     MemoryInputServices& memoryInputServices() { return _inputServices; }
 
 private:
+    // The recording services, whose exit() also ends the loop.
+    class LoopDeviceServices : public DeviceServices {
+    public:
+        explicit LoopDeviceServices(Backend& backend) : _backend(backend) {}
+        void exit() override {
+            DeviceServices::exit();
+            _backend.quit(0);
+        }
+
+    private:
+        Backend& _backend;
+    };
+
     std::shared_ptr<DisplayRoot> _root;
     std::unique_ptr<Renderer> _renderer;
-    DeviceServices _deviceServices;
+    LoopDeviceServices _deviceServices{*this};
     MemoryInputServices _inputServices;
     bool _quit = false;
     int _exitStatus = 0;

@@ -12,7 +12,8 @@ HeadlessBackend::HeadlessBackend(int designWidth, int designHeight, double scale
     Scheduler::instance().useVirtualClock();
 }
 
-HeadlessBackend::~HeadlessBackend() = default;
+// Timers and frame listeners scheduled during the run belong to it and may point into the tree.
+HeadlessBackend::~HeadlessBackend() { Scheduler::instance().reset(); }
 
 int HeadlessBackend::run() {
     std::int64_t start = now();

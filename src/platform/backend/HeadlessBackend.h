@@ -13,7 +13,8 @@ namespace platform {
 // drawn only when asked for (renderFrame, screenshot).
 //
 // run() advances the clock frame by frame until quit() is called or the run limit (virtual
-// milliseconds, 10 s by default) is reached.
+// milliseconds, 10 s by default) is reached. Destroying the back end drops every timer, frame
+// listener and posted task of the scheduler.
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(int designWidth = DESIGN_WIDTH, int designHeight = DESIGN_HEIGHT,

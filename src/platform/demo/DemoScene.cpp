@@ -165,7 +165,7 @@ std::shared_ptr<DisplayContainer> info() {
     // Two overlapping shapes at half opacity: drawn as one layer, so the overlap is not darker.
     auto badge = std::make_shared<DisplayContainer>();
     badge->setName("badge");
-    badge->setPosition(i.x + 140, i.y + 40);
+    badge->setPosition(i.x + 120, i.y + 40);
     auto bar = std::make_shared<Shape>();
     bar->graphics().beginFill(DemoScene::ACCENT);
     bar->graphics().drawRoundRect(0, 0, 120, 40, 40);

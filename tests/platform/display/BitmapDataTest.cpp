@@ -9,7 +9,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Shape.h"
-#include "render/PixelMatch.h"
+#include "platform/render/PixelMatch.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
-#include "render/PixelMatch.h"
+#include "platform/render/PixelMatch.h"
 
 namespace platform {
 namespace {

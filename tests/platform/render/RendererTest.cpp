@@ -1,0 +1,187 @@
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Clip.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/display/Shape.h"
+#include "platform/render/PixelMatch.h"
+
+namespace platform {
+namespace {
+
+using test::pixelNear;
+
+constexpr std::uint32_t BLACK = 0xFF000000;
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t color) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(color);
+    shape->graphics().drawRect(x, y, w, h);
+    return shape;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    std::shared_ptr<DisplayRoot> root = std::make_shared<DisplayRoot>(100, 100);
+    Renderer renderer{100, 100};
+    const BitmapData& frame() { return renderer.frame(); }
+};
+
+TEST_F(RendererTest, AlphaAppliesToAGroupAsAWholeAndFoldsIntoASingleShape) {
+    auto pair = std::make_shared<DisplayContainer>();
+    pair->addChild(rect(0, 0, 60, 40, 0xFF0000));
+    pair->addChild(rect(30, 0, 60, 40, 0xFF0000));
+    pair->setAlpha(0.5);
+    root->addChild(pair);
+    auto single = rect(0, 60, 40, 40, 0xFF0000);
+    single->setAlpha(0.5);
+    root->addChild(single);
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 10, 20, 0xFF800000));
+    EXPECT_TRUE(pixelNear(frame(), 45, 20, 0xFF800000));  // the overlap is not darker
+    EXPECT_TRUE(pixelNear(frame(), 20, 80, 0xFF800000));
+}
+
+TEST_F(RendererTest, InvisibleAndTransparentBranchesAreSkipped) {
+    auto hidden = std::make_shared<DisplayContainer>();
+    hidden->addChild(rect(0, 0, 50, 50, 0xFF0000));
+    hidden->setVisible(false);
+    auto clear = rect(50, 50, 50, 50, 0x00FF00);
+    clear->setAlpha(0);
+    root->addChild(hidden);
+    root->addChild(clear);
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 25, 25, BLACK));
+    EXPECT_TRUE(pixelNear(frame(), 75, 75, BLACK));
+}
+
+TEST_F(RendererTest, MaskClipsItsObjectAndIsNotDrawnItself) {
+    auto square = rect(0, 0, 100, 100, 0xFF0000);
+    auto circle = std::make_shared<Shape>();
+    circle->graphics().beginFill(0x00FF00);
+    circle->graphics().drawCircle(50, 50, 30);
+    root->addChild(square);
+    root->addChild(circle);
+    ASSERT_TRUE(square->setMask(circle));
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 50, 50, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(frame(), 50, 25, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(frame(), 10, 10, BLACK));
+    EXPECT_TRUE(pixelNear(frame(), 85, 50, BLACK));
+
+    // Moving the mask moves the visible area.
+    circle->setX(-30);
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 20, 50, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(frame(), 70, 50, BLACK));
+}
+
+TEST_F(RendererTest, ClipsShowTheirCurrentFrame) {
+    auto timeline = std::make_shared<Timeline>();
+    auto frameWith = [](const char* label, const char* key, std::uint32_t color) {
+        Timeline::Frame f;
+        f.labels = {label};
+        Timeline::Placement p;
+        p.key = key;
+        p.create = [color] { return std::static_pointer_cast<DisplayObject>(rect(0, 0, 100, 100, color)); };
+        f.placements = {p};
+        return f;
+    };
+    timeline->frames = {frameWith("rojo", "a", 0xFF0000), frameWith("azul", "b", 0x0000FF)};
+    auto clip = std::make_shared<Clip>(timeline);
+    root->addChild(clip);
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 50, 50, 0xFFFF0000));
+    ASSERT_TRUE(clip->gotoAndStop("azul"));
+    EXPECT_FALSE(renderer.render(*root).isEmpty());
+    EXPECT_TRUE(pixelNear(frame(), 50, 50, 0xFF0000FF));
+    ASSERT_TRUE(clip->prevFrame());
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 50, 50, 0xFFFF0000));
+}
+
+TEST_F(RendererTest, UnchangedFrameRedrawsNothingAndAChangeOnlyItsArea) {
+    auto a = rect(0, 0, 10, 10, 0xFF0000);
+    auto b = rect(0, 0, 10, 10, 0x00FF00);
+    b->setPosition(80, 80);
+    root->addChild(a);
+    root->addChild(b);
+    EXPECT_EQ(renderer.render(*root), (Rect{0, 0, 100, 100}));
+    EXPECT_TRUE(renderer.render(*root).isEmpty());
+    std::uint64_t version = frame().version();
+    EXPECT_TRUE(renderer.render(*root).isEmpty());
+    EXPECT_EQ(frame().version(), version);
+
+    b->setX(70);
+    Rect redrawn = renderer.render(*root);
+    EXPECT_TRUE(redrawn.intersects({70, 80, 20, 10}));
+    EXPECT_FALSE(redrawn.intersects({0, 0, 10, 10}));
+    EXPECT_LE(redrawn.width * redrawn.height, 30 * 20);
+}
+
+TEST_F(RendererTest, ScaleMapsTheDesignAreaToPixels) {
+    Renderer big(100, 100, 2);
+    EXPECT_EQ(big.pixelWidth(), 200);
+    root->addChild(rect(10, 10, 20, 20, 0xFF0000));
+    big.render(*root);
+    EXPECT_TRUE(pixelNear(big.frame(), 25, 25, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(big.frame(), 55, 55, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(big.frame(), 65, 65, BLACK));
+}
+
+// Every pixel of a frame drawn by damaged areas matches a full redraw of the same tree.
+TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
+    auto panel = std::make_shared<DisplayContainer>();
+    panel->setPosition(10, 10);
+    auto back = rect(0, 0, 60, 40, 0x2A2C33);
+    auto dot = std::make_shared<Shape>();
+    dot->graphics().lineStyle(2, 0xFFFFFF);
+    dot->graphics().beginFill(0xCEDE00);
+    dot->graphics().drawCircle(0, 0, 8);
+    dot->setPosition(20, 20);
+    auto pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
+    auto image = std::make_shared<Bitmap>(pixels, true);
+    image->setPosition(70, 60);
+    image->setScaleX(2.5);
+    image->setRotation(20);
+    panel->addChild(back);
+    panel->addChild(dot);
+    root->addChild(panel);
+    root->addChild(image);
+    auto extra = rect(0, 0, 15, 15, 0x00FFFF);
+    renderer.render(*root);
+
+    const std::function<void()> changes[] = {
+        [&] { dot->setPosition(45.3, 27.7); },
+        [&] { panel->setX(22.5); },
+        [&] { panel->setAlpha(0.6); },
+        [&] { dot->graphics().drawRect(-5, 10, 30, 4); },
+        [&] { pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000); },
+        [&] { image->setRotation(-35); },
+        [&] { root->addChild(extra); },
+        [&] { extra->setPosition(60, 5); },
+        [&] { back->setVisible(false); },
+        [&] { panel->removeChild(dot.get()); },
+        [&] { root->removeChild(extra.get()); },
+        [&] { panel->setScaleX(0.5); },
+    };
+    int step = 0;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(::testing::Message() << "change " << step++);
+        change();
+        renderer.render(*root);
+        Renderer fresh(100, 100);
+        fresh.renderAll(*root);
+        int mismatches = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (!test::colorNear(frame().getPixel32(x, y), fresh.frame().getPixel32(x, y), 2) && ++mismatches < 4)
+                    ADD_FAILURE() << pixelNear(frame(), x, y, fresh.frame().getPixel32(x, y), 2).message();
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+}  // namespace
+}  // namespace platform
