@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
 #include "platform/ext/NotAvailableSocialExtension.h"
 #include "platform/time/Scheduler.h"
 
@@ -131,7 +132,8 @@ TEST_F(ScriptedSocialExtensionTest, RecordsWhatTheAppAskedToShare) {
     _social.initFacebook("123456789012345", "");
     _social.openFeedDialog({"Logro Desbloqueado", "He completado 100 abdominales", "Tavemo Tornevik", "",
                             "http://example.test/tavemo/logros/logro-7.png"});
-    _social.openTwitterComposer("Mi logro", nullptr);
+    auto image = BitmapData::create(4, 4);
+    _social.openTwitterComposer("Mi logro", image);
     _scheduler.advance(0);
     const auto& calls = _social.calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -140,7 +142,8 @@ TEST_F(ScriptedSocialExtensionTest, RecordsWhatTheAppAskedToShare) {
     EXPECT_EQ(calls[1].arguments.back(), "http://example.test/tavemo/logros/logro-7.png");
     EXPECT_EQ(calls[1].arguments[1], "He completado 100 abdominales");
     EXPECT_EQ(calls[2].arguments[0], "Mi logro");
-    EXPECT_EQ(calls[2].arguments[1], "");                                   // no image given
+    EXPECT_EQ(calls[2].arguments[1], "image");
+    EXPECT_EQ(_social.lastTwitterImage(), image);
     EXPECT_EQ(_types, (std::vector<std::string>{"FB_DIALOG_FINISHED@0"}));  // the composer reports nothing
 }
 
