@@ -14,6 +14,13 @@ namespace platform {
 
 class DisplayObject;
 
+struct TweenOptions {
+    Ease ease = Ease::QUAD_OUT;
+    double delay = 0;                  // seconds
+    std::function<void()> onComplete;  // after the end values are in place
+    std::function<void()> onUpdate;    // after each frame's values are in place
+};
+
 // Property tweens and delayed calls, advanced on the display-frame ticks of the Scheduler.
 //
 // A tween moves numeric properties of one display object from their values when it starts to the
@@ -42,17 +49,12 @@ public:
     using Getter = std::function<double()>;
     using Setter = std::function<void(double)>;
 
-    struct Options {
-        Ease ease = Ease::QUAD_OUT;
-        double delay = 0;                  // seconds
-        std::function<void()> onComplete;  // after the end values are in place
-        std::function<void()> onUpdate;    // after each frame's values are in place
-    };
+    using Options = TweenOptions;
 
     static TweenEngine& instance();
 
     Id to(const std::shared_ptr<DisplayObject>& target, double duration,
-          const std::vector<std::pair<std::string, double>>& values, Options options = {});
+          const std::vector<std::pair<std::string, double>>& values, Options options = Options());
     // Calls `callback` after `delay` seconds (on the scheduler's timers, exact to the millisecond).
     // With an owner, the call is dropped when the owner is destroyed and killTweensOf(owner)
     // cancels it.
