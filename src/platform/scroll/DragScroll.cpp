@@ -13,9 +13,13 @@ namespace {
 
 constexpr std::int64_t SPEED_WINDOW_US = 100'000;
 
-double clampTo(double v, double low, double high) { return std::min(std::max(v, low), high); }
+double clampTo(double v, double low, double high) {
+    return std::min(std::max(v, low), high);
+}
 
-double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+double finiteOr(double v, double fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 }  // namespace
 
@@ -32,7 +36,9 @@ DragScroll::DragScroll(const std::shared_ptr<DisplayObject>& content, const Sett
     setPosition(_settings.initialPositionX, _settings.initialPositionY);
 }
 
-DragScroll::~DragScroll() { stop(); }
+DragScroll::~DragScroll() {
+    stop();
+}
 
 double DragScroll::rangeX() const {
     auto content = _content.lock();
@@ -183,7 +189,9 @@ void DragScroll::release() {
     _throw = TweenEngine::instance().to(content, _settings.duration, values, options);
 }
 
-bool DragScroll::isThrowing() const { return _throw != 0 && TweenEngine::instance().isActive(_throw); }
+bool DragScroll::isThrowing() const {
+    return _throw != 0 && TweenEngine::instance().isActive(_throw);
+}
 
 void DragScroll::stop() {
     if (_throw != 0) {

@@ -10,9 +10,13 @@ namespace platform {
 
 namespace {
 
-std::int64_t secondsToMicros(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+std::int64_t secondsToMicros(double seconds) {
+    return static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
 
-bool validTime(double seconds) { return std::isfinite(seconds) && seconds >= 0 && seconds < 1e7; }
+bool validTime(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0 && seconds < 1e7;
+}
 
 }  // namespace
 
@@ -156,7 +160,9 @@ bool TweenEngine::kill(Id id) {
     return true;
 }
 
-bool TweenEngine::isActive(Id id) const { return _tweens.count(id) != 0 || _calls.count(id) != 0; }
+bool TweenEngine::isActive(Id id) const {
+    return _tweens.count(id) != 0 || _calls.count(id) != 0;
+}
 
 bool TweenEngine::isTweening(const DisplayObject* target) const {
     return target != nullptr && std::any_of(_tweens.begin(), _tweens.end(),
@@ -221,8 +227,9 @@ void TweenEngine::start(Id id, Tween& tween) {
         auto& list = other.channels;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const Channel& c) {
-                                      return std::any_of(tween.channels.begin(), tween.channels.end(),
-                                                         [&](const Channel& mine) { return mine.name == c.name; });
+                                      return std::any_of(
+                                          tween.channels.begin(), tween.channels.end(),
+                                          [&](const Channel& mine) { return mine.name == c.name; });
                                   }),
                    list.end());
         it = list.empty() ? _tweens.erase(it) : std::next(it);
