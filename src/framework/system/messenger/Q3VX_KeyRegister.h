@@ -1,0 +1,36 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <vector>
+
+#include "framework/system/messenger/Q3VX_MessageCallback.h"
+
+// The subscribers of one messenger key, in subscription order; the same callback may be there
+// more than once.
+//
+// A delivery calls the callbacks subscribed when it starts; one unsubscribed during the delivery is
+// not called after its removal, one subscribed during it is first called by the next message.
+class Q3VX_KeyRegister {
+public:
+    explicit Q3VX_KeyRegister(bool useInConsole) : _console(useInConsole) {}
+
+    // Whether the key is a console command (listed by "help").
+    bool useInConsole() const { return _console; }
+
+    void add(const Q3VX_MessageCallback& callback);
+    // Removes the first occurrence; false, with a log, when the callback is not there.
+    bool remove(const Q3VX_MessageCallback& callback);
+    // Calls every callback with the payload; a callback that fails is logged and skipped.
+    void sendMessage(const std::any& payload);
+    std::size_t size() const { return _callbacks.size(); }
+
+private:
+    struct Entry {
+        std::uint64_t serial;
+        Q3VX_MessageCallback callback;
+    };
+    bool _console;
+    std::vector<Entry> _callbacks;
+    std::uint64_t _nextSerial = 1;
+};
