@@ -34,7 +34,9 @@ nlohmann::json payload(int64_t n) {
     return series;
 }
 
-std::string payloadText(int64_t n) { return payload(n).dump(); }
+std::string payloadText(int64_t n) {
+    return payload(n).dump();
+}
 
 void removeDatabase(const fs::path& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
