@@ -1,0 +1,343 @@
+#include "platform/settings/SettingsLoader.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Checks and stores one setting given as text; returns "" or what is wrong with the value.
+using Apply = std::function<std::string(Settings&, const std::string&)>;
+
+bool matches(const std::string& text, const char* pattern) {
+    return std::regex_match(text, std::regex(pattern));
+}
+
+// Scheme and host with an optional port; a single trailing "/" is dropped so that paths can be
+// appended as they are.
+std::string applyAddress(std::string& target, const std::string& value) {
+    std::string address = value;
+    if (!address.empty() && address.back() == '/') {
+        address.pop_back();
+    }
+    std::smatch parts;
+    static const std::regex FORM(
+        R"(^(https?)://([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*|\[[0-9A-Fa-f:.]+\])(:([0-9]{1,5}))?$)");
+    if (!std::regex_match(address, parts, FORM)) {
+        return "must be an http or https address of a host, like http://host or https://host:8443";
+    }
+    if (parts[7].matched) {
+        int port = std::stoi(parts[7].str());
+        if (port < 1 || port > 65535) {
+            return "has a port outside 1-65535";
+        }
+    }
+    target = address;
+    return "";
+}
+
+std::string applyDigitsOrPlaceholder(std::string& target, const std::string& value, int digits,
+                                     const char* placeholder) {
+    if (value != placeholder && !matches(value, ("^[0-9]{" + std::to_string(digits) + "}$").c_str())) {
+        return "must be " + std::to_string(digits) + " decimal digits";
+    }
+    target = value;
+    return "";
+}
+
+std::string applyExtension(Settings::Extension& target, const std::string& value) {
+    if (value == "none") {
+        target = Settings::Extension::NONE;
+    } else if (value == "scripted") {
+        target = Settings::Extension::SCRIPTED;
+    } else {
+        return "must be none or scripted";
+    }
+    return "";
+}
+
+std::string applySensor(Settings& settings, const std::string& value) {
+    static const std::map<std::string, Settings::SensorSource> NAMED = {
+        {"sdl", Settings::SensorSource::SDL},
+        {"keyboard", Settings::SensorSource::KEYBOARD},
+        {"inject", Settings::SensorSource::INJECT},
+    };
+    auto named = NAMED.find(value);
+    if (named != NAMED.end()) {
+        settings.sensor = named->second;
+        settings.sensorFile.clear();
+        return "";
+    }
+    if (value.rfind("file:", 0) == 0 && value.size() > 5) {
+        settings.sensor = Settings::SensorSource::FILE;
+        settings.sensorFile = value.substr(5);
+        return "";
+    }
+    return "must be sdl, keyboard, inject or file:PATH";
+}
+
+std::string applyWindow(Settings& settings, const std::string& value) {
+    std::smatch parts;
+    static const std::regex FORM(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
+    if (!std::regex_match(value, parts, FORM)) {
+        return "must be WIDTHxHEIGHT in pixels, like 360x640";
+    }
+    int width = std::stoi(parts[1].str());
+    int height = std::stoi(parts[2].str());
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        return "must have a width and height from 1 to 16384";
+    }
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+    return "";
+}
+
+std::string applyBoolean(bool& target, const std::string& value) {
+    if (value == "true" || value == "on") {
+        target = true;
+    } else if (value == "false" || value == "off") {
+        target = false;
+    } else {
+        return "must be true or false";
+    }
+    return "";
+}
+
+// The settings that the file and the command line share, by file key.
+const std::map<std::string, Apply>& appliers() {
+    static const std::map<std::string, Apply> APPLIERS = {
+        {"server", [](Settings& s, const std::string& v) { return applyAddress(s.server, v); }},
+        {"graph", [](Settings& s, const std::string& v) { return applyAddress(s.graph, v); }},
+        {"facebookAppId",
+         [](Settings& s, const std::string& v) {
+             return applyDigitsOrPlaceholder(s.facebookAppId, v, 15, Settings::FACEBOOK_APP_ID_PLACEHOLDER);
+         }},
+        {"pushAppId",
+         [](Settings& s, const std::string& v) -> std::string {
+             if (v != Settings::PUSH_APP_ID_PLACEHOLDER &&
+                 !matches(v,
+                          "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$")) {
+                 return "must be a UUID of 36 characters: hexadecimal digits in groups of 8-4-4-4-12";
+             }
+             s.pushAppId = v;
+             return "";
+         }},
+        {"pushSenderNumber",
+         [](Settings& s, const std::string& v) {
+             return applyDigitsOrPlaceholder(s.pushSenderNumber, v, 13, Settings::PUSH_SENDER_PLACEHOLDER);
+         }},
+        {"store",
+         [](Settings& s, const std::string& v) -> std::string {
+             if (v.empty()) {
+                 return "must be a file path";
+             }
+             s.storePath = v;
+             return "";
+         }},
+        {"social", [](Settings& s, const std::string& v) { return applyExtension(s.social, v); }},
+        {"push", [](Settings& s, const std::string& v) { return applyExtension(s.push, v); }},
+        {"sensor", applySensor},
+        {"window", applyWindow},
+        {"debug", [](Settings& s, const std::string& v) { return applyBoolean(s.debug, v); }},
+    };
+    return APPLIERS;
+}
+
+SettingsLoader::Result failure(const std::string& message) {
+    SettingsLoader::Result result;
+    result.status = SettingsLoader::Status::ERROR;
+    result.message = message;
+    return result;
+}
+
+// Applies the settings file; returns "" or the one error.
+std::string applyFile(Settings& settings, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return "the settings file " + path + " cannot be read";
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json document = json::parse(text.str(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+        return "the settings file " + path + " is not a JSON object of settings";
+    }
+    for (const auto& [key, value] : document.items()) {
+        auto applier = appliers().find(key);
+        std::string where = "setting \"" + key + "\" in " + path;
+        if (applier == appliers().end()) {
+            return "unknown " + where;
+        }
+        std::string textValue;
+        if (key == "debug") {
+            if (!value.is_boolean()) {
+                return where + " must be true or false";
+            }
+            textValue = value.get<bool>() ? "true" : "false";
+        } else if (value.is_string()) {
+            textValue = value.get<std::string>();
+        } else {
+            return where + " must be a text";
+        }
+        std::string problem = applier->second(settings, textValue);
+        if (!problem.empty()) {
+            return where + " " + problem + " (it is " + value.dump() + ")";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string SettingsLoader::defaultSettingsPath() {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (configHome && *configHome && fs::path(configHome).is_absolute()) {
+        base = configHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".config";
+    }
+    return (base / "tornevik" / "settings.json").string();
+}
+
+SettingsLoader::Result SettingsLoader::parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        args.emplace_back(argv[i] ? argv[i] : "");
+    }
+    return parse(args);
+}
+
+SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& args) {
+    // Command-line values by file key, applied after the file.
+    struct Override {
+        const char* key;
+        const char* option;
+        const char* description;
+        std::string value;
+    };
+    std::vector<Override> overrides = {
+        {"server", "--server", "the maker's web server: http[s]://host[:port]", {}},
+        {"graph", "--graph", "the social network's graph endpoint: http[s]://host[:port]", {}},
+        {"facebookAppId", "--facebook-app-id", "the Facebook application id (15 digits)", {}},
+        {"pushAppId", "--push-app-id", "the push service's application id (a 36-character UUID)", {}},
+        {"pushSenderNumber", "--push-sender", "the push service's sender number (13 digits)", {}},
+        {"store", "--store", "the store file (default ~/.local/share/tornevik/tornevik.db)", {}},
+        {"social", "--social", "the social-network extension: none or scripted", {}},
+        {"push", "--push", "the push extension: none or scripted", {}},
+        {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", {}},
+        {"window", "--window", "the window size WIDTHxHEIGHT (default 360x640)", {}},
+    };
+
+    CLI::App app("Tornevik: the training companion app.", args.empty() ? "tornevik" : args[0]);
+    app.footer(
+        "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
+        "pushSenderNumber, store, social, push, sensor, window (texts, as for the options above)\n"
+        "and debug (true or false). Read from --settings FILE, or else from " +
+        defaultSettingsPath() + " when it exists.\nThe command line overrides the file.");
+    for (Override& entry : overrides) {
+        app.add_option(entry.option, entry.value, entry.description);
+    }
+    std::string settingsFile;
+    app.add_option("--settings", settingsFile, "the settings file to read");
+    bool debugFlag = false;
+    CLI::Option* debugOption = app.add_flag("--debug,!--no-debug", debugFlag, "debugging on (or off)");
+    bool headless = false;
+    app.add_flag("--headless", headless, "run without a window, on virtual time");
+    std::string shotsDir;
+    app.add_option("--shots", shotsDir, "write screenshots into this folder");
+    std::string scriptFile;
+    app.add_option("--script", scriptFile, "run this scenario script");
+    CLI::App* exportCommand = app.add_subcommand("export", "write the stored user data out and end");
+    std::string csvDir;
+    std::string jsonFile;
+    CLI::Option* csvOption = exportCommand->add_option("--csv", csvDir, "write CSV files into this folder");
+    CLI::Option* jsonOption = exportCommand->add_option("--json", jsonFile, "write one JSON file");
+
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    if (argv.empty()) {
+        argv.push_back("tornevik");
+    }
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        Result help;
+        help.status = Status::HELP;
+        help.message = app.help();
+        return help;
+    } catch (const CLI::CallForAllHelp&) {
+        Result help;
+        help.status = Status::HELP;
+        help.message = app.help("", CLI::AppFormatMode::All);
+        return help;
+    } catch (const CLI::ParseError& error) {
+        return failure(std::string(error.what()) + " (see --help)");
+    }
+
+    Result result;
+    Settings& settings = result.settings;
+    std::error_code ec;
+    bool explicitFile = app.count("--settings") > 0;
+    std::string filePath = explicitFile ? settingsFile : defaultSettingsPath();
+    if (explicitFile || fs::exists(filePath, ec)) {
+        std::string problem = applyFile(settings, filePath);
+        if (!problem.empty()) {
+            return failure(problem);
+        }
+        settings.settingsFile = filePath;
+    }
+    for (const Override& entry : overrides) {
+        if (app.count(entry.option) == 0) {
+            continue;
+        }
+        std::string problem = appliers().at(entry.key)(settings, entry.value);
+        if (!problem.empty()) {
+            return failure(std::string("option ") + entry.option + " " + problem + " (it is \"" +
+                           entry.value + "\")");
+        }
+    }
+    if (debugOption->count() > 0) {
+        settings.debug = debugFlag;
+    }
+    settings.headless = headless;
+    if (app.count("--shots") > 0 && shotsDir.empty()) {
+        return failure("option --shots must name a folder");
+    }
+    settings.shotsDir = shotsDir;
+    if (app.count("--script") > 0 && !fs::is_regular_file(scriptFile, ec)) {
+        return failure("option --script names " + scriptFile + ", which is not a readable file");
+    }
+    settings.scriptFile = scriptFile;
+    if (exportCommand->parsed()) {
+        if (csvOption->count() == 0 && jsonOption->count() == 0) {
+            return failure("export needs --csv DIR or --json FILE (or both)");
+        }
+        if ((csvOption->count() > 0 && csvDir.empty()) || (jsonOption->count() > 0 && jsonFile.empty())) {
+            return failure("export's --csv and --json must name a folder and a file");
+        }
+        settings.command = Settings::Command::EXPORT;
+        settings.exportCsvDir = csvDir;
+        settings.exportJsonFile = jsonFile;
+    }
+    result.status = Status::OK;
+    return result;
+}
+
+}  // namespace platform

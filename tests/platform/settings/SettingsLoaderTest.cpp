@@ -1,0 +1,206 @@
+#include "platform/settings/SettingsLoader.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using platform::Settings;
+using platform::SettingsLoader;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("settings-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(_dir);
+        // Keep the developer's own settings file out of the tests.
+        setenv("XDG_CONFIG_HOME", _dir.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    std::string writeFile(const std::string& name, const std::string& text) {
+        fs::path path = _dir / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    static SettingsLoader::Result parse(std::vector<std::string> args) {
+        args.insert(args.begin(), "tornevik");
+        return SettingsLoader::parse(args);
+    }
+
+    fs::path _dir;
+};
+
+TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
+    auto result = parse({});
+    ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
+    const Settings& s = result.settings;
+    EXPECT_EQ(s.pushAppId, "put your id here");
+    EXPECT_EQ(s.pushSenderNumber, "put your project number here");
+    EXPECT_EQ(s.windowWidth, 360);
+    EXPECT_EQ(s.windowHeight, 640);
+    EXPECT_EQ(s.social, Settings::Extension::NONE);
+    EXPECT_EQ(s.command, Settings::Command::RUN);
+    EXPECT_TRUE(s.settingsFile.empty());
+    EXPECT_FALSE(s.debug);
+}
+
+TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
+    std::string script = writeFile("flow.txt", "tap btnEntrar\n");
+    auto result = parse({"--server",
+                         "https://srv.example.com:8443/",
+                         "--graph",
+                         "http://127.0.0.1:9000",
+                         "--facebook-app-id",
+                         "123456789012345",
+                         "--push-app-id",
+                         "0123abcd-4567-89ef-ABCD-0123456789ab",
+                         "--push-sender",
+                         "1234567890123",
+                         "--store",
+                         "/tmp/x.db",
+                         "--social",
+                         "scripted",
+                         "--push",
+                         "scripted",
+                         "--sensor",
+                         "file:/r.csv",
+                         "--window",
+                         "720x1280",
+                         "--debug",
+                         "--headless",
+                         "--shots",
+                         "/tmp/shots",
+                         "--script",
+                         script,
+                         "export",
+                         "--csv",
+                         "/tmp/out",
+                         "--json",
+                         "/tmp/out.json"});
+    ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
+    const Settings& s = result.settings;
+    EXPECT_EQ(s.server, "https://srv.example.com:8443");  // ready for paths to be appended
+    EXPECT_EQ(s.graph, "http://127.0.0.1:9000");
+    EXPECT_EQ(s.facebookAppId, "123456789012345");
+    EXPECT_EQ(s.pushAppId, "0123abcd-4567-89ef-ABCD-0123456789ab");
+    EXPECT_EQ(s.pushSenderNumber, "1234567890123");
+    EXPECT_EQ(s.storePath, "/tmp/x.db");
+    EXPECT_EQ(s.social, Settings::Extension::SCRIPTED);
+    EXPECT_EQ(s.push, Settings::Extension::SCRIPTED);
+    EXPECT_EQ(s.sensor, Settings::SensorSource::FILE);
+    EXPECT_EQ(s.sensorFile, "/r.csv");
+    EXPECT_EQ(s.windowWidth, 720);
+    EXPECT_EQ(s.windowHeight, 1280);
+    EXPECT_TRUE(s.debug);
+    EXPECT_TRUE(s.headless);
+    EXPECT_EQ(s.shotsDir, "/tmp/shots");
+    EXPECT_EQ(s.scriptFile, script);
+    EXPECT_EQ(s.command, Settings::Command::EXPORT);
+    EXPECT_EQ(s.exportCsvDir, "/tmp/out");
+    EXPECT_EQ(s.exportJsonFile, "/tmp/out.json");
+}
+
+TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--server", "ftp://host"}, "--server"},
+        {{"--server", "http://"}, "--server"},
+        {{"--server", "http://host/tavemo"}, "--server"},
+        {{"--server", "http://host:70000"}, "--server"},
+        {{"--server", "http://bad host"}, "--server"},
+        {{"--graph", "javascript:alert(1)"}, "--graph"},
+        {{"--facebook-app-id", "12345678901234"}, "--facebook-app-id"},
+        {{"--facebook-app-id", "1234567890123456"}, "--facebook-app-id"},
+        {{"--facebook-app-id", "12345678901234x"}, "--facebook-app-id"},
+        {{"--push-app-id", "0123abcd-4567-89ef-abcd-0123456789a"}, "--push-app-id"},
+        {{"--push-app-id", "0123abcg-4567-89ef-abcd-0123456789ab"}, "--push-app-id"},
+        {{"--push-app-id", "0123abcd45678-9ef-abcd-0123456789ab"}, "--push-app-id"},
+        {{"--push-sender", "123456789012"}, "--push-sender"},
+        {{"--push-sender", "12345678901234"}, "--push-sender"},
+        {{"--social", "facebook"}, "--social"},
+        {{"--push", "onesignal"}, "--push"},
+        {{"--sensor", "gyro"}, "--sensor"},
+        {{"--sensor", "file:"}, "--sensor"},
+        {{"--window", "360"}, "--window"},
+        {{"--window", "0x640"}, "--window"},
+        {{"--window", "360x-1"}, "--window"},
+        {{"--window", "99999x640"}, "--window"},
+        {{"--store", ""}, "--store"},
+        {{"--script", "/no/such/flow.txt"}, "--script"},
+        {{"--settings", "/no/such/settings.json"}, "/no/such/settings.json"},
+        {{"--colour", "red"}, "--colour"},
+        {{"export"}, "export"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        auto result = parse(c.args);
+        EXPECT_EQ(result.status, SettingsLoader::Status::ERROR);
+        EXPECT_EQ(result.exitCode(), 2);
+        EXPECT_NE(result.message.find(c.named), std::string::npos) << result.message;
+    }
+}
+
+TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
+    std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
+        "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject"})");
+    auto result = parse({"--settings", file, "--server", "http://cli.example", "--no-debug"});
+    ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
+    EXPECT_EQ(result.settings.server, "http://cli.example");
+    EXPECT_EQ(result.settings.windowWidth, 480);
+    EXPECT_FALSE(result.settings.debug);
+    EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
+    EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
+    EXPECT_EQ(result.settings.settingsFile, file);
+
+    // Without --settings, the file in the user's configuration folder is read.
+    writeFile("tornevik/settings.json", R"({"graph": "https://graph.example"})");
+    auto implicit = parse({});
+    ASSERT_EQ(implicit.status, SettingsLoader::Status::OK) << implicit.message;
+    EXPECT_EQ(implicit.settings.graph, "https://graph.example");
+}
+
+TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
+    struct Case {
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {R"({"servr": "http://x"})", "\"servr\""},
+        {R"({"debug": "yes"})", "\"debug\""},
+        {R"({"window": [360, 640]})", "\"window\""},
+        {R"({"pushSenderNumber": "12"})", "\"pushSenderNumber\""},
+        {R"({"server": "http://x",})", "is not a JSON object"},
+        {R"(["server"])", "is not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string file = writeFile("bad.json", c.text);
+        auto result = parse({"--settings", file});
+        EXPECT_EQ(result.exitCode(), 2);
+        EXPECT_NE(result.message.find(c.named), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(file), std::string::npos) << result.message;
+    }
+}
+
+TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
+    auto result = parse({"--help"});
+    EXPECT_EQ(result.status, SettingsLoader::Status::HELP);
+    EXPECT_EQ(result.exitCode(), 0);
+    for (const char* part :
+         {"--server", "--push-app-id", "--window", "--headless", "export", "pushSenderNumber"}) {
+        EXPECT_NE(result.message.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace
