@@ -208,7 +208,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         if (transfer->cancelled->load() || (transfer->hasOwner && transfer->owner.expired())) {
             return 1;
         }
-        transfer->impl->postProgress(*transfer, loaded, total);
+        if (loaded > 0) {  // nothing to report before the first byte
+            transfer->impl->postProgress(*transfer, loaded, total);
+        }
         return 0;
     }
 

@@ -86,9 +86,13 @@ TEST_F(HttpClientTest, BinaryAnswerIsExactAndProgressRisesToTheTotal) {
     ASSERT_TRUE(result);
     ASSERT_TRUE(result->ok()) << result->message;
     EXPECT_EQ(result->text(), bytes);
-    ASSERT_GE(_progress.size(), 2u);
-    for (std::size_t i = 1; i < _progress.size(); ++i) {
-        EXPECT_LE(_progress[i - 1].first, _progress[i].first);
+    ASSERT_FALSE(_progress.empty());
+    for (std::size_t i = 0; i < _progress.size(); ++i) {
+        EXPECT_GT(_progress[i].first, 0);
+        EXPECT_EQ(_progress[i].second, 300000);  // the announced length, from the first report on
+        if (i > 0) {
+            EXPECT_LT(_progress[i - 1].first, _progress[i].first);
+        }
     }
     EXPECT_EQ(_progress.back(), (std::pair<std::int64_t, std::int64_t>(300000, 300000)));
 }
