@@ -20,7 +20,8 @@ bool DisplayContainer::addChild(std::shared_ptr<DisplayObject> child) {
 }
 
 bool DisplayContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
-    if (!child || child.get() == this || index < 0 || index > numChildren())
+    // A display root is always the top of its tree.
+    if (!child || child.get() == this || child->asRoot() || index < 0 || index > numChildren())
         return false;
     for (const DisplayObject* ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
         if (ancestor == child.get())

@@ -16,8 +16,8 @@ namespace platform {
 // (REMOVED, and REMOVED_FROM_STAGE when it leaves a root), then added (ADDED, and ADDED_TO_STAGE
 // when it joins a root). Within the same container it only changes place, without events; the
 // index counts the children as they are before the move (numChildren means the top). Adding an
-// object to itself or to one of its descendants fails. REMOVED is dispatched while the child is
-// still in place, ADDED once it is in place.
+// object to itself or to one of its descendants, or adding a DisplayRoot, fails. REMOVED is dispatched while
+// the child is still in place, ADDED once it is in place.
 //
 // The children list may change while it is walked (by a listener of an ADDED_TO_STAGE, say):
 // walkers iterate over a copy and skip children that left meanwhile.
@@ -65,8 +65,8 @@ private:
     friend class Clip;
     // Moves a child to another index without any event (timeline ordering).
     void placeChild(int from, int to);
-    // Takes the child at `index` out, with events; the child may move meanwhile, so it is found
-    // again after the events.
+    // Takes a child out, with events; listeners may move it meanwhile, so it is found again after
+    // them. Returns the child (nullptr when it was not a child).
     std::shared_ptr<DisplayObject> detach(const DisplayObject* child);
     // Calls onAddedToRoot / onRemovedFromRoot on every object of a subtree, parents first.
     static void notifyAdded(DisplayObject* object);

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr int MAX_DEPTH = 512;
+constexpr std::size_t MAX_QUEUED = 4096;
 
 DisplayRoot* currentRoot = nullptr;
 
@@ -84,6 +85,11 @@ DisplayRoot::DisplayRoot(int designWidth, int designHeight)
 DisplayRoot::~DisplayRoot() {
     if (currentRoot == this)
         currentRoot = nullptr;
+    // Objects still queued here may live on and join another root.
+    for (const auto& weak : _damageQueue) {
+        if (auto held = weak.lock())
+            static_cast<DisplayObject*>(held.get())->_queuedForDamage = false;
+    }
 }
 
 DisplayRoot* DisplayRoot::current() {
@@ -410,6 +416,10 @@ void DisplayRoot::queueDamage(DisplayObject* object) {
     }
     object->_queuedForDamage = true;
     _damageQueue.push_back(std::move(weak));
+    // Without a renderer taking the damage (headless runs), objects that come and go would pile
+    // up here; fold the queue into the damaged area now and then.
+    if (_damageQueue.size() >= MAX_QUEUED)
+        flushDamage();
 }
 
 namespace {
@@ -448,7 +458,9 @@ void DisplayRoot::recordDamage(DisplayObject* object) const {
     }
     Rect before = object->lastDrawnBounds;
     Rect now = coverArea(*object, object->concatenatedMatrix(), drawn, 0);
-    _damage = _damage.united(before).united(now);
+    if (before.isFinite())
+        _damage = _damage.united(before);
+    _damage = _damage.united(now);
     // Parents must keep covering what their children draw.
     for (DisplayObject* parent = object->parent(); parent; parent = parent->parent())
         parent->lastDrawnBounds = parent->lastDrawnBounds.united(now);

@@ -116,6 +116,7 @@ TEST(DisplayContainerTest, BadInputLeavesTheTreeAsItWas) {
     EXPECT_FALSE(top->removeChild(leaf.get()));
     EXPECT_FALSE(top->swapChildren(middle.get(), leaf.get()));
     EXPECT_EQ(top->getChildIndex(nullptr), -1);
+    EXPECT_FALSE(top->addChild(std::make_shared<DisplayRoot>(10, 10)));  // a root is always on top
 
     EXPECT_EQ(before(), snapshot);
     EXPECT_EQ(top->numChildren(), 1);

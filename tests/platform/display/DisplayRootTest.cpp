@@ -189,6 +189,58 @@ TEST_F(DisplayRootTest, KeysGoToTheFocusOrTheRootAndFocusMoves) {
     EXPECT_EQ(root->focus(), nullptr);
 }
 
+namespace {
+
+// Stands in for an input text field: takes typing and wants the on-screen keyboard.
+class Typist : public TestPanel {
+public:
+    Typist() : TestPanel({0, 0, 100, 20}) {}
+    bool acceptsTextInput() const override { return true; }
+    bool handleKeyDown(const KeyEvent& e) override {
+        typed += "[" + std::to_string(e.keyCode) + "]";
+        return true;
+    }
+    bool handleTextInput(const std::string& utf8) override {
+        typed += utf8;
+        return true;
+    }
+    std::string typed;
+};
+
+class FakeInput : public InputServices {
+public:
+    void showSoftKeyboard(bool visible) override { shown.push_back(visible); }
+    std::string clipboardText() override { return {}; }
+    void setClipboardText(const std::string&) override {}
+    std::vector<bool> shown;
+};
+
+}  // namespace
+
+TEST_F(DisplayRootTest, TypingReachesTheFocusedObjectUnlessPrevented) {
+    FakeInput input;
+    root->setInputServices(&input);
+    auto field = std::make_shared<Typist>();
+    auto plain = panel("plain", {0, 100, 100, 20});
+    root->addChild(field);
+    root->addChild(plain);
+    root->textInput("ñ");  // no focus: the root gets it, nothing is typed
+    ASSERT_TRUE(root->setFocus(field));
+    root->textInput("¿qué?");
+    root->keyDown(8, 0, false, false, false);
+    bool block = true;
+    root->addEventListener(EventType::TEXT_INPUT, [&](Event& e) {
+        if (block)
+            e.preventDefault();
+    });
+    root->textInput("x");
+    EXPECT_EQ(field->typed, "¿qué?[8]");
+    root->setFocus(plain);
+    root->setFocus(nullptr);
+    EXPECT_EQ(input.shown, (std::vector<bool>{true, false}));
+    root->setInputServices(nullptr);
+}
+
 TEST_F(DisplayRootTest, AddedToAndRemovedFromTheRoot) {
     auto holder = std::make_shared<DisplayContainer>();
     auto child = box(0, 0);
