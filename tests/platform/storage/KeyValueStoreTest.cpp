@@ -210,7 +210,7 @@ TEST_F(KeyValueStoreTest, ASecondProcessIsToldTheStoreIsInUse) {
 TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
     std::mt19937 random(12345);
     int lastAcked = -1;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 12; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -245,6 +245,8 @@ TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
         for (int got = 0; got < wanted && read(fds[0], &value, sizeof value) == sizeof value; ++got) {
             lastAcked = value;
         }
+        // Land the kill anywhere inside the next flushes, not just after a report.
+        usleep(std::uniform_int_distribution<int>(0, 600)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
