@@ -65,6 +65,22 @@ TextFormat TextFormat::common(const TextFormat& other) const {
     return r;
 }
 
+TextFormat TextFormat::sanitized() const {
+    TextFormat r = *this;
+    auto limit = [](std::optional<double>& value, double low, double high) {
+        if (value && !std::isfinite(*value))
+            value.reset();
+        if (value)
+            value = std::clamp(*value, low, high);
+    };
+    limit(r.size, MIN_SIZE, MAX_SIZE);
+    limit(r.leading, -MAX_SIZE, MAX_SIZE);
+    limit(r.letterSpacing, -MAX_SIZE, MAX_SIZE);
+    if (r.color)
+        r.color = *r.color & 0xFFFFFFu;
+    return r;
+}
+
 TextFormat TextFormat::complete() const {
     TextFormat r = defaults().merged(*this);
     if (!std::isfinite(*r.size))

@@ -32,6 +32,9 @@ struct TextFormat {
     TextFormat merged(const TextFormat& over) const;
     // Only the values that this and `other` share stay set.
     TextFormat common(const TextFormat& other) const;
+    // The same values with numbers brought into the ranges complete() uses; a non-finite number
+    // is unset.
+    TextFormat sanitized() const;
     // Fills every unset value from TextFormat::defaults() and brings numbers into range (a size
     // within [MIN_SIZE, MAX_SIZE], finite leading and spacing, a 24-bit colour).
     TextFormat complete() const;

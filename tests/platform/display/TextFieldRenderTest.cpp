@@ -1,0 +1,203 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/display/TextField.h"
+#include "platform/render/RenderContext.h"
+
+using platform::RenderContext;
+using platform::TextAlign;
+using platform::TextField;
+using platform::TextFormat;
+
+namespace {
+
+constexpr int W = 360, H = 120;
+constexpr double FIELD_X = 20, FIELD_Y = 20;
+
+struct Ink {
+    int left = W, top = H, right = -1, bottom = -1;  // inclusive pixel bounds
+    int count = 0;
+    bool any() const { return count > 0; }
+    double centerX() const { return (left + right + 1) / 2.0; }
+};
+
+// Draws the field at (FIELD_X, FIELD_Y) over a mid-grey image, the way the renderer does.
+class Picture {
+public:
+    explicit Picture(const TextField& field, double scale = 1.0)
+        : _boxLeft(int(FIELD_X * scale)),
+          _boxTop(int(FIELD_Y * scale)),
+          _boxRight(std::min(W, int((FIELD_X + field.width()) * scale))),
+          _boxBottom(std::min(H, int((FIELD_Y + field.height()) * scale))) {
+        _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+        cairo_t* cr = cairo_create(_surface);
+        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        cairo_translate(cr, FIELD_X, FIELD_Y);
+        RenderContext context(cr);
+        context.setDeviceScale(scale);
+        cairo_save(cr);
+        field.drawContent(context);
+        cairo_restore(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(_surface);
+    }
+    ~Picture() { cairo_surface_destroy(_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    std::uint32_t pixel(int x, int y) const {
+        auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(_surface) +
+                                                           y * cairo_image_surface_get_stride(_surface));
+        return row[x];
+    }
+    // Pixels far from the colour `rgb`, inside the field's box (or in the whole image).
+    Ink ink(std::uint32_t rgb, bool wholeImage = false) const {
+        Ink ink;
+        for (int y = wholeImage ? 0 : _boxTop; y < (wholeImage ? H : _boxBottom); ++y) {
+            for (int x = wholeImage ? 0 : _boxLeft; x < (wholeImage ? W : _boxRight); ++x) {
+                std::uint32_t p = pixel(x, y);
+                int diff = std::abs(int((p >> 16) & 0xFF) - int((rgb >> 16) & 0xFF)) +
+                           std::abs(int((p >> 8) & 0xFF) - int((rgb >> 8) & 0xFF)) +
+                           std::abs(int(p & 0xFF) - int(rgb & 0xFF));
+                if (diff < 200)
+                    continue;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+                ++ink.count;
+            }
+        }
+        return ink;
+    }
+    // Keeps a picture to look at when the tests run from the build.
+    void save(const char* name) const {
+        if (const char* dir = std::getenv("TORNEVIK_BINARY_DIR"))
+            cairo_surface_write_to_png(_surface, (std::string(dir) + "/" + name).c_str());
+    }
+
+private:
+    int _boxLeft, _boxTop, _boxRight, _boxBottom;
+    cairo_surface_t* _surface;
+};
+
+std::shared_ptr<TextField> whiteField(const std::string& text, double size = 30) {
+    auto tf = std::make_shared<TextField>();
+    TextFormat format;
+    format.size = size;
+    tf->setDefaultTextFormat(format);
+    tf->setWidth(320);
+    tf->setHeight(80);
+    tf->setBackground(true);
+    tf->setText(text);
+    return tf;
+}
+
+}  // namespace
+
+TEST(TextFieldRenderTest, SpanishTextIsDrawnWhereItIsMeasured) {
+    auto tf = whiteField("¿Qué tal? Ñandú");
+    Picture picture(*tf);
+    picture.save("textfield-spanish.png");
+    // The background fills the box exactly.
+    EXPECT_EQ(picture.pixel(int(FIELD_X) + 1, int(FIELD_Y) + 1), 0xFFFFFFFFu);
+    EXPECT_EQ(picture.pixel(int(FIELD_X) + 318, int(FIELD_Y) + 78), 0xFFFFFFFFu);
+    EXPECT_EQ(picture.pixel(int(FIELD_X) - 1, int(FIELD_Y) - 1), 0xFF808080u);
+    EXPECT_EQ(picture.pixel(int(FIELD_X) + 321, int(FIELD_Y) + 40), 0xFF808080u);
+    Ink ink = picture.ink(0xFFFFFF);
+    ASSERT_TRUE(ink.any());
+    const double left = FIELD_X + TextField::GUTTER, top = FIELD_Y + TextField::GUTTER;
+    EXPECT_NEAR(ink.left, left, 3);
+    EXPECT_NEAR(ink.right + 1, left + tf->textWidth(), 4);
+    EXPECT_GE(ink.top, top);
+    EXPECT_LE(ink.bottom, top + tf->textHeight());
+    // The accents and the tilde reach above the capitals.
+    EXPECT_LT(ink.top, top + 6);
+}
+
+TEST(TextFieldRenderTest, AccentsAreDrawnAboveTheirLetters) {
+    Ink plain = Picture(*whiteField("E")).ink(0xFFFFFF);
+    Ink accented = Picture(*whiteField("É")).ink(0xFFFFFF);
+    ASSERT_TRUE(plain.any() && accented.any());
+    EXPECT_LT(accented.top, plain.top - 3);
+    EXPECT_EQ(accented.bottom, plain.bottom);
+    EXPECT_GT(accented.count, plain.count);
+}
+
+TEST(TextFieldRenderTest, AlignmentPlacesEachParagraph) {
+    struct Case {
+        TextAlign align;
+        double expectedCenter;
+    };
+    auto probe = whiteField("Hola");
+    const double inner = 320 - 2 * TextField::GUTTER;
+    const double w = probe->textWidth();
+    const double start = FIELD_X + TextField::GUTTER;
+    const Case cases[] = {{TextAlign::LEFT, start + w / 2},
+                          {TextAlign::CENTER, start + inner / 2},
+                          {TextAlign::RIGHT, start + inner - w / 2}};
+    for (const Case& c : cases) {
+        auto tf = whiteField("Hola");
+        TextFormat format;
+        format.align = c.align;
+        tf->setTextFormat(format);
+        Ink ink = Picture(*tf).ink(0xFFFFFF);
+        EXPECT_NEAR(ink.centerX(), c.expectedCenter, 3) << int(c.align);
+    }
+}
+
+TEST(TextFieldRenderTest, ColourComesFromTheFormat) {
+    auto tf = whiteField("");
+    tf->setHtmlText("<font color=\"#FF0000\">████</font>");
+    Picture picture(*tf);
+    Ink ink = picture.ink(0xFFFFFF);
+    ASSERT_TRUE(ink.any());
+    std::uint32_t middle = picture.pixel(int(ink.centerX()), (ink.top + ink.bottom) / 2);
+    EXPECT_EQ(middle, 0xFFFF0000u);
+}
+
+TEST(TextFieldRenderTest, ScrolledLinesAreNotDrawnAndTextIsClipped) {
+    auto tf = whiteField("A\nB\nC");
+    tf->setHeight(tf->textHeight() / 3 + 2 * TextField::GUTTER + 1);
+    tf->setScrollV(2);
+    Ink scrolled = Picture(*tf).ink(0xFFFFFF);
+    auto onlyB = whiteField("B");
+    onlyB->setHeight(tf->height());
+    Ink b = Picture(*onlyB).ink(0xFFFFFF);
+    ASSERT_TRUE(b.any());
+    EXPECT_EQ(scrolled.left, b.left);
+    EXPECT_EQ(scrolled.right, b.right);
+    EXPECT_NEAR(scrolled.top, b.top, 1);
+    EXPECT_NEAR(scrolled.count, b.count, b.count / 10);
+    // Nothing below the box.
+    Ink grey = Picture(*tf).ink(0x808080, true);
+    EXPECT_LE(grey.bottom, FIELD_Y + tf->height());
+}
+
+TEST(TextFieldRenderTest, PasswordShowsBullets) {
+    auto secret = whiteField("clave");
+    secret->setDisplayAsPassword(true);
+    auto bullets = whiteField("•••••");
+    Ink a = Picture(*secret).ink(0xFFFFFF);
+    Ink b = Picture(*bullets).ink(0xFFFFFF);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.count, b.count);
+    EXPECT_EQ(secret->text(), "clave");
+}
+
+TEST(TextFieldRenderTest, DrawsAtAnyScale) {
+    auto tf = whiteField("Año", 20);
+    tf->setWidth(150);
+    tf->setHeight(40);
+    Ink one = Picture(*tf, 1.0).ink(0xFFFFFF);
+    Ink two = Picture(*tf, 2.0).ink(0xFFFFFF);
+    EXPECT_NEAR(two.right - two.left, 2 * (one.right - one.left), 3);
+    EXPECT_NEAR(two.bottom - two.top, 2 * (one.bottom - one.top), 3);
+}
