@@ -11,6 +11,13 @@
 #include "platform/display/Utf8.h"
 #include "platform/render/RenderContext.h"
 
+// fontconfig keeps its parsed configuration and font patterns until the process ends, which the
+// leak checker of sanitizer builds would report after every run that lays out text. Only that
+// library's allocations are exempted; the hook is read by LeakSanitizer and unused otherwise.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace platform {
 
 namespace {
