@@ -333,6 +333,28 @@ bool Graphics::isSinglePaint() const {
     return all.empty() || (all.size() == 1 && !(all[0].filled && all[0].stroked));
 }
 
+bool Graphics::isOpaqueRect(Rect& area) const {
+    const auto& all = items();
+    if (all.size() != 1)
+        return false;
+    const Item& item = all[0];
+    if (!item.filled || item.gradient || item.stroked || item.alpha < 1 || item.path.size() != 5)
+        return false;
+    const auto& p = item.path;
+    bool shape = p[0].kind == Segment::MOVE && p[1].kind == Segment::LINE && p[2].kind == Segment::LINE &&
+                 p[3].kind == Segment::LINE && p[4].kind == Segment::CLOSE;
+    // Axis-aligned: each corner shares one coordinate with the one before it.
+    for (int i = 0; shape && i < 4; ++i) {
+        const Segment& a = p[i];
+        const Segment& b = p[(i + 1) % 4];
+        shape = a.p[0] == b.p[0] || a.p[1] == b.p[1];
+    }
+    if (!shape)
+        return false;
+    area = item.pathBounds;
+    return true;
+}
+
 Rect Graphics::bounds() const {
     if (!_boundsValid) {
         Rect r;

@@ -48,6 +48,8 @@ public:
     // Whether the drawing never paints a pixel twice (at most one filled or stroked path), so that
     // an opacity can be applied colour by colour instead of through an offscreen group.
     bool isSinglePaint() const;
+    // Whether the drawing is exactly one opaque, solid, unstroked rectangle (a background), and which.
+    bool isOpaqueRect(Rect& area) const;
 
     enum class Op : std::uint8_t {
         LINE_STYLE,

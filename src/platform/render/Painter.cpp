@@ -37,6 +37,30 @@ void Painter::paint(const DisplayObject& object, const Matrix& transform) {
     node(object, transform, 1.0);
 }
 
+bool Painter::coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels) {
+    const DisplayObject* object = &root;
+    Matrix m = toTarget;
+    // Down through plain containers to the first object drawn.
+    for (int depth = 0; depth < 16; ++depth) {
+        if (!object->visible() || object->alpha() < 1 || object->mask())
+            return false;
+        if (auto* shape = dynamic_cast<const Shape*>(object)) {
+            Rect area;
+            if (m.b != 0 || m.c != 0 || !shape->graphics().isOpaqueRect(area))
+                return false;
+            Rect covered = m.apply(area);
+            return covered.x <= pixels.x && covered.y <= pixels.y && covered.right() >= pixels.right() &&
+                   covered.bottom() >= pixels.bottom();
+        }
+        auto* container = dynamic_cast<const DisplayContainer*>(object);
+        if (!container || !container->graphics().isEmpty() || container->children().empty())
+            return false;
+        object = container->children().front().get();
+        m = object->localMatrix().concat(m);
+    }
+    return false;
+}
+
 void Painter::collectMasks(const DisplayObject& object) {
     if (object.mask())
         _masks.push_back(object.mask().get());
@@ -138,7 +162,8 @@ void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
         object.localMatrix().invert(inverse);
         maskToSpace = mask.localMatrix().concat(inverse).concat(toSpace);
     }
-    Rect bounds = toSpace.apply(object.getBounds(&object)).intersected(maskToSpace.apply(mask.getBounds(&mask)));
+    Rect bounds =
+        toSpace.apply(object.getBounds(&object)).intersected(maskToSpace.apply(mask.getBounds(&mask)));
     if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
         return;
     auto* cr = static_cast<cairo_t*>(_cairo);

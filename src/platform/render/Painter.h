@@ -35,6 +35,10 @@ public:
     // the space of the cull area).
     void paint(const DisplayObject& object, const Matrix& transform);
 
+    // Whether the first thing `root` draws is an opaque rectangle that covers `pixels` (target
+    // pixels, whole) completely, so that clearing that area first is wasted work.
+    static bool coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels);
+
 private:
     void node(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);

@@ -78,15 +78,17 @@ void Renderer::drawArea(DisplayRoot& root, const Rect& pixels) {
     cairo_save(cr);
     cairo_rectangle(cr, pixels.x, pixels.y, pixels.width, pixels.height);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    std::uint32_t c = _background;
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
-                          (c >> 24) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-
     Painter::Options options;
     options.base = Matrix::scaling(_scaleX, _scaleY);
+    // Screens start with a full-size background; clearing below it would touch every pixel twice.
+    if (!Painter::coversOpaque(root, root.localMatrix().concat(options.base), pixels)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        std::uint32_t c = _background;
+        cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                              (c >> 24) / 255.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     options.deviceScale = std::min(_scaleX, _scaleY);
     options.cull = {pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
     Painter(cr, options).paint(root, root.localMatrix());

@@ -131,6 +131,39 @@ TEST_F(RendererTest, ScaleMapsTheDesignAreaToPixels) {
     EXPECT_TRUE(pixelNear(big.frame(), 65, 65, BLACK));
 }
 
+// A background that covers the redrawn area spares the clear; one that does not must not.
+TEST_F(RendererTest, OnlyAnOpaqueCoveringBackgroundReplacesTheClear) {
+    struct Case {
+        const char* name;
+        Rect background;
+        double alpha;
+        std::uint32_t leftBehind;  // the colour where the moving square was
+    };
+    const Case cases[] = {
+        {"covering", {0, 0, 100, 100}, 1, 0xFF0000FF},
+        {"partial", {0, 0, 100, 60}, 1, BLACK},
+        {"translucent", {0, 0, 100, 100}, 0.5, 0xFF000080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = std::make_shared<DisplayRoot>(100, 100);
+        Renderer own(100, 100);
+        auto background = std::make_shared<Shape>();
+        background->graphics().beginFill(0x0000FF, c.alpha);
+        background->graphics().drawRect(c.background.x, c.background.y, c.background.width,
+                                        c.background.height);
+        auto square = rect(0, 0, 20, 20, 0xFF0000);
+        square->setPosition(10, 70);
+        stage->addChild(background);
+        stage->addChild(square);
+        own.render(*stage);
+        square->setX(60);
+        own.render(*stage);
+        EXPECT_TRUE(pixelNear(own.frame(), 20, 80, c.leftBehind));
+        EXPECT_TRUE(pixelNear(own.frame(), 70, 80, 0xFFFF0000));
+    }
+}
+
 // Every pixel of a frame drawn by damaged areas matches a full redraw of the same tree.
 TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
     auto panel = std::make_shared<DisplayContainer>();
@@ -158,7 +191,9 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
         [&] { panel->setX(22.5); },
         [&] { panel->setAlpha(0.6); },
         [&] { dot->graphics().drawRect(-5, 10, 30, 4); },
-        [&] { pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000); },
+        [&] {
+            pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000);
+        },
         [&] { image->setRotation(-35); },
         [&] { root->addChild(extra); },
         [&] { extra->setPosition(60, 5); },
@@ -177,7 +212,8 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
         int mismatches = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
-                if (!test::colorNear(frame().getPixel32(x, y), fresh.frame().getPixel32(x, y), 2) && ++mismatches < 4)
+                if (!test::colorNear(frame().getPixel32(x, y), fresh.frame().getPixel32(x, y), 2) &&
+                    ++mismatches < 4)
                     ADD_FAILURE() << pixelNear(frame(), x, y, fresh.frame().getPixel32(x, y), 2).message();
         EXPECT_EQ(mismatches, 0);
     }
