@@ -53,6 +53,14 @@ public:
     bool mouseChildren() const { return _mouseChildren; }
     void setMouseChildren(bool value) { _mouseChildren = value; }
 
+    // Whether the children take part in keyboard tab focus (on by default).
+    bool tabChildren() const { return _tabChildren; }
+    void setTabChildren(bool value) { _tabChildren = value; }
+    // Marks the container as a button, for a back end that shows a hand cursor over it (off by
+    // default).
+    bool buttonMode() const { return _buttonMode; }
+    void setButtonMode(bool value) { _buttonMode = value; }
+
     // Vector drawing below the children; changing it invalidates the container.
     Graphics& graphics() { return _graphics; }
     const Graphics& graphics() const { return _graphics; }
@@ -74,6 +82,8 @@ private:
 
     std::vector<std::shared_ptr<DisplayObject>> _children;
     bool _mouseChildren = true;
+    bool _tabChildren = true;
+    bool _buttonMode = false;
     Graphics _graphics;
 };
 

@@ -82,6 +82,10 @@ public:
     // Whether the object itself receives pointer events (containers also have mouseChildren).
     bool mouseEnabled() const { return _mouseEnabled; }
     void setMouseEnabled(bool value) { _mouseEnabled = value; }
+    // Whether the object takes part in keyboard tab focus (text fields keep their own flag through
+    // the same calls).
+    virtual bool tabEnabled() const { return _tabEnabled; }
+    virtual void setTabEnabled(bool value) { _tabEnabled = value; }
     // Whether two clicks within DisplayRoot::DOUBLE_CLICK_MS on this object make a DOUBLE_CLICK.
     bool doubleClickEnabled() const { return _doubleClickEnabled; }
     void setDoubleClickEnabled(bool value) { _doubleClickEnabled = value; }
@@ -178,6 +182,7 @@ private:
     bool _visible = true;
     bool _mouseEnabled = true;
     bool _doubleClickEnabled = true;
+    bool _tabEnabled = true;
     bool _queuedForDamage = false;
     std::shared_ptr<DisplayObject> _mask;
     DisplayObject* _maskOwner = nullptr;  // the object this one masks, if any

@@ -56,6 +56,7 @@ TEST_F(DisplayRootTest, PointerTargetFollowsTheFlags) {
     shape->setName("shape");
     auto caption = panel("caption", {50, 50, 40, 40});
     button->addChild(shape);
+    button->addChild(box(150, 150, 20, 20));  // a drawing beyond the button's own area
     button->addChild(caption);
     layer->addChild(lower);
     layer->addChild(button);
@@ -70,6 +71,7 @@ TEST_F(DisplayRootTest, PointerTargetFollowsTheFlags) {
     };
     const Case cases[] = {
         {"a plain drawing gives the press to its container", [] {}, 15, 15, "button"},
+        {"also where only the drawing is", [] {}, 155, 155, "button"},
         {"an interactive child takes it", [] {}, 60, 60, "caption"},
         {"a child with its flag off is passed through", [&] { caption->setMouseEnabled(false); }, 60, 60,
          "button"},
@@ -326,4 +328,25 @@ TEST_F(DisplayRootTest, DamageCoversTheOldAndTheNewArea) {
     leaf->setX(50);
     EXPECT_FALSE(root->hasDamage());
     EXPECT_TRUE(root->takeDamage().isEmpty());
+}
+
+TEST_F(DisplayRootTest, AListenerMayRemoveAndDropItsTargetDuringAPress) {
+    auto button = panel("button", {0, 0, 100, 100});
+    button->setX(20);
+    root->addChild(button);
+    std::weak_ptr<DisplayObject> watcher = button;
+    double localX = -1;
+    button->addEventListener(EventType::MOUSE_DOWN, [&](Event& e) {
+        localX = static_cast<PointerEvent&>(e).localX;  // in the listener's own coordinates
+        root->removeChild(button.get());
+        button.reset();
+    });
+    int clicks = 0;
+    root->addEventListener(EventType::CLICK, [&](Event&) { ++clicks; });
+    root->pointerDown(30, 10);
+    EXPECT_EQ(localX, 10);
+    EXPECT_TRUE(watcher.expired());
+    root->pointerMove(35, 10);
+    root->pointerUp(30, 10);
+    EXPECT_EQ(clicks, 0);  // pressed on the button, released on the root
 }
