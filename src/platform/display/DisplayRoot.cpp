@@ -168,7 +168,8 @@ DisplayObject* DisplayRoot::updateHover(double x, double y) {
     };
     std::vector<DisplayObject*> oldPath = old ? pathFromTop(old) : std::vector<DisplayObject*>{};
     std::vector<DisplayObject*> newPath = pathFromTop(target);
-    std::size_t common = 0;
+    // The root itself (first on both paths) is never entered or left.
+    std::size_t common = 1;
     while (common < oldPath.size() && common < newPath.size() && oldPath[common] == newPath[common])
         ++common;
 

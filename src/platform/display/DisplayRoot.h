@@ -32,8 +32,8 @@ public:
 // has mouseEnabled. When nothing takes the point, the root itself is the target.
 //
 // The root dispatches the three phases, keeps the hover target (MOUSE_OVER / MOUSE_OUT, bubbling,
-// and ROLL_OVER / ROLL_OUT to each object entered or left, not bubbling), synthesises CLICK (press
-// and release on the same target) and DOUBLE_CLICK (a second click on the same target within
+// and ROLL_OVER / ROLL_OUT to each object below the root entered or left, not bubbling), synthesises CLICK
+// (press and release on the same target) and DOUBLE_CLICK (a second click on the same target within
 // DOUBLE_CLICK_MS of the scheduler's clock), moves a dragged object before each move is
 // dispatched, and sends key and text input to the focused object (or to the root when nothing
 // has focus). A press elsewhere than the focused object clears the focus (a text field takes it

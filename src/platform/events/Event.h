@@ -14,6 +14,8 @@ struct EventType {
     static constexpr const char* REMOVED = "removed";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";
+    // Not dispatched by the display tree: per-frame work listens to Scheduler::addFrameListener,
+    // which costs nothing for objects that do not need it.
     static constexpr const char* ENTER_FRAME = "enterFrame";
     static constexpr const char* MOUSE_DOWN = "mouseDown";
     static constexpr const char* MOUSE_UP = "mouseUp";
