@@ -350,3 +350,16 @@ TEST_F(DisplayRootTest, AListenerMayRemoveAndDropItsTargetDuringAPress) {
     root->pointerUp(30, 10);
     EXPECT_EQ(clicks, 0);  // pressed on the button, released on the root
 }
+
+TEST_F(DisplayRootTest, HoverIsCheckedAgainWhenTheTreeMovesUnderARestingPointer) {
+    auto button = panel("button", {0, 0, 100, 100});
+    root->addChild(button);
+    watch(*button, {EventType::MOUSE_OVER, EventType::MOUSE_OUT});
+    root->pointerMove(50, 50);
+    button->setX(300);
+    root->refreshPointer();
+    root->refreshPointer();
+    button->setX(0);
+    root->refreshPointer();
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseOver@button", "mouseOut@button", "mouseOver@button"}));
+}
