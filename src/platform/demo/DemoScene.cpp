@@ -5,6 +5,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
 
 namespace platform {
 
@@ -17,6 +18,30 @@ std::shared_ptr<Shape> roundPanel(const Rect& area, std::uint32_t color, double 
     shape->graphics().endFill();
     shape->setPosition(area.x, area.y);
     return shape;
+}
+
+// A one-line label; with a width the text is centred in it, without one the box fits the text.
+std::shared_ptr<TextField> label(const std::string& name, const std::string& text, double x, double y,
+                                 double size, bool bold, std::uint32_t color, double width = 0) {
+    auto field = std::make_shared<TextField>();
+    field->setName(name);
+    TextFormat format;
+    format.font = "DejaVu Sans";
+    format.size = size;
+    format.bold = bold;
+    format.color = color;
+    format.align = width > 0 ? TextAlign::CENTER : TextAlign::LEFT;
+    field->setDefaultTextFormat(format);
+    field->setSelectable(false);
+    if (width > 0) {
+        field->setWidth(width);
+        field->setHeight(size * 1.5);
+    } else {
+        field->setAutoSize(TextAutoSize::LEFT);
+    }
+    field->setText(text);
+    field->setPosition(x, y);
+    return field;
 }
 
 std::shared_ptr<Shape> disc(double radius, std::uint32_t color) {
@@ -45,6 +70,9 @@ std::shared_ptr<DisplayContainer> header() {
     accent->graphics().beginFill(DemoScene::ACCENT);
     accent->graphics().drawRect(h.x + 24, h.y + 40, 8, 70);
     box->addChild(accent);
+    box->addChild(label("tfTitulo", "TORNEVIK", h.x + 48, h.y + 34, 40, true, DemoScene::TEXT));
+    box->addChild(
+        label("tfSubtitulo", "Entrenamiento de hoy", h.x + 50, h.y + 88, 22, false, DemoScene::SECONDARY));
 
     // The avatar: the image stretched to a square and seen through a round mask beside it.
     auto avatar = std::make_shared<Bitmap>(checkerImage(), true);
@@ -69,6 +97,11 @@ std::shared_ptr<DisplayContainer> chart() {
     box->setName("chart");
     box->setPosition(c.x, c.y);
     box->addChild(roundPanel({0, 0, c.width, c.height}, DemoScene::PANEL, DemoScene::BUTTON_RADIUS));
+    box->addChild(label("tfType", "REPETICIONES", 30, 20, 24, true, DemoScene::TEXT));
+    const char* days[] = {"D", "L", "M", "M", "J", "V", "S"};
+    for (int i = 0; i < 7; ++i)
+        box->addChild(label("tfFecha" + std::to_string(i + 1), days[i], 60 + i * 80 - 20, c.height - 50, 18,
+                            false, DemoScene::SECONDARY, 40));
 
     // The plot's origin is its bottom-left corner; values go up.
     auto plot = std::make_shared<DisplayContainer>();
@@ -175,10 +208,14 @@ std::shared_ptr<DisplayContainer> info() {
     badge->addChild(dot);
     badge->setAlpha(0.5);
     box->addChild(badge);
+    box->addChild(label("tfAlpha", "50 %", i.x + 150, i.y + 130, 20, false, DemoScene::SECONDARY));
+    box->addChild(label("tfTexto", DemoScene::SPANISH_TEXT, DemoScene::TEXT_X, DemoScene::TEXT_Y,
+                        DemoScene::TEXT_SIZE, false, DemoScene::TEXT));
     return box;
 }
 
 std::shared_ptr<DisplayContainer> button(const std::string& name, const Rect& area, std::uint32_t fill,
+                                         const std::string& caption, std::uint32_t captionColor,
                                          bool outlined) {
     auto box = std::make_shared<DisplayContainer>();
     box->setName(name);
@@ -189,6 +226,7 @@ std::shared_ptr<DisplayContainer> button(const std::string& name, const Rect& ar
     g.beginFill(fill);
     g.drawRoundRect(0, 0, area.width, area.height, 2 * DemoScene::BUTTON_RADIUS);
     g.endFill();
+    box->addChild(label("tfCaption", caption, 0, area.height / 2 - 21, 28, true, captionColor, area.width));
     return box;
 }
 
@@ -204,8 +242,8 @@ std::shared_ptr<DisplayContainer> DemoScene::build(DisplayRoot& root) {
     scene->addChild(header());
     scene->addChild(chart());
     scene->addChild(info());
-    scene->addChild(button("btnEmpezar", PRIMARY_BUTTON, ACCENT, false));
-    scene->addChild(button("btnVolver", SECONDARY_BUTTON, PANEL, true));
+    scene->addChild(button("btnEmpezar", PRIMARY_BUTTON, ACCENT, "EMPEZAR", BACKGROUND, false));
+    scene->addChild(button("btnVolver", SECONDARY_BUTTON, PANEL, "VOLVER", TEXT, true));
     root.addChild(scene);
     return scene;
 }

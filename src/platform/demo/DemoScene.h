@@ -38,7 +38,9 @@ public:
     // The avatar: the image seen through a round mask of this centre and radius.
     static constexpr double AVATAR_X = 560, AVATAR_Y = 95, AVATAR_RADIUS = 50;
 
+    // The Spanish line, white, its box fitted to the text with its top-left corner here.
     static constexpr const char* SPANISH_TEXT = "¿Qué tal? Añade ñ, á é í ó ú ü ¡hola!";
+    static constexpr double TEXT_X = 40, TEXT_Y = 840, TEXT_SIZE = 28;
 
     // Builds the scene and adds it to `root` as the child named "demo", which it returns.
     static std::shared_ptr<DisplayContainer> build(DisplayRoot& root);

@@ -4,6 +4,7 @@
 
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Clip.h"
+#include "platform/display/TextField.h"
 #include "platform/render/PixelMatch.h"
 
 namespace platform {
@@ -87,6 +88,63 @@ TEST_F(DemoSceneTest, HalfTransparentBadgeIsOneLayer) {
     EXPECT_TRUE(test::colorNear(bar, overlap, 2));
     EXPECT_FALSE(test::colorNear(bar, opaque(DemoScene::ACCENT), 20));
     EXPECT_FALSE(test::colorNear(bar, opaque(DemoScene::PANEL), 20));
+}
+
+// The Spanish line: its box fits the text, and the drawn ink (every pixel that is not the panel
+// colour around it) lies within that box, filling most of it.
+TEST_F(DemoSceneTest, SpanishTextIsDrawnWithinItsMeasuredBounds) {
+    auto field = std::dynamic_pointer_cast<TextField>(
+        std::dynamic_pointer_cast<DisplayContainer>(scene->getChildByName("info"))
+            ->getChildByName("tfTexto"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), DemoScene::SPANISH_TEXT);
+    EXPECT_EQ(field->numLines(), 1);
+    Rect box = field->getBounds(&backend.root());
+    EXPECT_NEAR(box.x, DemoScene::TEXT_X, 0.5);
+    EXPECT_NEAR(box.y, DemoScene::TEXT_Y, 0.5);
+    // 37 characters of 28-unit DejaVu Sans: about 0.5 em each.
+    EXPECT_GT(box.width, 380);
+    EXPECT_LT(box.width, 600);
+    EXPECT_GT(box.height, 28);
+    EXPECT_LT(box.height, 48);
+
+    int left = 10000, right = -1, top = 10000, bottom = -1, white = 0;
+    const Rect& panel = DemoScene::INFO;
+    for (int y = int(box.y) - 20; y < int(box.bottom()) + 20; ++y) {
+        for (int x = int(panel.x) + 30; x < int(panel.right()) - 30; ++x) {
+            std::uint32_t p = frame.getPixel32(x, y);
+            if (test::colorNear(p, opaque(DemoScene::PANEL), 8))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            white += test::colorNear(p, opaque(DemoScene::TEXT), 16) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 200);
+    EXPECT_GE(left, box.x - 1);
+    EXPECT_LE(right, box.right() + 1);
+    EXPECT_GE(top, box.y - 1);
+    EXPECT_LE(bottom, box.bottom() + 1);
+    EXPECT_LT(left - box.x, 14);         // the "¿" starts near the left edge (gutter and bearing)
+    EXPECT_LT(box.right() - right, 14);  // the "!" ends near the right edge
+    EXPECT_GT(bottom - top, 20);         // accents above, the descent of "¿" below
+}
+
+TEST_F(DemoSceneTest, ButtonsCarryTheirCaptions) {
+    for (const char* name : {"btnEmpezar", "btnVolver"}) {
+        SCOPED_TRACE(name);
+        auto button = std::dynamic_pointer_cast<DisplayContainer>(scene->getChildByName(name));
+        ASSERT_NE(button, nullptr);
+        auto caption = button->getChildAs<TextField>("tfCaption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(caption->text().empty());
+        // Centred: the text's middle is within a few units of the button's middle.
+        Rect area = button->getBounds(&backend.root());
+        double textLeft = area.x + (caption->width() - caption->textWidth()) / 2;
+        EXPECT_NEAR(textLeft + caption->textWidth() / 2, area.x + area.width / 2, 4);
+    }
 }
 
 }  // namespace
