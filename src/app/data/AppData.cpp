@@ -1,0 +1,6 @@
+#include "app/data/AppData.h"
+
+AppData& AppData::getInstance() {
+    static AppData instance;
+    return instance;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/settings/Settings.h"
+
+namespace platform {
+class KeyValueStore;
+}
+
+// The installation settings of this run (server and graph addresses, application ids, store path,
+// extension and sensor choice) and the open user store, for every part of the app that needs them.
+// The program entry fills it before it creates Main; until then it holds the defaults of
+// platform::Settings and no store.
+class AppSettings {
+public:
+    static AppSettings& getInstance();
+
+    const platform::Settings& settings() const { return _settings; }
+    void setSettings(const platform::Settings& settings) { _settings = settings; }
+
+    // The store the app reads and writes ("tornevik"), owned by the program entry; nullptr when
+    // none was opened.
+    platform::KeyValueStore* store() const { return _store; }
+    void setStore(platform::KeyValueStore* store) { _store = store; }
+
+private:
+    platform::Settings _settings;
+    platform::KeyValueStore* _store = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class BitmapData;
+class DisplayContainer;
+}  // namespace platform
+
+// Shows every change of screen the same way: a picture of the old screen covers the new one, cut
+// into a left and a right half that slide out sideways over two seconds.
+//
+// The protocol of the screens: the old screen's destroy() calls takeScreenShot() and then show()
+// before it removes its artwork; the new screen calls animateScreen() as the last step of its
+// create(). Both run in the same tick, so the picture covers the new screen from its first frame.
+//
+// The container sits on the stage's MIDDLE layer (above the screens, below the side menu, dialogs
+// and alerts) and never takes pointer input, so the new screen's controls work during the slide.
+class ScreenTransition {
+public:
+    static constexpr std::int32_t SLICE_W = 2;
+    static constexpr std::int32_t SLICE_H = 1;
+    static constexpr double BASE_T = 2;
+
+    static ScreenTransition& getInstance();
+
+    ScreenTransition(const ScreenTransition&) = delete;
+    ScreenTransition& operator=(const ScreenTransition&) = delete;
+
+    // Stops a running slide, empties the container, renders the whole display into a new picture
+    // and cuts it into slices placed in the (still invisible) container.
+    void takeScreenShot();
+    void show();
+    // Makes the container invisible and removes all its children.
+    void hide();
+    // Slides the left slice out to the left and the right one to the right; hides the container
+    // when the right one arrives.
+    void animateScreen();
+
+    // For tests and the scenario driver.
+    const std::shared_ptr<platform::DisplayContainer>& container() const { return _container; }
+    const std::shared_ptr<platform::BitmapData>& picture() const { return _picture; }
+    const std::vector<std::shared_ptr<platform::DisplayContainer>>& slices() const { return _slices; }
+
+private:
+    ScreenTransition();
+    void stopSlices();
+
+    std::shared_ptr<platform::DisplayContainer> _container;
+    std::shared_ptr<platform::BitmapData> _picture;
+    std::vector<std::shared_ptr<platform::DisplayContainer>> _slices;
+};
