@@ -25,6 +25,7 @@ struct ArtworkPackage::Factory {
     ArtworkPackage::Kind kind = ArtworkPackage::Kind::SHAPE;
     std::string symbol;       // "" for a definition written inline
     std::size_t objects = 1;  // display objects in one instance, counting every frame's children
+    int depth = 1;            // levels of nesting in one instance
 };
 
 // One recorded Graphics call.

@@ -27,10 +27,13 @@ class ArtworkPackage {
 public:
     enum class Kind { CLIP, SHAPE, TEXT, BITMAP };
 
-    // Largest accepted document, and the most objects one instance may hold (nested symbols
-    // multiply), so that no input can make the parser or an instance grow without bound.
+    // Largest accepted document, the most objects one instance may hold (nested symbols multiply)
+    // and the deepest nesting, so that no input can make the parser or an instance grow without
+    // bound.
     static constexpr std::size_t MAX_DOCUMENT_BYTES = 64u << 20;
     static constexpr std::size_t MAX_INSTANCE_OBJECTS = 200000;
+    // Deepest nesting of symbols (instantiating recurses once per level).
+    static constexpr int MAX_NESTING_DEPTH = 64;
 
     // Names of other symbols are looked up in this package first, then in `base` (the packages
     // loaded before). Returns nullptr and fills `error` when the package is refused.

@@ -716,6 +716,7 @@ std::shared_ptr<const Factory> Reader::build(const Definition& def, const std::s
             clip->mouseChildren = def.mouseChildren;
             auto timeline = std::make_shared<Timeline>();
             std::size_t objects = 1;
+            int depth = 1;
             // Placements shared by every frame are resolved once.
             std::vector<std::pair<const PlacementDef*, std::shared_ptr<const Factory>>> always;
             for (const auto& p : def.always) {
@@ -739,6 +740,7 @@ std::shared_ptr<const Factory> Reader::build(const Definition& def, const std::s
                              "duplicate child key \"" + (p.key.empty() ? p.name : p.key) + "\" in one frame");
                     }
                     objects = saturatingAdd(objects, factory->objects);
+                    depth = std::max(depth, factory->depth + 1);
                     Timeline::Placement placement;
                     placement.key = key;
                     placement.name = p.name;
@@ -769,12 +771,17 @@ std::shared_ptr<const Factory> Reader::build(const Definition& def, const std::s
             }
             clip->timeline = std::move(timeline);
             clip->objects = objects;
+            clip->depth = depth;
             result = clip;
             break;
         }
     }
     result->kind = def.kind;
     result->symbol = symbol;
+    if (result->depth > ArtworkPackage::MAX_NESTING_DEPTH) {
+        fail(def.path, "symbols are nested too deeply (more than " +
+                           std::to_string(ArtworkPackage::MAX_NESTING_DEPTH) + " levels)");
+    }
     if (result->objects > ArtworkPackage::MAX_INSTANCE_OBJECTS) {
         fail(def.path, "an instance would hold more than " +
                            std::to_string(ArtworkPackage::MAX_INSTANCE_OBJECTS) + " objects");
@@ -935,6 +942,10 @@ std::shared_ptr<const ArtworkPackage> ArtworkParser::parse(const std::uint8_t* d
         return refuse({"", "byte " + std::to_string(e.byte),
                        (e.byte >= size ? "truncated document: " : "broken document: ") +
                            (colon == std::string::npos ? what : what.substr(colon + 2))});
+    } catch (const json::out_of_range& e) {
+        std::string what = e.what();
+        auto end = what.find("] ");
+        return refuse({"", "", "bad number: " + (end == std::string::npos ? what : what.substr(end + 2))});
     } catch (const std::exception& e) {
         return refuse({"", "", std::string("broken document: ") + e.what()});
     }
