@@ -228,6 +228,7 @@ bool BitmapData::draw(const DisplayObject& object, const Matrix& transform, bool
     }
     Painter::Options options;
     options.forceSmoothing = smoothing;
+    options.ignoreOwnLook = true;
     if (clip)
         options.cull = *clip;
     Painter painter(cr, options);

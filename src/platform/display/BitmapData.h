@@ -42,7 +42,9 @@ public:
     // Copies a rectangle of `source` to `destination` (top-left) in this image, replacing pixels.
     bool copyPixels(const BitmapData& source, const Rect& sourceArea, Point destination);
     // Draws an object and its children into the image, through `transform` (from the object's
-    // coordinates to the image's), clipped to `clip` when given.
+    // coordinates to the image's), clipped to `clip` when given. The object's own position, scale,
+    // rotation, alpha and visibility are not used (its children's are): it is drawn as it is in
+    // itself. With `smoothing` every bitmap is interpolated; without, each keeps its own setting.
     bool draw(const DisplayObject& object, const Matrix& transform = {}, bool smoothing = false,
               const Rect* clip = nullptr);
     std::shared_ptr<BitmapData> clone() const;

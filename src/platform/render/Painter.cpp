@@ -34,7 +34,12 @@ Painter::Painter(void* cairo, const Options& options) : _cairo(cairo), _options(
 void Painter::paint(const DisplayObject& object, const Matrix& transform) {
     _masks.clear();
     collectMasks(object);
-    node(object, transform, 1.0);
+    if (!_options.ignoreOwnLook)
+        node(object, transform, 1.0);
+    else if (object.mask())
+        drawMasked(object, transform, 1.0);
+    else
+        drawSelfAndChildren(object, transform, 1.0);
 }
 
 bool Painter::coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels) {

@@ -26,6 +26,9 @@ public:
         // Only objects whose bounds meet this area (in the coordinates `paint` maps from the
         // object's parent; empty: everything) are drawn.
         Rect cull;
+        // Draw the object given to paint() even when it is hidden or transparent, at full opacity
+        // (a snapshot of the object as it is in itself); its children keep theirs.
+        bool ignoreOwnLook = false;
     };
 
     // `cairo` is a cairo_t*.

@@ -73,7 +73,8 @@ TEST(BitmapDataTest, CopyPixelsReplacesAndClipsAndHandlesOverlap) {
 TEST(BitmapDataTest, DecodeRejectsBadBytesAndReadsPngAndGif) {
     EXPECT_EQ(BitmapData::decode(std::vector<std::uint8_t>{}), nullptr);
     EXPECT_EQ(BitmapData::decode(nullptr, 10), nullptr);
-    EXPECT_EQ(BitmapData::decode(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g'}), nullptr);
+    EXPECT_EQ(BitmapData::decode(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g'}),
+              nullptr);
 
     auto image = BitmapData::create(3, 2, true, 0xFF00FF00);
     image->setPixel32(2, 1, 0x40FF0000);
@@ -135,6 +136,25 @@ TEST(BitmapDataTest, DrawDrawsChildrenAndHonoursTheClip) {
     EXPECT_TRUE(pixelNear(*image, 8, 8, 0xFFFF0000));
     EXPECT_EQ(image->getPixel32(12, 8), 0u);  // drawn area, but outside the clip
     EXPECT_EQ(image->getPixel32(6, 8), 0u);   // left of the shape after the shift
+}
+
+TEST(BitmapDataTest, DrawIgnoresTheObjectsOwnLookButNotItsChildrens) {
+    DisplayContainer box;
+    box.setAlpha(0.2);
+    box.setVisible(false);
+    auto left = std::make_shared<Shape>();
+    left->graphics().beginFill(0xFF0000);
+    left->graphics().drawRect(0, 0, 5, 5);
+    auto right = std::make_shared<Shape>();
+    right->graphics().beginFill(0xFF0000);
+    right->graphics().drawRect(5, 0, 5, 5);
+    right->setAlpha(0.5);
+    box.addChild(left);
+    box.addChild(right);
+    auto image = BitmapData::create(10, 5, true, 0);
+    ASSERT_TRUE(image->draw(box));
+    EXPECT_TRUE(pixelNear(*image, 2, 2, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(*image, 7, 2, 0x80FF0000));
 }
 
 TEST(BitmapDataTest, CloneIsIndependentAndSavePngWritesAFile) {
