@@ -262,13 +262,13 @@ int main(int argc, char** argv) {
         {"BM_UnchangedFrame", "BM_FrameMemcpy", "target <= 1% of budget"},
         {"BM_FrameMemcpy", nullptr, "the floor"},
     };
-    std::printf("\n%-26s %10s %10s %12s  %s\n", "benchmark", "ms", "budget", "baseline", "");
+    std::printf("\n%-26s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "baseline", "");
     for (const Line& line : lines) {
         auto found = reporter.times.find(line.name);
         if (found == reporter.times.end())
             continue;
         double us = found->second;
-        std::printf("%-26s %10.3f %9.2f%%", line.name, us / 1000, 100 * us / BUDGET_US);
+        std::printf("%-26s %10.3f %9.4f%%", line.name, us, 100 * us / BUDGET_US);
         auto base = line.baseline ? reporter.times.find(line.baseline) : reporter.times.end();
         if (base != reporter.times.end() && base->second > 0)
             std::printf(" %11.3fx", us / base->second);
