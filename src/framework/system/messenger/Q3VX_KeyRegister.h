@@ -24,6 +24,8 @@ public:
     // Calls every callback with the payload; a callback that fails is logged and skipped.
     void sendMessage(const std::any& payload);
     std::size_t size() const { return _callbacks.size(); }
+    // Drops every subscriber, also those a running delivery has not reached yet.
+    void clear() { _callbacks.clear(); }
 
 private:
     struct Entry {

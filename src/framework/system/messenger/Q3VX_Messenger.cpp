@@ -39,11 +39,15 @@ bool Q3VX_Messenger::registerKey(const std::string& key, bool useInConsole) {
 }
 
 bool Q3VX_Messenger::unRegisterKey(const std::string& key) {
-    if (_messages.erase(key) == 0) {
+    auto found = _messages.find(key);
+    if (found == _messages.end()) {
         log("Q3VX_Messenger::unRegisterKey", "Key " + key + " is not registered",
             Q3VX_ConsoleMessageTypes::WARNING);
         return false;
     }
+    // A delivery on this key may be running: its remaining subscribers are gone with the key.
+    found->second->clear();
+    _messages.erase(found);
     return true;
 }
 
