@@ -1,16 +1,21 @@
 // Writing one key of a few hundred bytes and flushing it durably, against a raw write of the
-// same bytes plus fsync on the same disk. Prints the ratio of each store variant to the raw
-// write measured in the same run. The files go to $TORNEVIK_BENCH_DIR, or the current folder.
+// same bytes plus fsync on the same disk, measured in the same run; prints the ratios. The files go to
+// $TORNEVIK_BENCH_DIR, or the current folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "platform/storage/KeyValueStore.h"
 
@@ -44,109 +49,168 @@ void removeDatabase(const fs::path& path) {
     }
 }
 
-void BM_RawWriteFsync(benchmark::State& state) {
-    fs::path path = benchDir() / "raw.bin";
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-    int64_t n = 0;
-    for (auto _ : state) {
-        std::string text = payload(n++).dump();
-        if (pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) || fsync(fd) != 0) {
-            state.SkipWithError("write failed");
-            break;
+// The three writers take turns within one loop, so that a change in the machine's load (the
+// disk is shared) hits all of them alike; each one's time is collected separately.
+class Writers {
+public:
+    Writers() {
+        fs::path dir = benchDir();
+        _rawPath = dir / "raw.bin";
+        _storePath = dir / "store.db";
+        _plainPath = dir / "plain.db";
+        removeDatabase(_storePath);
+        removeDatabase(_plainPath);
+        _fd = open(_rawPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        openDatabases();
+        if (_store) {
+            for (int i = 0; i < 9; ++i) {
+                _store->set("key" + std::to_string(i), payload(i));
+            }
+            _store->flush();
         }
+        sqlite3_exec(
+            _plain,
+            "PRAGMA journal_mode=WAL;"
+            "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;",
+            nullptr, nullptr, nullptr);
+        reopen();
     }
-    close(fd);
-    fs::remove(path);
+    ~Writers() {
+        close(_fd);
+        closeDatabases();
+        fs::remove_all(benchDir());
+    }
+    bool ready() const { return _fd >= 0 && _store && _upsert; }
+
+    // Ends the session of both databases and starts a new one, as a restart of the app does.
+    void reopen() {
+        closeDatabases();
+        openDatabases();
+    }
+    void closeDatabases() {
+        _store.reset();
+        sqlite3_finalize(_upsert);
+        sqlite3_close(_plain);
+        _upsert = nullptr;
+        _plain = nullptr;
+    }
+    void openDatabases() {
+        auto opened = platform::KeyValueStore::open(_storePath.string());
+        _store = std::move(opened.store);
+        sqlite3_open(_plainPath.c_str(), &_plain);
+        sqlite3_exec(_plain, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(_plain, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", -1, &_upsert,
+                           nullptr);
+    }
+
+    // A raw write of the bytes plus fsync.
+    bool raw(int64_t n) {
+        std::string text = payload(n).dump();
+        return pwrite(_fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+               fsync(_fd) == 0;
+    }
+    // Our store: set one key and flush.
+    bool store(int64_t n) {
+        _store->set("controlSeries", payload(n));
+        return _store->flush();
+    }
+    // SQLite's WAL with full sync and otherwise default settings, for comparison.
+    bool plain(int64_t n) {
+        std::string text = payload(n).dump();
+        sqlite3_bind_text(_upsert, 1, "controlSeries", -1, SQLITE_STATIC);
+        sqlite3_bind_text(_upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        bool ok = sqlite3_step(_upsert) == SQLITE_DONE;
+        sqlite3_reset(_upsert);
+        return ok;
+    }
+
+private:
+    fs::path _rawPath, _storePath, _plainPath;
+    int _fd = -1;
+    std::unique_ptr<platform::KeyValueStore> _store;
+    sqlite3* _plain = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+};
+
+// Results by session length (0: one session for the whole run).
+struct Summary {
+    double rawMedianUs = 0, storeMedianUs = 0, plainMedianUs = 0;
+    double rawMeanUs = 0, storeMeanUs = 0, plainMeanUs = 0;
+};
+std::map<int64_t, Summary> g_summaries;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_KeyValueStoreSetFlush(benchmark::State& state) {
-    fs::path path = benchDir() / "store.db";
-    removeDatabase(path);
-    auto opened = platform::KeyValueStore::open(path.string());
-    if (!opened.store) {
-        state.SkipWithError(opened.message.c_str());
+double mean(const std::vector<double>& values) {
+    return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+}
+
+void BM_StoreFlushVersusRawWrite(benchmark::State& state) {
+    Writers writers;
+    if (!writers.ready()) {
+        state.SkipWithError("cannot make the bench files");
         return;
     }
-    auto& store = *opened.store;
-    for (int i = 0; i < 9; ++i) {
-        store.set("key" + std::to_string(i), payloadText(i));
-    }
-    store.flush();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> raw, store, plain;
     int64_t n = 0;
+    auto timed = [](std::vector<double>& into, auto&& write) {
+        auto start = Clock::now();
+        bool ok = write();
+        into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        return ok;
+    };
+    const int64_t sessionLength = state.range(0);
     for (auto _ : state) {
-        store.set("controlSeries", payload(n++));
-        if (!store.flush()) {
-            state.SkipWithError(store.lastError().c_str());
+        ++n;
+        if (sessionLength > 0 && n % sessionLength == 0) {
+            state.PauseTiming();
+            writers.reopen();
+            state.ResumeTiming();
+        }
+        if (!timed(raw, [&] { return writers.raw(n); }) || !timed(store, [&] { return writers.store(n); }) ||
+            !timed(plain, [&] { return writers.plain(n); })) {
+            state.SkipWithError("a write failed");
             break;
         }
     }
-    opened.store.reset();
-    removeDatabase(path);
+    Summary summary = {median(raw), median(store), median(plain), mean(raw), mean(store), mean(plain)};
+    g_summaries[sessionLength] = summary;
+    state.counters["raw_us"] = summary.rawMedianUs;
+    state.counters["store_us"] = summary.storeMedianUs;
+    state.counters["ratio"] = summary.rawMedianUs > 0 ? summary.storeMedianUs / summary.rawMedianUs : 0;
 }
 
-// SQLite's WAL with full sync and otherwise default settings, for comparison.
-void BM_SqliteWalFullDefaults(benchmark::State& state) {
-    fs::path path = benchDir() / "plain.db";
-    removeDatabase(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                 "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, value) VALUES(?1, ?2)", -1, &upsert, nullptr);
-    int64_t n = 0;
-    for (auto _ : state) {
-        std::string text = payload(n++).dump();
-        sqlite3_bind_text(upsert, 1, "controlSeries", -1, SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
-        }
-        sqlite3_reset(upsert);
-    }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
-    removeDatabase(path);
-}
-
-BENCHMARK(BM_RawWriteFsync)->MinTime(2.0);
-BENCHMARK(BM_KeyValueStoreSetFlush)->MinTime(2.0);
-BENCHMARK(BM_SqliteWalFullDefaults)->MinTime(2.0);
-
-// Keeps each benchmark's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+// One long session, then sessions of 50 writes each (the app is started often and writes little).
+BENCHMARK(BM_StoreFlushVersusRawWrite)->Arg(0)->Arg(50)->Iterations(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto raw = reporter.times.find("BM_RawWriteFsync/min_time:2.000");
-    if (raw == reporter.times.end() || raw->second <= 0) {
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_summaries.empty()) {
         std::printf("no baseline measured\n");
         return 1;
     }
-    std::printf("payload %zu bytes; ratio to a raw write + fsync (target <= 1.5):\n", payloadText(0).size());
-    for (const auto& [name, time] : reporter.times) {
-        if (name != raw->first) {
-            std::printf("  %-40s %.2fx\n", name.c_str(), time / raw->second);
+    std::printf(
+        "payload %zu bytes; ratio to a raw write + fsync in the same loop (target <= 1.5), median / mean:\n",
+        payload(0).dump().size());
+    for (const auto& [sessionLength, s] : g_summaries) {
+        if (s.rawMedianUs <= 0 || s.rawMeanUs <= 0) {
+            continue;
         }
+        std::printf("%s (raw write median %.1f us, mean %.1f us)\n",
+                    sessionLength ? ("sessions of " + std::to_string(sessionLength) + " writes").c_str()
+                                  : "one session",
+                    s.rawMedianUs, s.rawMeanUs);
+        std::printf("  KeyValueStore set + flush       %.2fx / %.2fx\n", s.storeMedianUs / s.rawMedianUs,
+                    s.storeMeanUs / s.rawMeanUs);
+        std::printf("  SQLite WAL, full sync, defaults %.2fx / %.2fx\n", s.plainMedianUs / s.rawMedianUs,
+                    s.plainMeanUs / s.rawMeanUs);
     }
-    fs::remove_all(benchDir());
     return 0;
 }

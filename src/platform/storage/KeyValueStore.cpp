@@ -40,6 +40,7 @@ constexpr const char* SETUP_SQL =
     "PRAGMA synchronous=FULL;"
     "PRAGMA wal_autocheckpoint=1000;"
     "PRAGMA journal_size_limit=8388608;";
+constexpr int64_t LOG_SIZE_LIMIT = 8388608;
 
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE IF NOT EXISTS entries ("
@@ -286,6 +287,14 @@ KeyValueStore::KeyValueStore(sqlite3* db, std::string path) : _db(db), _path(std
 KeyValueStore::~KeyValueStore() {
     if (hasPendingChanges()) {
         flush();
+    }
+    // Closing checkpoints the log; with a size limit set, SQLite would then cut the kept log to
+    // zero bytes and the next session would grow it again commit by commit. Lift the limit for
+    // the close unless the log has grown past it.
+    std::error_code ec;
+    auto logSize = fs::file_size(_path + "-wal", ec);
+    if (!ec && logSize <= static_cast<std::uintmax_t>(LOG_SIZE_LIMIT)) {
+        sqlite3_exec(_db, "PRAGMA journal_size_limit=-1;", nullptr, nullptr, nullptr);
     }
     finalizeStatements();
     sqlite3_close(_db);

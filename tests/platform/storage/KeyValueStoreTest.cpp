@@ -146,6 +146,8 @@ TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndAnEmptyStoreStarts) {
             }
             ASSERT_TRUE(opened.store->flush());
         }
+        // A lone file (copied without its log): the log would otherwise restore every page.
+        fs::remove(_path + "-wal");
         if (c.truncate) {
             fs::resize_file(_path, fs::file_size(_path) / 3);
         } else {
