@@ -839,7 +839,7 @@ void TextField::onRemovedFromRoot() {
 
 void TextField::startBlink() {
     _caretOn = true;
-    if (_blinkTimer != 0)
+    if (_blinkTimer != 0 && Scheduler::instance().isScheduled(_blinkTimer))
         return;
     std::weak_ptr<EventDispatcher> weak = weak_from_this();
     _blinkTimer = Scheduler::instance().setInterval(CARET_BLINK_MS, [weak] {

@@ -5,12 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
 #include "platform/render/RenderContext.h"
+#include "platform/time/Scheduler.h"
 
+using platform::DisplayRoot;
 using platform::RenderContext;
+using platform::Scheduler;
 using platform::TextAlign;
 using platform::TextField;
+using platform::TextFieldType;
 using platform::TextFormat;
 
 namespace {
@@ -200,4 +205,81 @@ TEST(TextFieldRenderTest, DrawsAtAnyScale) {
     Ink two = Picture(*tf, 2.0).ink(0xFFFFFF);
     EXPECT_NEAR(two.right - two.left, 2 * (one.right - one.left), 3);
     EXPECT_NEAR(two.bottom - two.top, 2 * (one.bottom - one.top), 3);
+}
+
+TEST(TextFieldRenderTest, CaretAndSelectionAreDrawnOnlyWhileFocused) {
+    Scheduler::instance().useVirtualClock();
+    auto root = std::make_shared<DisplayRoot>(640, 1136);
+    auto tf = whiteField("abc");
+    tf->setType(TextFieldType::INPUT);
+    root->addChild(tf);
+    const int textRight = int(FIELD_X + TextField::GUTTER + tf->textWidth());
+    Ink unfocused = Picture(*tf).ink(0xFFFFFF);
+    EXPECT_LT(unfocused.right, textRight);
+
+    root->setFocus(tf);
+    Picture caretOn(*tf);
+    caretOn.save("textfield-caret.png");
+    Ink on = caretOn.ink(0xFFFFFF);
+    EXPECT_NEAR(on.right, textRight, 1);
+    // The caret spans the line's height.
+    int column = 0;
+    for (int y = 0; y < H; ++y)
+        column += (caretOn.pixel(on.right, y) & 0xFF) < 100;
+    EXPECT_GE(column, int(tf->textHeight() * 0.8));
+
+    Scheduler::instance().advance(TextField::CARET_BLINK_MS);
+    EXPECT_LT(Picture(*tf).ink(0xFFFFFF).right, textRight);
+    Scheduler::instance().advance(TextField::CARET_BLINK_MS);
+    EXPECT_NEAR(Picture(*tf).ink(0xFFFFFF).right, textRight, 1);
+
+    // A selection is shown behind the text, and the caret is not.
+    tf->setSelection(0, 2);
+    Picture selected(*tf);
+    selected.save("textfield-selection.png");
+    int highlighted = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            highlighted += selected.pixel(x, y) == (0xFF000000u | TextField::SELECTION_COLOR);
+    EXPECT_GT(highlighted, 200);
+    root->setFocus(nullptr);
+    Picture blurred(*tf);
+    highlighted = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            highlighted += blurred.pixel(x, y) == (0xFF000000u | TextField::SELECTION_COLOR);
+    EXPECT_EQ(highlighted, 0);
+    Scheduler::instance().reset();
+}
+
+TEST(TextFieldRenderTest, EachParagraphHasItsOwnAlignment) {
+    auto tf = whiteField("", 16);
+    tf->setMultiline(true);
+    tf->setWordWrap(true);
+    tf->setHtmlText(
+        "<p align=\"left\"><b>Izq</b></p><p align=\"right\"><font color=\"#CC0000\">Der</font></p><p "
+        "align=\"center\"><u>Centro</u> <i>cursiva</i> ñandú</p>");
+    ASSERT_EQ(tf->numLines(), 3);
+    Picture picture(*tf);
+    picture.save("textfield-html.png");
+    const double lineHeight = tf->textHeight() / 3;
+    const double inner = 320 - 2 * TextField::GUTTER;
+    const double start = FIELD_X + TextField::GUTTER;
+    Ink first, second, third;
+    for (int y = int(FIELD_Y); y < int(FIELD_Y + 80); ++y) {
+        for (int x = int(FIELD_X); x < int(FIELD_X + 320); ++x) {
+            std::uint32_t p = picture.pixel(x, y);
+            if ((p & 0xFF) > 100)
+                continue;  // white, or the light edge of a glyph
+            int line = int((y - FIELD_Y - TextField::GUTTER) / lineHeight);
+            Ink& ink = line == 0 ? first : line == 1 ? second : third;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ++ink.count;
+        }
+    }
+    ASSERT_TRUE(first.any() && second.any() && third.any());
+    EXPECT_NEAR(first.left, start, 3);
+    EXPECT_NEAR(second.right + 1, start + inner, 3);
+    EXPECT_NEAR(third.centerX(), start + inner / 2, 4);
 }
