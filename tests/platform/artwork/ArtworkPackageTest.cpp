@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -336,6 +339,36 @@ TEST(ArtworkLibraryTest, ScrambledPackagesReadAfterUnpacking) {
     auto package = PackageScrambler::unpack(file);
     ASSERT_NE(library.load(package.data(), package.size()), nullptr);
     EXPECT_NE(library.instantiate("A_Dot"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// The example of docs/artwork.md is a working package (it builds on the app's button).
+TEST(ArtworkDocumentationTest, TheDocumentedExampleReads) {
+    const char* source = std::getenv("TORNEVIK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) + "/docs/artwork.md");
+    std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    std::string example = doc.substr(start, doc.find("```", start) - start);
+    ArtworkLibrary library;
+    ASSERT_NE(library.load(ArtworkLibrary::embeddedData(), ArtworkLibrary::embeddedSize()), nullptr);
+    ArtworkError error;
+    ASSERT_NE(library.load(reinterpret_cast<const std::uint8_t*>(example.data()), example.size(), &error),
+              nullptr)
+        << error.text();
+    auto hello = library.instantiateAs<Clip>("A_Hello");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_NE(hello->getChildByName("btnNext"), nullptr);
+    EXPECT_TRUE(hello->gotoAndStop("page2"));
+    EXPECT_EQ(hello->getChildByName("tfTitle"), nullptr);
+    EXPECT_EQ(hello->getChildByName("btnNext")->y(), 960);
 }
 
 }  // namespace
