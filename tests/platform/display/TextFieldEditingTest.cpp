@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
+#include "platform/display/Utf8.h"
 #include "platform/time/Scheduler.h"
 
 using platform::DisplayRoot;
@@ -419,4 +421,62 @@ TEST_F(TextFieldEditingTest, CaretBlinksOnlyWhileFocusedAndInvalidatesOnlyTheFie
     root->removeChild(field.get());
     field.reset();
     Scheduler::instance().advance(5 * TextField::CARET_BLINK_MS);
+}
+
+// Random typing, keys, pointer presses and clipboard contents (bytes included) under the
+// sanitizers: the text stays valid UTF-8 within the limits, the caret and selection stay in range,
+// and measuring and scrolling keep working.
+TEST_F(TextFieldEditingTest, GeneratedEditingKeepsTheInvariants) {
+    std::mt19937 random(777);
+    const char* pieces[] = {"a",    "ñ", "¿", "€",    "😀",    " ",    "\n",
+                            "\r\n", "-", "9", "\xff", "\xc3", "\x01", "xyz"};
+    const unsigned keys[] = {BACKSPACE, DEL, LEFT, RIGHT, HOME, END, UP, DOWN, ENTER, A, C, V, X};
+    const char* patterns[] = {"", "0-9", "a-zñ -", "9-0", "-", "0-9A-Za-z@.,-_"};
+    for (int round = 0; round < 12; ++round) {
+        field->setText("");
+        field->setMultiline(round % 2 == 0);
+        field->setWordWrap(round % 3 == 0);
+        field->setDisplayAsPassword(round % 5 == 0);
+        field->setRestrict(patterns[round % std::size(patterns)]);
+        field->setMaxChars(round % 4 == 0 ? 0 : 3 + round);
+        field->setHeight(round % 2 == 0 ? 60 : 30);
+        focus();
+        for (int step = 0; step < 300; ++step) {
+            switch (random() % 4) {
+                case 0:
+                    type(pieces[random() % std::size(pieces)]);
+                    break;
+                case 1:
+                    key(keys[random() % std::size(keys)], random() % 3 == 0, random() % 2 == 0);
+                    break;
+                case 2:
+                    root->pointerDown(10 + random() % 320, 10 + random() % 40);
+                    root->pointerMove(10 + random() % 320, 10 + random() % 40);
+                    root->pointerUp(10 + random() % 320, 10 + random() % 40);
+                    break;
+                default: {
+                    std::string bytes(random() % 8, '\0');
+                    for (char& b : bytes)
+                        b = static_cast<char>(random());
+                    services.clipboard = bytes + pieces[random() % std::size(pieces)];
+                    break;
+                }
+            }
+            const std::string& text = field->text();
+            ASSERT_EQ(platform::Utf8::decode(text, true).size(), static_cast<size_t>(field->length()));
+            ASSERT_EQ(platform::Utf8::encode(platform::Utf8::decode(text)), text);
+            if (field->maxChars() > 0)
+                ASSERT_LE(field->length(), field->maxChars());
+            for (char32_t c : platform::Utf8::decode(text)) {
+                ASSERT_TRUE(field->allows(c) && c != 0xFFFD && (c >= 0x20 || c == U'\n'));
+                ASSERT_TRUE(c != U'\n' || field->multiline());
+            }
+            ASSERT_GE(field->caretIndex(), 0);
+            ASSERT_LE(field->caretIndex(), field->length());
+            ASSERT_LE(field->selectionEndIndex(), field->length());
+            ASSERT_GE(field->scrollV(), 1);
+            ASSERT_LE(field->scrollV(), field->maxScrollV());
+            ASSERT_LE(field->maxScrollV(), field->numLines());
+        }
+    }
 }
