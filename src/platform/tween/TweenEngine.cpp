@@ -53,6 +53,12 @@ bool TweenEngine::accessor(const std::shared_ptr<DisplayObject>& target, const s
     } else if (name == "scaleY") {
         get = [o] { return o->scaleY(); };
         set = [o](double v) { o->setScaleY(v); };
+    } else if (name == "width") {
+        get = [o] { return o->width(); };
+        set = [o](double v) { o->setWidth(v); };
+    } else if (name == "height") {
+        get = [o] { return o->height(); };
+        set = [o](double v) { o->setHeight(v); };
     } else if (name == "rotation") {
         get = [o] { return o->rotation(); };
         set = [o](double v) { o->setRotation(v); };

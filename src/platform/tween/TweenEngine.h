@@ -26,10 +26,10 @@ struct TweenOptions {
 // A tween moves numeric properties of one display object from their values when it starts to the
 // given end values over `duration` seconds, after `delay` seconds, along an easing curve
 // (Ease::QUAD_OUT unless another is given). Built-in properties: "x", "y", "alpha", "scaleX",
-// "scaleY", "rotation"; an object may register more with registerProperty. Time is measured
-// from the call of to() on the scheduler's clock, so under the virtual clock a tween of 0.5 s
-// made at 0 ms puts its end values in place, and calls its completion, on the frame at 500 ms.
-// The start values are read on the tween's first frame at or after its delay.
+// "scaleY", "rotation", "width", "height" (through the scale); an object may register more with
+// registerProperty. Time is measured from the call of to() on the scheduler's clock, so under the virtual
+// clock a tween of 0.5 s made at 0 ms puts its end values in place, and calls its completion, on the frame at
+// 500 ms. The start values are read on the tween's first frame at or after its delay.
 //
 // A second tween of the same property of the same object: the newer tween takes the property
 // over when it starts (after its delay, on its first frame). From then on only the newer tween

@@ -90,6 +90,14 @@ TEST_F(TweenEngineTest, ExponentialSlideAndEveryBuiltInProperty) {
     EXPECT_EQ(_shape->y(), -40);
     at(2000);
     EXPECT_EQ(_shape->x(), 640);
+
+    auto box = std::make_shared<Shape>();
+    box->graphics().beginFill(0xFFFFFF);
+    box->graphics().drawRect(0, 0, 100, 20);
+    _engine.to(box, 0.5, {{"width", 300}, {"height", 10}});
+    at(2500);
+    EXPECT_NEAR(box->width(), 300, 1e-9);
+    EXPECT_NEAR(box->scaleY(), 0.5, 1e-9);
 }
 
 TEST_F(TweenEngineTest, DelayedTweenReadsItsStartValuesWhenItStarts) {
@@ -223,7 +231,7 @@ TEST_F(TweenEngineTest, CallbacksMayKillTweensAndChainNewOnes) {
 TEST_F(TweenEngineTest, BadArgumentsStartNothing) {
     const double nan = std::nan("");
     EXPECT_EQ(_engine.to(nullptr, 1, {{"x", 1}}), 0u);
-    EXPECT_EQ(_engine.to(_shape, 1, {{"width", 1}}), 0u);
+    EXPECT_EQ(_engine.to(_shape, 1, {{"depth", 1}}), 0u);
     EXPECT_EQ(_engine.to(_shape, 1, {{"x", 1}, {"nope", 1}}), 0u);
     EXPECT_EQ(_engine.to(_shape, -1, {{"x", 1}}), 0u);
     EXPECT_EQ(_engine.to(_shape, nan, {{"x", 1}}), 0u);
