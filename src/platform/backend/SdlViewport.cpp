@@ -1,6 +1,7 @@
 #include "platform/backend/SdlViewport.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -21,6 +22,15 @@ bool SdlViewport::setWindowSize(int width, int height, int pixelWidth, int pixel
     _pixelWidth = pixelWidth;
     _pixelHeight = pixelHeight;
     return true;
+}
+
+double SdlViewport::fitScale(int pixels, int design) {
+    double scale = double(pixels) / design;
+    // The quotient may be rounded up by half an ulp, and rounding the frame up would then add a row.
+    while (scale * design > pixels) {
+        scale = std::nextafter(scale, 0.0);
+    }
+    return scale;
 }
 
 Point SdlViewport::windowToDesign(double x, double y) const {

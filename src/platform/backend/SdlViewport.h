@@ -22,9 +22,10 @@ public:
     int designHeight() const { return _designHeight; }
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
-    // Pixels per design unit along each axis.
-    double scaleX() const { return double(_pixelWidth) / _designWidth; }
-    double scaleY() const { return double(_pixelHeight) / _designHeight; }
+    // Pixels per design unit along each axis; the design size times the scale never exceeds the
+    // pixel size, so that a frame sized by rounding up matches the window's pixels exactly.
+    double scaleX() const { return fitScale(_pixelWidth, _designWidth); }
+    double scaleY() const { return fitScale(_pixelHeight, _designHeight); }
 
     // A point in window coordinates, in design units.
     Point windowToDesign(double x, double y) const;
@@ -32,6 +33,8 @@ public:
     Point fingerToDesign(double x, double y) const;
 
 private:
+    static double fitScale(int pixels, int design);
+
     int _designWidth, _designHeight;
     int _width, _height;
     int _pixelWidth, _pixelHeight;

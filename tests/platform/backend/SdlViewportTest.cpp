@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using platform::SdlViewport;
 
 namespace {
@@ -21,9 +23,18 @@ TEST(SdlViewportTest, stretchesEachAxisOnItsOwn) {
         ASSERT_TRUE(viewport.setWindowSize(c.width, c.height, c.pixelWidth, c.pixelHeight));
         EXPECT_DOUBLE_EQ(viewport.scaleX(), c.scaleX) << c.width << "x" << c.height;
         EXPECT_DOUBLE_EQ(viewport.scaleY(), c.scaleY) << c.width << "x" << c.height;
-        // The frame fills the window's pixels exactly.
-        EXPECT_DOUBLE_EQ(640 * viewport.scaleX(), c.pixelWidth);
-        EXPECT_DOUBLE_EQ(1136 * viewport.scaleY(), c.pixelHeight);
+    }
+}
+
+// The frame is the design size times the scale, rounded up; it must match the window's pixels
+// exactly for every window size, or the picture would be stretched by a row and blurred.
+TEST(SdlViewportTest, aFrameRoundedUpFromTheScaleHasTheWindowsPixelSize) {
+    SdlViewport viewport(640, 1136);
+    for (int pixels = 1; pixels <= 4000; ++pixels) {
+        ASSERT_TRUE(viewport.setWindowSize(pixels, pixels, pixels, pixels));
+        ASSERT_EQ(int(std::ceil(640 * viewport.scaleX())), pixels);
+        ASSERT_EQ(int(std::ceil(1136 * viewport.scaleY())), pixels);
+        ASSERT_NEAR(viewport.scaleY(), pixels / 1136.0, 1e-12);
     }
 }
 

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SdlTestDisplay.h"
+#include "platform/backend/SdlWindowBackend.h"
+#include "platform/device/Application.h"
+#include "platform/display/Shape.h"
+#include "platform/events/Event.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t BACKGROUND = 0x204080;
+constexpr std::uint32_t CORNER = 0xE03020;
+constexpr std::uint32_t CLICKED = 0x30C040;
+
+bool nearColour(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        if (d < -3 || d > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<Shape> rectangle(double x, double y, double width, double height, std::uint32_t colour) {
+    auto shape = std::make_shared<Shape>();
+    shape->graphics().beginFill(colour);
+    shape->graphics().drawRect(x, y, width, height);
+    shape->graphics().endFill();
+    return shape;
+}
+
+// A real window on a private X server: the whole design area in one colour, its bottom-right
+// quarter in another.
+class SdlWindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _display = std::make_unique<SdlTestDisplay>(480, 800);
+        if (!_display->started()) {
+            GTEST_SKIP() << "No window test: " << _display->error();
+        }
+        // A Spanish keyboard, the one the key names follow.
+        ASSERT_EQ(std::system(("setxkbmap -display " + _display->name() + " es").c_str()), 0);
+        SdlWindowBackend::Options options;
+        options.videoDriver = "x11";
+        options.renderDriver = "software";
+        _backend = SdlWindowBackend::create(options);
+        ASSERT_NE(_backend, nullptr) << "the window does not open on " << _display->name();
+        _background = rectangle(0, 0, 640, 1136, BACKGROUND);
+        _backend->root().addChild(_background);
+        _backend->root().addChild(rectangle(320, 568, 320, 568, CORNER));
+        ASSERT_TRUE(
+            pumpUntil([this] { return _backend->presentedFrames() > 0 && !_backend->root().hasDamage(); }));
+        SDL_GetWindowPosition(_backend->window(), &_windowX, &_windowY);
+    }
+
+    void TearDown() override {
+        _backend.reset();
+        _display.reset();
+    }
+
+    // Turns the loop until the condition holds; false after five seconds of real time, which only
+    // a broken window or X server takes.
+    bool pumpUntil(const std::function<bool()>& condition) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline || !_backend->step()) {
+                return condition();
+            }
+        }
+        return true;
+    }
+
+    // The screen's colour at a point of the window.
+    std::uint32_t windowPixel(int x, int y) const {
+        return _display->screenPixel(_windowX + x, _windowY + y);
+    }
+
+    bool click(int x, int y) {
+        return _display->xdotool(
+            {"mousemove", std::to_string(_windowX + x), std::to_string(_windowY + y), "click", "1"});
+    }
+
+    std::unique_ptr<SdlTestDisplay> _display;
+    std::unique_ptr<SdlWindowBackend> _backend;
+    std::shared_ptr<Shape> _background;
+    int _windowX = 0, _windowY = 0;
+};
+
+TEST_F(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignUnits) {
+    // The default 360 × 640 window shows 640 × 1136 design units, each axis stretched on its own.
+    EXPECT_TRUE(nearColour(windowPixel(90, 160), BACKGROUND)) << std::hex << windowPixel(90, 160);
+    EXPECT_TRUE(nearColour(windowPixel(178, 318), BACKGROUND)) << std::hex << windowPixel(178, 318);
+    EXPECT_TRUE(nearColour(windowPixel(182, 322), CORNER)) << std::hex << windowPixel(182, 322);
+    EXPECT_TRUE(nearColour(windowPixel(359, 639), CORNER)) << std::hex << windowPixel(359, 639);
+
+    // Nothing changed, nothing is presented again.
+    std::uint64_t presented = _backend->presentedFrames();
+    for (int i = 0; i < 5; ++i) {
+        _backend->step();
+    }
+    EXPECT_EQ(_backend->presentedFrames(), presented);
+
+    Point pressed{-1, -1};
+    _backend->root().addEventListener(EventType::MOUSE_DOWN, [&](Event& event) {
+        auto& pointer = static_cast<PointerEvent&>(event);
+        pressed = {pointer.stageX, pointer.stageY};
+        _background->graphics().clear();
+        _background->graphics().beginFill(CLICKED);
+        _background->graphics().drawRect(0, 0, 640, 1136);
+    });
+    ASSERT_TRUE(click(90, 160));
+    ASSERT_TRUE(pumpUntil([&] { return pressed.x >= 0; })) << "the click did not arrive";
+    EXPECT_NEAR(pressed.x, 90 * 640.0 / 360, 1e-6);
+    EXPECT_NEAR(pressed.y, 160 * 1136.0 / 640, 1e-6);
+
+    ASSERT_TRUE(pumpUntil([&] { return _backend->presentedFrames() > presented; }));
+    EXPECT_TRUE(nearColour(windowPixel(90, 160), CLICKED)) << std::hex << windowPixel(90, 160);
+    EXPECT_TRUE(nearColour(windowPixel(300, 500), CORNER)) << std::hex << windowPixel(300, 500);
+}
+
+TEST_F(SdlWindowSmokeTest, aResizedWindowIsFilledExactly) {
+    SDL_SetWindowSize(_backend->window(), 400, 300);
+    ASSERT_TRUE(pumpUntil([&] { return _backend->viewport().pixelWidth() == 400; }));
+    ASSERT_TRUE(pumpUntil([&] { return !_backend->root().hasDamage(); }));
+    _backend->step();
+    EXPECT_DOUBLE_EQ(_backend->viewport().scaleX(), 400.0 / 640);
+    EXPECT_DOUBLE_EQ(_backend->viewport().scaleY(), 300.0 / 1136);
+    EXPECT_TRUE(nearColour(windowPixel(0, 0), BACKGROUND)) << std::hex << windowPixel(0, 0);
+    EXPECT_TRUE(nearColour(windowPixel(197, 147), BACKGROUND)) << std::hex << windowPixel(197, 147);
+    EXPECT_TRUE(nearColour(windowPixel(203, 153), CORNER)) << std::hex << windowPixel(203, 153);
+    // The last pixel of the window still shows the design area: no border, nothing cut off.
+    EXPECT_TRUE(nearColour(windowPixel(399, 299), CORNER)) << std::hex << windowPixel(399, 299);
+}
+
+TEST_F(SdlWindowSmokeTest, keysTextClipboardAndDeviceServicesWorkAndBackClosesTheWindowUnlessCancelled) {
+    std::vector<unsigned> keys;
+    std::string typed;
+    _backend->root().addEventListener(
+        EventType::KEY_DOWN, [&](Event& event) { keys.push_back(static_cast<KeyEvent&>(event).keyCode); });
+    _backend->root().addEventListener(EventType::TEXT_INPUT,
+                                      [&](Event& event) { typed += static_cast<TextEvent&>(event).text; });
+    ASSERT_TRUE(_display->xdotool({"key", "a"}));
+    ASSERT_TRUE(pumpUntil([&] { return !keys.empty(); }));
+    EXPECT_EQ(keys, std::vector<unsigned>{65});
+
+    // Text arrives while a field holds the keyboard, composed characters included.
+    _backend->inputServices().showSoftKeyboard(true);
+    ASSERT_TRUE(_display->xdotool({"key", "a", "ntilde", "dead_acute", "e"}));
+    ASSERT_TRUE(pumpUntil([&] { return typed == "añé"; })) << "typed \"" << typed << "\"";
+    // The Spanish Ñ key reports 192; the dead accent has no code of its own here.
+    EXPECT_EQ(keys, (std::vector<unsigned>{65, 65, 192, 222, 69}));
+
+    _backend->inputServices().setClipboardText("peso: 72,5 kg ñ");
+    EXPECT_EQ(_backend->inputServices().clipboardText(), "peso: 72,5 kg ñ");
+
+    // Keep-awake holds the screen saver off, and only while it is asked for.
+    _backend->deviceServices().setKeepAwake(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    _backend->deviceServices().setKeepAwake(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+
+    unsigned deviceKey = 0;
+    auto cancel = Application::instance().addEventListener(EventType::KEY_DOWN, [&](Event& event) {
+        deviceKey = static_cast<KeyEvent&>(event).keyCode;
+        event.preventDefault();
+    });
+    ASSERT_TRUE(_display->xdotool({"key", "F1"}));
+    ASSERT_TRUE(pumpUntil([&] { return deviceKey == Application::KEY_MENU; }));
+    ASSERT_TRUE(_display->xdotool({"key", "Escape"}));
+    ASSERT_TRUE(pumpUntil([&] { return deviceKey == Application::KEY_BACK; }));
+    for (int i = 0; i < 3; ++i) {
+        _backend->step();
+    }
+    EXPECT_FALSE(_backend->quitRequested()) << "a cancelled Back key closed the window";
+
+    Application::instance().removeEventListener(cancel);
+    ASSERT_TRUE(_display->xdotool({"key", "Escape"}));
+    ASSERT_TRUE(pumpUntil([&] { return _backend->quitRequested(); })) << "Back did not close the window";
+    EXPECT_EQ(_backend->run(), 0);
+}
+
+}  // namespace
