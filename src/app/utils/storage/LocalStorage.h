@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/utils/storage/BasicData.h"
+#include "app/utils/storage/RegistroPeso.h"
+#include "app/utils/storage/RegistroSerie.h"
+#include "app/utils/storage/ReporteEntry.h"
+
+namespace platform {
+class KeyValueStore;
+}
+
+// Everything the app keeps about its user between runs, mirrored from the persistent store
+// "tornevik". All keys are read once when the singleton is made; reads are then served from
+// memory, and every write changes memory and the store and flushes the store before returning.
+//
+// Keys and values (records are JSON objects by field name):
+//   controlSeries  list of RegistroSerie      controlPeso   list of RegistroPeso
+//   logros         list of ten booleans       loginMethod   "facebook" / "email"
+//   cantRutinas    routine screens started    registroDias  intro screens started
+//   pesoIdeal      goal weight (-1: none)     pesoActual    current weight (absent: NaN)
+//   subirOBajar    "s" (goal above) / "b"     basicData     one BasicData
+//
+// Which store: the program entry hands it over before the first getInstance(), with useStore()
+// (a store it opened and keeps open, e.g. at platform::Settings::storePath) or useStorePath()
+// (LocalStorage opens and owns the file). With neither, the store is opened at
+// platform::KeyValueStore::defaultPath(). When the file cannot be opened (in use by another
+// instance, no permission) the app runs on an in-memory store and logs an "Error".
+//
+// A flush the disk refuses is logged as an "Error" on the console; the value stays changed in
+// memory and the store retries the write with the next flush.
+class LocalStorage {
+public:
+    static LocalStorage& getInstance();
+
+    // Start-up hooks; they take effect at the next creation of the singleton.
+    // The store is not owned and must outlive the singleton.
+    static void useStore(platform::KeyValueStore* store);
+    static void useStorePath(const std::string& path);
+    // Drops the singleton (closing a store it owns), so that the next getInstance() loads afresh,
+    // as a new run of the app would. For tests and the scenario driver.
+    static void resetInstance();
+
+    LocalStorage(const LocalStorage&) = delete;
+    LocalStorage& operator=(const LocalStorage&) = delete;
+    ~LocalStorage();
+
+    // Login method: "facebook", "email" or "" when never set.
+    const std::string& loginMethod() const { return _loginMethod; }
+    void setLoginMethod(const std::string& method);
+
+    bool existBasicData() const { return _basicData.has_value(); }
+    const std::optional<BasicData>& getBasicData() const { return _basicData; }
+    void setBasicData(double peso, const std::string& email, const std::string& fecha);
+
+    // The live flag list (flag n - 1 belongs to achievement n), not a copy.
+    std::vector<bool>& getLogros() { return _logros; }
+    void saveLogros(const std::vector<bool>& logros);
+
+    void setSerie(std::int32_t repeticiones, std::int32_t tiempo, const std::string& fecha);
+    const std::vector<RegistroSerie>& getSeries() const { return _series; }
+    // Seven entries, six days ago first and today last, each with the sum of the repetitions of
+    // the series filed under that day's date text (0 for a day without series).
+    std::vector<ReporteEntry> getReporteRepeticiones() const;
+    // Sum of the repetitions of all series (saturating at the 32-bit maximum).
+    std::int32_t cantRepeticiones() const;
+
+    void saveStartRutina();
+    std::int32_t cantRutinas() const { return _cantRutinas; }
+    void saveDia();
+    std::int32_t cantDias() const { return _registroDias; }
+
+    void setPesoActual(double peso);
+    double getPesoActual() const { return _pesoActual; }
+    void setPesoIdeal(double peso);
+    double getPesoIdeal() const { return _pesoIdeal; }
+    // "s" when the goal is above the current weight, "b" when at or below it.
+    void setSubirBajar(const std::string& direction);
+    const std::optional<std::string>& getSubirBajar() const { return _subirOBajar; }
+    // "s": current >= goal; "b": current <= goal; no direction, another text or no current
+    // weight: false.
+    bool llegoPesoIdeal() const;
+    // True while no goal weight was set.
+    bool pedirPesoIdeal() const;
+
+    // Files a weigh-in (the weight cut to a whole number, see RegistroPeso).
+    void setPeso(double peso, const std::string& fecha);
+    const std::vector<RegistroPeso>& getPesos() const { return _pesos; }
+    // The last (at most) seven weigh-ins added, newest first, as {fecha, peso} entries.
+    std::vector<ReporteEntry> getReportePeso() const;
+    // A monthly weigh-in is due: there is none yet, or the last one added is dated 30 or more
+    // calendar days before today. A last weigh-in whose date text cannot be read gives false.
+    bool pedirPeso() const;
+
+    // The signed-in social-network user, for this run only (never stored).
+    std::string fbName;
+    std::string fbId;
+
+    // The store key names.
+    static constexpr const char* KEY_SERIES = "controlSeries";
+    static constexpr const char* KEY_PESO = "controlPeso";
+    static constexpr const char* KEY_LOGROS = "logros";
+    static constexpr const char* KEY_LOGIN_METHOD = "loginMethod";
+    static constexpr const char* KEY_CANT_RUTINAS = "cantRutinas";
+    static constexpr const char* KEY_REGISTRO_DIAS = "registroDias";
+    static constexpr const char* KEY_PESO_IDEAL = "pesoIdeal";
+    static constexpr const char* KEY_PESO_ACTUAL = "pesoActual";
+    static constexpr const char* KEY_SUBIR_O_BAJAR = "subirOBajar";
+    static constexpr const char* KEY_BASIC_DATA = "basicData";
+    static constexpr std::int32_t TOTAL_LOGROS = 10;
+    static constexpr std::int32_t DIAS_ENTRE_PESOS = 30;
+
+private:
+    explicit LocalStorage(platform::KeyValueStore* store, std::unique_ptr<platform::KeyValueStore> owned);
+    static std::unique_ptr<LocalStorage> create();
+    void load();
+    // Sets the key (absent for null) and flushes, logging a refused write or flush.
+    void write(const std::string& key, const nlohmann::json& value);
+
+    platform::KeyValueStore* _store = nullptr;
+    std::unique_ptr<platform::KeyValueStore> _ownedStore;
+    std::vector<RegistroSerie> _series;
+    std::vector<RegistroPeso> _pesos;
+    std::vector<bool> _logros;
+    std::string _loginMethod;
+    std::int32_t _cantRutinas = 0;
+    std::int32_t _registroDias = 0;
+    double _pesoIdeal = -1;
+    double _pesoActual;
+    std::optional<std::string> _subirOBajar;
+    std::optional<BasicData> _basicData;
+};
