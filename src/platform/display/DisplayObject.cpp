@@ -198,12 +198,18 @@ bool DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
             mask->_maskOwner->setMask(nullptr);
     }
     damageChanged();
+    std::shared_ptr<DisplayObject> old = _mask;
     if (_mask && _mask->_maskOwner == this)
         _mask->_maskOwner = nullptr;
     _mask = std::move(mask);
     if (_mask)
         _mask->_maskOwner = this;
     damageChanged();
+    // A mask is not drawn itself: the old one shows again where it sits, the new one disappears.
+    if (old)
+        old->damageChanged();
+    if (_mask)
+        _mask->damageChanged();
     return true;
 }
 

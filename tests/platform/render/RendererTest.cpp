@@ -6,6 +6,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
 #include "platform/render/PixelMatch.h"
 
 namespace platform {
@@ -164,58 +165,89 @@ TEST_F(RendererTest, OnlyAnOpaqueCoveringBackgroundReplacesTheClear) {
     }
 }
 
-// Every pixel of a frame drawn by damaged areas matches a full redraw of the same tree.
+// Every pixel of a frame drawn by damaged areas matches a full redraw of the same tree, at the
+// design scale and at a fractional one (where damaged edges fall inside pixels). Antialiased edges
+// rasterised under a different clip may differ by a few levels.
 TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
-    auto panel = std::make_shared<DisplayContainer>();
-    panel->setPosition(10, 10);
-    auto back = rect(0, 0, 60, 40, 0x2A2C33);
-    auto dot = std::make_shared<Shape>();
-    dot->graphics().lineStyle(2, 0xFFFFFF);
-    dot->graphics().beginFill(0xCEDE00);
-    dot->graphics().drawCircle(0, 0, 8);
-    dot->setPosition(20, 20);
-    auto pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
-    auto image = std::make_shared<Bitmap>(pixels, true);
-    image->setPosition(70, 60);
-    image->setScaleX(2.5);
-    image->setRotation(20);
-    panel->addChild(back);
-    panel->addChild(dot);
-    root->addChild(panel);
-    root->addChild(image);
-    auto extra = rect(0, 0, 15, 15, 0x00FFFF);
-    renderer.render(*root);
+    for (double scale : {1.0, 1.37}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        auto stage = std::make_shared<DisplayRoot>(100, 100);
+        Renderer own(100, 100, scale);
+        auto panel = std::make_shared<DisplayContainer>();
+        panel->setPosition(10, 10);
+        auto back = rect(0, 0, 60, 40, 0x2A2C33);
+        auto dot = std::make_shared<Shape>();
+        dot->graphics().lineStyle(2, 0xFFFFFF);
+        dot->graphics().beginFill(0xCEDE00);
+        dot->graphics().drawCircle(0, 0, 8);
+        dot->setPosition(20, 20);
+        auto pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
+        auto image = std::make_shared<Bitmap>(pixels, true);
+        image->setPosition(70, 60);
+        image->setScaleX(2.5);
+        image->setRotation(20);
+        auto text = std::make_shared<TextField>();
+        TextFormat format;
+        format.size = 14;
+        format.color = 0xFFFFFF;
+        text->setDefaultTextFormat(format);
+        text->setAutoSize(TextAutoSize::LEFT);
+        text->setText("Añade");
+        text->setPosition(5, 75);
+        auto masked = rect(0, 0, 30, 30, 0xFF00FF);
+        masked->setPosition(60, 10);
+        auto window = std::make_shared<Shape>();
+        window->graphics().beginFill(0);
+        window->graphics().drawCircle(75, 25, 10);
+        panel->addChild(back);
+        panel->addChild(dot);
+        stage->addChild(panel);
+        stage->addChild(image);
+        stage->addChild(text);
+        stage->addChild(masked);
+        stage->addChild(window);
+        masked->setMask(window);
+        auto extra = rect(0, 0, 15, 15, 0x00FFFF);
+        own.render(*stage);
 
-    const std::function<void()> changes[] = {
-        [&] { dot->setPosition(45.3, 27.7); },
-        [&] { panel->setX(22.5); },
-        [&] { panel->setAlpha(0.6); },
-        [&] { dot->graphics().drawRect(-5, 10, 30, 4); },
-        [&] {
-            pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000);
-        },
-        [&] { image->setRotation(-35); },
-        [&] { root->addChild(extra); },
-        [&] { extra->setPosition(60, 5); },
-        [&] { back->setVisible(false); },
-        [&] { panel->removeChild(dot.get()); },
-        [&] { root->removeChild(extra.get()); },
-        [&] { panel->setScaleX(0.5); },
-    };
-    int step = 0;
-    for (const auto& change : changes) {
-        SCOPED_TRACE(::testing::Message() << "change " << step++);
-        change();
-        renderer.render(*root);
-        Renderer fresh(100, 100);
-        fresh.renderAll(*root);
-        int mismatches = 0;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-                if (!test::colorNear(frame().getPixel32(x, y), fresh.frame().getPixel32(x, y), 2) &&
-                    ++mismatches < 4)
-                    ADD_FAILURE() << pixelNear(frame(), x, y, fresh.frame().getPixel32(x, y), 2).message();
-        EXPECT_EQ(mismatches, 0);
+        const std::function<void()> changes[] = {
+            [&] { dot->setPosition(45.3, 27.7); },
+            [&] { panel->setX(22.5); },
+            [&] { panel->setAlpha(0.6); },
+            [&] { dot->graphics().drawRect(-5, 10, 30, 4); },
+            [&] {
+                pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000);
+            },
+            [&] { image->setRotation(-35); },
+            [&] { text->setText("¡Hola, señor!"); },
+            [&] { text->setText("ñ"); },
+            [&] { window->setX(-12.4); },
+            [&] { masked->setMask(nullptr); },
+            [&] { window->setY(8); },
+            [&] { masked->setMask(window); },
+            [&] { stage->addChild(extra); },
+            [&] { extra->setPosition(60, 5); },
+            [&] { back->setVisible(false); },
+            [&] { panel->removeChild(dot.get()); },
+            [&] { stage->removeChild(extra.get()); },
+            [&] { panel->setScaleX(0.5); },
+        };
+        int step = 0;
+        for (const auto& change : changes) {
+            SCOPED_TRACE(::testing::Message() << "change " << step++);
+            change();
+            own.render(*stage);
+            Renderer fresh(100, 100, scale);
+            fresh.renderAll(*stage);
+            int mismatches = 0;
+            for (int y = 0; y < own.pixelHeight(); ++y)
+                for (int x = 0; x < own.pixelWidth(); ++x)
+                    if (!test::colorNear(own.frame().getPixel32(x, y), fresh.frame().getPixel32(x, y), 4) &&
+                        ++mismatches < 4)
+                        ADD_FAILURE()
+                            << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 4).message();
+            EXPECT_EQ(mismatches, 0);
+        }
     }
 }
 
