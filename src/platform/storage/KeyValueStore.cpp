@@ -1,6 +1,8 @@
 #include "platform/storage/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -41,6 +43,8 @@ constexpr const char* SETUP_SQL =
     "PRAGMA wal_autocheckpoint=1000;"
     "PRAGMA journal_size_limit=8388608;";
 constexpr int64_t LOG_SIZE_LIMIT = 8388608;
+// The log file's header; its salts and checksum make the frames behind it valid.
+constexpr size_t WAL_HEADER_SIZE = 32;
 
 constexpr const char* SCHEMA_SQL =
     "CREATE TABLE IF NOT EXISTS entries ("
@@ -288,16 +292,45 @@ KeyValueStore::~KeyValueStore() {
     if (hasPendingChanges()) {
         flush();
     }
-    // Closing checkpoints the log; with a size limit set, SQLite would then cut the kept log to
-    // zero bytes and the next session would grow it again commit by commit. Lift the limit for
-    // the close unless the log has grown past it.
-    std::error_code ec;
-    auto logSize = fs::file_size(_path + "-wal", ec);
-    if (!ec && logSize <= static_cast<std::uintmax_t>(LOG_SIZE_LIMIT)) {
-        sqlite3_exec(_db, "PRAGMA journal_size_limit=-1;", nullptr, nullptr, nullptr);
-    }
+    keepLogForNextSession();
     finalizeStatements();
     sqlite3_close(_db);
+}
+
+// SQLite checkpoints the log when the store closes and, with a size limit set, then cuts it to
+// zero bytes, so that the next session grows it again commit by commit. To keep the file for
+// reuse it must be made safe first: its pages are already in the database after a complete
+// checkpoint, and blanking its header makes every frame in it invalid, so it can never be
+// replayed into another copy of the database (an older backup put back in its place). Only then
+// is the limit lifted for the close; on any doubt SQLite's own truncation is left to happen.
+void KeyValueStore::keepLogForNextSession() {
+    if (_path == IN_MEMORY) {
+        return;
+    }
+    int logFrames = -1;
+    int checkpointed = -1;
+    int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_FULL, &logFrames, &checkpointed);
+    if (rc != SQLITE_OK || logFrames < 0 || logFrames != checkpointed) {
+        return;
+    }
+    std::string logPath = _path + "-wal";
+    std::error_code ec;
+    auto logSize = fs::file_size(logPath, ec);
+    if (ec || logSize > static_cast<std::uintmax_t>(LOG_SIZE_LIMIT)) {
+        return;
+    }
+    // The store still holds its lock here, so no other process can be using the log.
+    int fd = ::open(logPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    const char blank[WAL_HEADER_SIZE] = {};
+    bool blanked =
+        pwrite(fd, blank, sizeof blank, 0) == static_cast<ssize_t>(sizeof blank) && fdatasync(fd) == 0;
+    ::close(fd);
+    if (blanked) {
+        sqlite3_exec(_db, "PRAGMA journal_size_limit=-1;", nullptr, nullptr, nullptr);
+    }
 }
 
 bool KeyValueStore::prepareStatements() {

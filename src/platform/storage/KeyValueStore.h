@@ -80,6 +80,7 @@ private:
     bool prepareStatements();
     bool loadAll();
     void finalizeStatements();
+    void keepLogForNextSession();
     bool step(sqlite3_stmt* statement);
 
     sqlite3* _db = nullptr;

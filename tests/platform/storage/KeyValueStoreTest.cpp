@@ -207,6 +207,33 @@ TEST_F(KeyValueStoreTest, ASecondProcessIsToldTheStoreIsInUse) {
     EXPECT_EQ(reopened.store->get("owner"), std::optional<json>("still first"));
 }
 
+// The log kept next to a closed store must not be replayed into another copy of the file, such
+// as an older backup put back in its place.
+TEST_F(KeyValueStoreTest, AKeptLogIsNotReplayedIntoARestoredBackup) {
+    {
+        auto opened = KeyValueStore::open(_path);
+        ASSERT_TRUE(opened.store);
+        opened.store->set("weight", "backup");
+        ASSERT_TRUE(opened.store->flush());
+    }
+    fs::copy_file(_path, _path + ".backup");
+    {
+        auto opened = KeyValueStore::open(_path);
+        ASSERT_TRUE(opened.store);
+        for (int i = 0; i < 50; ++i) {
+            opened.store->set("weight", "later " + std::to_string(i));
+            opened.store->set("extra" + std::to_string(i), std::string(2000, 'e'));
+            ASSERT_TRUE(opened.store->flush());
+        }
+    }
+    fs::copy_file(_path + ".backup", _path, fs::copy_options::overwrite_existing);
+    auto restored = KeyValueStore::open(_path);
+    ASSERT_TRUE(restored.store) << restored.message;
+    EXPECT_EQ(restored.status, KeyValueStore::OpenStatus::OPENED) << restored.message;
+    EXPECT_EQ(restored.store->get("weight"), std::optional<json>("backup"));
+    EXPECT_EQ(restored.store->keys().size(), 1u);
+}
+
 // A writer killed at random moments: every flush it reported as returned is in the file, each
 // flush is whole (the counter and the list agree), and the file opens without recovery.
 TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
