@@ -30,6 +30,8 @@ public:
     Main();
     ~Main() override;
 
+    // The app's loop (the scenario driver and tests read its current state).
+    const std::shared_ptr<Q3VX_AbstractGameLoop>& gameLoop() const { return _gameLoop; }
     // Whether the push service was initialised by this run.
     bool pushRegistered() const { return _pushRegistered; }
 

@@ -1,35 +1,122 @@
-// Entry point for now: draws the platform's demo scene. With --headless (or when no window can be
-// opened) it renders without a window and writes DIR/demo.png, printing the path.
+// The tornevik program: the app in a window (or headless without a display), a scenario script
+// run headless, or an export of the stored user data.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/Main.h"
+#include "app/core/AppLauncher.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/demo/DemoScene.h"
+#include "platform/settings/SettingsLoader.h"
+#include "platform/storage/KeyValueStore.h"
 
-int main(int argc, char** argv) {
-    std::string shots = "shots";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--shots" && i + 1 < argc) {
-            shots = argv[++i];
-        } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: tornevik [--headless] [--shots DIR]\n");
-            return 0;
-        } else if (arg != "--headless") {
-            std::fprintf(stderr, "tornevik: unknown option %s (try --help)\n", arg.c_str());
-            return 2;
-        }
-    }
+#if __has_include("platform/backend/SdlWindowBackend.h")
+#include "platform/backend/SdlWindowBackend.h"
+#define TORNEVIK_HAS_WINDOW 1
+#endif
+
+namespace {
+
+// Moments of the headless run (virtual milliseconds) at which a screenshot is written.
+constexpr std::int64_t HEADLESS_SHOTS_MS[] = {1000, 3000, 5000};
+
+bool displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+int runExport(const platform::Settings&) {
+    std::fprintf(stderr, "tornevik: export is not available in this build\n");
+    return 1;
+}
+
+// Without a window: a few seconds of the app on the virtual clock, with screenshots.
+int runHeadless(const platform::Settings& settings) {
     platform::HeadlessBackend backend;
-    platform::DemoScene::build(backend.root());
+    auto main = AppLauncher::boot(backend.root());
+    std::string shots = settings.shotsDir.empty() ? "shots" : settings.shotsDir;
     std::error_code error;
     std::filesystem::create_directories(shots, error);
-    std::string path = (std::filesystem::path(shots) / "demo.png").string();
-    if (!backend.screenshot(path)) {
-        std::fprintf(stderr, "tornevik: cannot write %s\n", path.c_str());
+    int status = 0;
+    for (std::int64_t at : HEADLESS_SHOTS_MS) {
+        backend.advance(at - backend.now());
+        std::string path =
+            (std::filesystem::path(shots) / ("tornevik-" + std::to_string(at) + "ms.png")).string();
+        if (backend.screenshot(path)) {
+            std::printf("%s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "tornevik: cannot write %s\n", path.c_str());
+            status = 1;
+        }
+    }
+    backend.root().removeChild(main.get());
+    return status;
+}
+
+int runWindow(const platform::Settings& settings, bool& ran) {
+    ran = false;
+#ifdef TORNEVIK_HAS_WINDOW
+    platform::SdlWindowBackend::Options options;
+    options.width = settings.windowWidth;
+    options.height = settings.windowHeight;
+    auto backend = platform::SdlWindowBackend::create(options);
+    if (!backend)
+        return 0;
+    ran = true;
+    auto main = AppLauncher::boot(backend->root());
+    int status = backend->run();
+    backend->root().removeChild(main.get());
+    return status;
+#else
+    (void)settings;
+    return 0;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::SettingsLoader::Result parsed = platform::SettingsLoader::parse(argc, argv);
+    if (parsed.status != platform::SettingsLoader::Status::OK) {
+        std::fprintf(parsed.status == platform::SettingsLoader::Status::HELP ? stdout : stderr, "%s\n",
+                     parsed.message.c_str());
+        return parsed.exitCode();
+    }
+    const platform::Settings& settings = parsed.settings;
+    if (settings.command == platform::Settings::Command::EXPORT)
+        return runExport(settings);
+    if (!settings.scriptFile.empty()) {
+        ScenarioRunner runner(settings);
+        return runner.runFile(settings.scriptFile);
+    }
+
+    std::string error;
+    if (!AppLauncher::installDevices(settings, error)) {
+        std::fprintf(stderr, "tornevik: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error);
+    if (!store) {
+        std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s\n", path.c_str());
-    return 0;
+
+    int status = 0;
+    bool ran = false;
+    if (!settings.headless && displayAvailable())
+        status = runWindow(settings, ran);
+    if (!ran) {
+        if (!settings.headless)
+            std::printf("No window can be opened: running headless.\n");
+        status = runHeadless(settings);
+    }
+    if (!store->flush()) {
+        std::fprintf(stderr, "tornevik: the store could not be written: %s\n", store->lastError().c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }

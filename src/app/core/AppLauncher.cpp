@@ -1,0 +1,67 @@
+#include "app/core/AppLauncher.h"
+
+#include "app/Main.h"
+#include "app/data/AppSettings.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/ext/ExtensionFactory.h"
+#include "platform/sensors/AccelerometerFactory.h"
+
+std::string AppLauncher::storePath(const platform::Settings& settings) {
+    return settings.storePath.empty() ? platform::KeyValueStore::defaultPath() : settings.storePath;
+}
+
+std::unique_ptr<platform::KeyValueStore> AppLauncher::openStore(const platform::Settings& settings,
+                                                                std::string& error) {
+    platform::KeyValueStore::OpenResult opened = platform::KeyValueStore::open(storePath(settings));
+    if (!opened.store) {
+        error = opened.message.empty() ? "the store " + storePath(settings) + " cannot be opened"
+                                       : opened.message;
+        return nullptr;
+    }
+    platform::Settings effective = settings;
+    effective.storePath = opened.store->path();
+    AppSettings::getInstance().setSettings(effective);
+    AppSettings::getInstance().setStore(opened.store.get());
+    return std::move(opened.store);
+}
+
+const char* AppLauncher::sensorKind(platform::Settings::SensorSource source) {
+    switch (source) {
+        case platform::Settings::SensorSource::SDL:
+            return "sdl";
+        case platform::Settings::SensorSource::KEYBOARD:
+            return "keyboard";
+        case platform::Settings::SensorSource::FILE:
+            return "recording";
+        case platform::Settings::SensorSource::INJECT:
+            return "injected";
+    }
+    return "none";
+}
+
+bool AppLauncher::installDevices(const platform::Settings& settings, std::string& error) {
+    auto kind = [](platform::Settings::Extension extension) {
+        return extension == platform::Settings::Extension::SCRIPTED ? "scripted" : "none";
+    };
+    auto social = platform::ExtensionFactory::createSocial(kind(settings.social), "", error);
+    if (!social)
+        return false;
+    auto push = platform::ExtensionFactory::createPush(kind(settings.push), "", error);
+    if (!push)
+        return false;
+    // A recording plays in a loop, so that a long session keeps counting.
+    auto sensor =
+        platform::AccelerometerFactory::create(sensorKind(settings.sensor), settings.sensorFile, error, true);
+    if (!sensor)
+        return false;
+    platform::SocialExtension::setDevice(social);
+    platform::PushExtension::setDevice(push);
+    platform::Accelerometer::setDevice(sensor);
+    return true;
+}
+
+std::shared_ptr<Main> AppLauncher::boot(platform::DisplayRoot& root) {
+    auto main = std::make_shared<Main>();
+    root.addChild(main);
+    return main;
+}

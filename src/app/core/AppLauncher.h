@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/settings/Settings.h"
+#include "platform/storage/KeyValueStore.h"
+
+class Main;
+namespace platform {
+class DisplayRoot;
+}
+
+// The steps a program takes to start the app, shared by the normal entry and the scenario driver.
+class AppLauncher {
+public:
+    // The store file of a run: the settings' path, or the platform's default place.
+    static std::string storePath(const platform::Settings& settings);
+    // Opens the user store and hands it, with the settings, to AppSettings. The store must outlive
+    // the app; nullptr with `error` when it cannot be opened (in use, no permission).
+    static std::unique_ptr<platform::KeyValueStore> openStore(const platform::Settings& settings,
+                                                              std::string& error);
+    // Installs the social and push extensions and the accelerometer the settings name; false with
+    // `error` when one cannot be made (an unreadable recording, say).
+    static bool installDevices(const platform::Settings& settings, std::string& error);
+    // The platform's name of a sensor source setting.
+    static const char* sensorKind(platform::Settings::SensorSource source);
+    // Creates the app's root object and attaches it to the display root, which sets up the stage
+    // and input; the first screen is built at the first tick of the loop.
+    static std::shared_ptr<Main> boot(platform::DisplayRoot& root);
+};

@@ -1,0 +1,430 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <cxxabi.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "app/Main.h"
+#include "app/core/AppLauncher.h"
+#include "app/data/AppSettings.h"
+#include "app/scenario/PathFinder.h"
+#include "framework/core/Q3VX_AbstractGameLoop.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_KeyCodes.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/device/Application.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/display/TextField.h"
+#include "platform/ext/ScriptedPushExtension.h"
+#include "platform/ext/ScriptedSocialExtension.h"
+#include "platform/net/HttpClient.h"
+#include "platform/sensors/AccelerometerRecording.h"
+#include "platform/sensors/InjectedAccelerometer.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/LocalDate.h"
+#include "platform/time/Scheduler.h"
+
+namespace fs = std::filesystem;
+using Kind = ScenarioLine::Kind;
+
+namespace {
+
+// One tick of the app's 60-a-second loop, whose timer period is 16 ms.
+constexpr std::int64_t TICK_MS = 16;
+
+std::string demangle(const char* name) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && readable ? readable : name;
+    std::free(readable);
+    return result;
+}
+
+// A fresh folder of its own under the system's temporary folder; "" when none can be made.
+std::string makeTemporaryFolder() {
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    if (error)
+        base = "/tmp";
+    std::string pattern = (base / "tornevik-scenario-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return "";
+    return pattern;
+}
+
+bool sameJson(const nlohmann::json& a, const nlohmann::json& b) {
+    // Numbers compare by value, whatever their stored kind (75 and 75.0 are the same weight).
+    if (a.is_number() && b.is_number())
+        return std::fabs(a.get<double>() - b.get<double>()) <=
+               1e-9 * std::max(1.0, std::fabs(b.get<double>()));
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (const auto& [key, value] : a.items())
+            if (!b.contains(key) || !sameJson(value, b.at(key)))
+                return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!sameJson(a[i], b[i]))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(platform::Settings settings)
+    : _settings(std::move(settings)),
+      _backend(std::make_unique<platform::HeadlessBackend>()),
+      _social(std::make_shared<platform::ScriptedSocialExtension>()),
+      _push(std::make_shared<platform::ScriptedPushExtension>()),
+      _accelerometer(std::make_shared<platform::InjectedAccelerometer>()) {
+    platform::SocialExtension::setDevice(_social);
+    platform::PushExtension::setDevice(_push);
+    platform::Accelerometer::setDevice(_accelerometer);
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    if (_store)
+        _store->flush();
+    if (_main && _main->parent())
+        _main->parent()->removeChild(_main.get());
+    _main.reset();
+    platform::HttpClient::instance().cancelAll();
+    _backend.reset();
+    AppSettings::getInstance().setStore(nullptr);
+    _store.reset();
+    if (_temporaryStore) {
+        std::error_code error;
+        fs::remove_all(fs::path(_storePath).parent_path(), error);
+    }
+    platform::LocalDate::clearOverride();
+}
+
+std::string ScenarioRunner::openStore() {
+    if (_settings.storePath.empty()) {
+        std::string folder = makeTemporaryFolder();
+        if (folder.empty())
+            return "cannot make a temporary folder for the store";
+        _storePath = (fs::path(folder) / "tornevik.db").string();
+        _temporaryStore = true;
+    } else {
+        _storePath = _settings.storePath;
+    }
+    platform::Settings settings = _settings;
+    settings.storePath = _storePath;
+    std::string error;
+    _store = AppLauncher::openStore(settings, error);
+    if (!_store)
+        return error;
+    // Every scenario starts from an empty store, as on a new device.
+    _store->clear();
+    if (!_store->flush())
+        return "cannot empty the store " + _storePath + ": " + _store->lastError();
+    return "";
+}
+
+int ScenarioRunner::runFile(const std::string& path) {
+    ScenarioScript script;
+    if (!script.load(path)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), script.error().c_str());
+        return BAD_SCRIPT;
+    }
+    _scriptDir = fs::path(path).parent_path().string();
+    return run(script);
+}
+
+int ScenarioRunner::run(const ScenarioScript& script) {
+    _shotsDir = _settings.shotsDir;
+    if (_shotsDir.empty()) {
+        std::error_code error;
+        _shotsDir = (fs::temp_directory_path(error) / "tornevik-shots").string();
+    }
+    std::string problem = openStore();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "scenario: %s\n", problem.c_str());
+        return FAILED;
+    }
+    for (const ScenarioLine& line : script.lines()) {
+        std::string difference;
+        if (line.needsApp() && !_main)
+            difference = boot();
+        if (difference.empty())
+            difference = execute(line);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "line %d: %s\n  %s\n", line.number, line.source.c_str(), difference.c_str());
+            return FAILED;
+        }
+    }
+    return PASSED;
+}
+
+std::string ScenarioRunner::boot() {
+    if (_main)
+        return "";
+    _main = AppLauncher::boot(_backend->root());
+    // The first tick builds the first screen, so that the next line finds it.
+    _backend->advance(TICK_MS + 1);
+    return "";
+}
+
+void ScenarioRunner::tick() {
+    _backend->advance(TICK_MS);
+}
+
+std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string& path, bool visibleOnly) {
+    return PathFinder(&_backend->root()).find(path, visibleOnly);
+}
+
+std::string ScenarioRunner::execute(const ScenarioLine& line) {
+    switch (line.kind) {
+        case Kind::TODAY: {
+            auto date = platform::LocalDate::fromYmd(line.year, line.month, line.day);
+            if (!date)
+                return "no such date";
+            platform::LocalDate::setTodayOverride(*date);
+            return "";
+        }
+        case Kind::SOCIAL_UNAVAILABLE:
+            if (_main)
+                return "the app is already running: \"social unavailable\" must come before boot";
+            _social->setSupported(false);
+            return "";
+        case Kind::STORE:
+            if (_main)
+                return "the app is already running: \"store\" must come before boot";
+            if (!_store->set(line.key, line.json) || !_store->flush())
+                return "the store refused the value: " + _store->lastError();
+            return "";
+        case Kind::BOOT:
+            return boot();
+        case Kind::WAIT:
+            _backend->advance(static_cast<std::int64_t>(line.numbers[0]));
+            return "";
+        case Kind::SETTLE:
+            return settle();
+        case Kind::TAP:
+            return press(line, true, true);
+        case Kind::PRESS:
+            return press(line, true, false);
+        case Kind::RELEASE:
+            return press(line, false, true);
+        case Kind::DRAG:
+            return drag(line);
+        case Kind::TYPE:
+            _backend->typeText(line.text);
+            return "";
+        case Kind::KEY:
+            return key(line.key);
+        case Kind::ACCEL:
+            for (double z : line.numbers) {
+                _accelerometer->pushZ(z);
+                tick();
+            }
+            return "";
+        case Kind::ACCEL_FILE:
+            return accelFile(line.text);
+        case Kind::SOCIAL_LOGIN:
+            _social->scriptLogin(line.key == "ok" ? platform::ScriptedSocialExtension::LoginOutcome::OK
+                                 : line.key == "cancel"
+                                     ? platform::ScriptedSocialExtension::LoginOutcome::CANCEL
+                                     : platform::ScriptedSocialExtension::LoginOutcome::FAIL);
+            return "";
+        case Kind::SOCIAL_PROFILE:
+            _social->scriptProfile(line.json);
+            return "";
+        case Kind::SOCIAL_PROFILE_FAIL:
+            _social->scriptProfileFailure();
+            return "";
+        case Kind::EXPECT_STATE:
+            return expectState(line.text);
+        case Kind::EXPECT_TEXT:
+            return expectText(line);
+        case Kind::EXPECT_VISIBLE:
+            return expectVisible(line);
+        case Kind::EXPECT_STORE:
+            return expectStore(line);
+        case Kind::EXPECT_LOG:
+            return expectLog(line.text);
+        case Kind::SCREENSHOT:
+            return screenshot(line.text);
+    }
+    return "unknown line";
+}
+
+std::string ScenarioRunner::pointAt(const std::string& path, double& x, double& y) {
+    auto object = find(path, true);
+    if (!object)
+        return find(path, false) ? "\"" + path + "\" is not visible" : "nothing matches \"" + path + "\"";
+    platform::Rect bounds = object->getBounds(&_backend->root());
+    if (bounds.isEmpty())
+        return "\"" + path + "\" draws nothing to press on";
+    x = bounds.x + bounds.width / 2;
+    y = bounds.y + bounds.height / 2;
+    return "";
+}
+
+std::string ScenarioRunner::press(const ScenarioLine& line, bool down, bool up) {
+    double x = 0, y = 0;
+    std::string problem = pointAt(line.path, x, y);
+    if (!problem.empty())
+        return problem;
+    _backend->pointerMove(x, y);
+    if (down)
+        _backend->pointerDown(x, y);
+    if (up)
+        _backend->pointerUp(x, y);
+    return "";
+}
+
+std::string ScenarioRunner::drag(const ScenarioLine& line) {
+    double x = 0, y = 0;
+    std::string problem = pointAt(line.path, x, y);
+    if (!problem.empty())
+        return problem;
+    const double dx = line.numbers[0], dy = line.numbers[1];
+    const auto duration = static_cast<std::int64_t>(line.numbers[2]);
+    _backend->pointerMove(x, y);
+    _backend->pointerDown(x, y);
+    const std::int64_t start = _backend->now();
+    while (_backend->now() - start < duration) {
+        _backend->step();
+        double done = std::min(1.0, double(_backend->now() - start) / double(duration));
+        _backend->pointerMove(x + dx * done, y + dy * done);
+    }
+    _backend->pointerMove(x + dx, y + dy);
+    _backend->pointerUp(x + dx, y + dy);
+    return "";
+}
+
+std::string ScenarioRunner::key(const std::string& name) {
+    if (name == "BACK" || name == "MENU") {
+        _backend->deviceKey(name == "BACK" ? platform::Application::KEY_BACK
+                                           : platform::Application::KEY_MENU);
+        return "";
+    }
+    static const std::map<std::string, std::uint32_t> KEYS = {
+#include "app/scenario/ScenarioKeys.inc"
+    };
+    auto found = KEYS.find(name);
+    if (found == KEYS.end())
+        found = KEYS.find("KEY_" + name);
+    if (found == KEYS.end())
+        return "unknown key \"" + name + "\" (BACK, MENU, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name)";
+    std::uint32_t code = found->second;
+    // Keys that stand for a character carry it, as a keyboard would send them.
+    unsigned charCode = 0;
+    if (code == Q3VX_KeyCodes::KEY_ENTER || code == Q3VX_KeyCodes::KEY_TAB ||
+        code == Q3VX_KeyCodes::KEY_BACKSPACE || code == Q3VX_KeyCodes::KEY_SPACE)
+        charCode = code;
+    _backend->pressKey(code, charCode);
+    return "";
+}
+
+std::string ScenarioRunner::accelFile(const std::string& file) {
+    fs::path path = file;
+    std::error_code error;
+    if (path.is_relative() && !_scriptDir.empty() && !fs::exists(path, error) &&
+        fs::exists(_scriptDir / path, error))
+        path = _scriptDir / path;
+    platform::AccelerometerRecording recording;
+    if (!recording.load(path.string()))
+        return "cannot replay " + path.string() + ": " + recording.error();
+    const std::int64_t start = _backend->now();
+    for (const auto& reading : recording.readings()) {
+        _backend->advance(start + reading.timeMs - _backend->now());
+        _accelerometer->push(reading.x, reading.y, reading.z);
+    }
+    tick();
+    return "";
+}
+
+std::string ScenarioRunner::settle() {
+    platform::HttpClient& http = platform::HttpClient::instance();
+    platform::Scheduler& scheduler = platform::Scheduler::instance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SETTLE_LIMIT_MS);
+    while (true) {
+        scheduler.runDue();
+        if (http.inFlight() == 0 && scheduler.pendingPosts() == 0)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::to_string(http.inFlight()) + " transfer(s) still in flight after " +
+                   std::to_string(SETTLE_LIMIT_MS / 1000) + " s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // What arrived may have started timers or changes: let one tick run them.
+    tick();
+    return "";
+}
+
+std::string ScenarioRunner::expectState(const std::string& name) {
+    const auto& state = _main->gameLoop()->currentState();
+    std::string actual = state ? demangle(typeid(*state).name()) : "(none)";
+    if (actual == name)
+        return "";
+    return "expected state " + name + ", got " + actual;
+}
+
+std::string ScenarioRunner::expectText(const ScenarioLine& line) {
+    auto object = find(line.path, false);
+    if (!object)
+        return "nothing matches \"" + line.path + "\"";
+    auto field = std::dynamic_pointer_cast<platform::TextField>(object);
+    if (!field)
+        return "\"" + line.path + "\" is not a text field";
+    if (field->text() == line.text)
+        return "";
+    return "expected text \"" + line.text + "\", got \"" + field->text() + "\"";
+}
+
+std::string ScenarioRunner::expectVisible(const ScenarioLine& line) {
+    auto object = find(line.path, false);
+    if (!object)
+        return "nothing matches \"" + line.path + "\"";
+    bool visible = object->isVisibleInTree();
+    if (visible == line.flag)
+        return "";
+    return std::string("expected \"") + line.path + "\" to be " + (line.flag ? "visible" : "invisible") +
+           ", it is " + (visible ? "visible" : "invisible");
+}
+
+std::string ScenarioRunner::expectStore(const ScenarioLine& line) {
+    auto stored = _store->get(line.key);
+    nlohmann::json actual = stored ? *stored : nlohmann::json();
+    if (sameJson(actual, line.json))
+        return "";
+    return "expected " + line.key + " = " + line.json.dump() + ", got " +
+           (stored ? actual.dump() : "(absent)");
+}
+
+std::string ScenarioRunner::expectLog(const std::string& text) {
+    for (const auto& message : Q3VX_Console::messages())
+        if (message.message().find(text) != std::string::npos ||
+            (message.origin() + " " + message.message()).find(text) != std::string::npos)
+            return "";
+    return "no log message contains \"" + text + "\"";
+}
+
+std::string ScenarioRunner::screenshot(const std::string& name) {
+    std::error_code error;
+    fs::create_directories(_shotsDir, error);
+    std::string path = (fs::path(_shotsDir) / name).string();
+    if (!_backend->screenshot(path))
+        return "cannot write " + path;
+    std::printf("%s\n", path.c_str());
+    return "";
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/scenario/ScenarioScript.h"
+#include "platform/settings/Settings.h"
+
+class Main;
+namespace platform {
+class DisplayObject;
+class HeadlessBackend;
+class InjectedAccelerometer;
+class KeyValueStore;
+class ScriptedPushExtension;
+class ScriptedSocialExtension;
+}  // namespace platform
+
+// Runs a scenario script against the whole app, headless on the virtual clock: a fresh store (the
+// settings' path, emptied first, or a temporary file removed afterwards), the scripted social and
+// push extensions and the injected accelerometer. Lines run in order; the app boots at "boot" or
+// before the first line that needs it.
+//
+// run() returns 0 when every line held; otherwise it prints the line number, the line and what
+// differed on standard error and returns 1. A script that cannot be read or parsed gives 2.
+class ScenarioRunner {
+public:
+    static constexpr int PASSED = 0;
+    static constexpr int FAILED = 1;
+    static constexpr int BAD_SCRIPT = 2;
+    // How long "settle" waits in real time for transfers to finish.
+    static constexpr std::int64_t SETTLE_LIMIT_MS = 10000;
+
+    explicit ScenarioRunner(platform::Settings settings);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    int runFile(const std::string& path);
+    int run(const ScenarioScript& script);
+
+    // For tests: the pieces the runner drives.
+    platform::HeadlessBackend& backend() { return *_backend; }
+    platform::ScriptedSocialExtension& social() { return *_social; }
+    platform::KeyValueStore* store() const { return _store.get(); }
+    bool booted() const { return _main != nullptr; }
+    // Where the screenshots of this run go.
+    const std::string& shotsDir() const { return _shotsDir; }
+
+private:
+    // Each returns "" when the line held, or what differed.
+    std::string execute(const ScenarioLine& line);
+    std::string boot();
+    std::string openStore();
+    std::string pointAt(const std::string& path, double& x, double& y);
+    std::string press(const ScenarioLine& line, bool down, bool up);
+    std::string drag(const ScenarioLine& line);
+    std::string key(const std::string& name);
+    std::string accelFile(const std::string& file);
+    std::string settle();
+    std::string expectState(const std::string& name);
+    std::string expectText(const ScenarioLine& line);
+    std::string expectVisible(const ScenarioLine& line);
+    std::string expectStore(const ScenarioLine& line);
+    std::string expectLog(const std::string& text);
+    std::string screenshot(const std::string& name);
+    std::shared_ptr<platform::DisplayObject> find(const std::string& path, bool visibleOnly);
+    void tick();
+
+    platform::Settings _settings;
+    std::string _scriptDir;
+    std::string _storePath;
+    bool _temporaryStore = false;
+    std::string _shotsDir;
+    std::unique_ptr<platform::HeadlessBackend> _backend;
+    std::shared_ptr<platform::ScriptedSocialExtension> _social;
+    std::shared_ptr<platform::ScriptedPushExtension> _push;
+    std::shared_ptr<platform::InjectedAccelerometer> _accelerometer;
+    std::unique_ptr<platform::KeyValueStore> _store;
+    std::shared_ptr<Main> _main;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// One line of a scenario script, parsed. Which fields are used depends on the kind.
+struct ScenarioLine {
+    enum class Kind {
+        TODAY,                // today YYYY-MM-DD                     date
+        SOCIAL_UNAVAILABLE,   // social unavailable                   (before boot)
+        STORE,                // store KEY JSON                       key, json (before boot)
+        BOOT,                 // boot
+        WAIT,                 // wait MS                              numbers[0]
+        SETTLE,               // settle
+        TAP,                  // tap PATH                             path
+        PRESS,                // press PATH                           path
+        RELEASE,              // release PATH                         path
+        DRAG,                 // drag PATH DX DY MS                   path, numbers
+        TYPE,                 // type "TEXT"                          text
+        KEY,                  // key NAME                             key
+        ACCEL,                // accel Z...                           numbers
+        ACCEL_FILE,           // accel-file PATH                      text (the file)
+        SOCIAL_LOGIN,         // social login ok|cancel|fail          key
+        SOCIAL_PROFILE,       // social profile JSON                  json
+        SOCIAL_PROFILE_FAIL,  // social profile fail
+        EXPECT_STATE,         // expect state NAME                    text
+        EXPECT_TEXT,          // expect text PATH "TEXT"              path, text
+        EXPECT_VISIBLE,       // expect visible PATH true|false       path, flag
+        EXPECT_STORE,         // expect store KEY JSON                key, json
+        EXPECT_LOG,           // expect log "SUBSTRING"               text
+        SCREENSHOT,           // screenshot NAME.png                  text
+    };
+
+    Kind kind = Kind::BOOT;
+    int number = 0;      // 1-based line number in the file
+    std::string source;  // the line as written, without surrounding blanks
+    std::string path;
+    std::string text;
+    std::string key;
+    nlohmann::json json;
+    std::vector<double> numbers;
+    bool flag = false;
+    int year = 0, month = 0, day = 0;
+
+    // Whether the app must be running for this line (the runner boots it first).
+    bool needsApp() const;
+    // Whether the line only makes sense before the app starts.
+    bool beforeBootOnly() const { return kind == Kind::SOCIAL_UNAVAILABLE || kind == Kind::STORE; }
+};
+
+// The parser of scenario scripts: one command a line; "#" starts a comment line; blank lines are
+// ignored. Words are separated by blanks; a text in double quotes may hold blanks, and a backslash
+// before a quote or a backslash takes it as it is. JSON arguments take the rest of the line.
+//
+// parse() keeps nothing of a rejected script: lines() is then empty and error() names the line.
+class ScenarioScript {
+public:
+    bool parse(const std::string& text);
+    // Reads and parses a file; a file that cannot be read is an error too (line 0).
+    bool load(const std::string& path);
+
+    const std::vector<ScenarioLine>& lines() const { return _lines; }
+    const std::string& error() const { return _error; }
+    int errorLine() const { return _errorLine; }
+
+    // Parses one non-blank, non-comment line; false with `error` set when it is not understood.
+    static bool parseLine(const std::string& line, int number, ScenarioLine& out, std::string& error);
+
+private:
+    std::vector<ScenarioLine> _lines;
+    std::string _error;
+    int _errorLine = 0;
+};

@@ -1,0 +1,161 @@
+#include "app/scenario/ScenarioScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ScenarioLine::Kind;
+
+TEST(ScenarioScriptTest, GoodLines) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::string path, text, key;
+        std::vector<double> numbers;
+    };
+    const Case cases[] = {
+        {"today 2026-03-14", Kind::TODAY},
+        {"today 2028-02-29", Kind::TODAY},
+        {"social unavailable", Kind::SOCIAL_UNAVAILABLE},
+        {"store pesos [{\"fecha\": \"2026-03-01\", \"peso\": 80}]", Kind::STORE, "", "", "pesos"},
+        {"boot", Kind::BOOT},
+        {"wait 2000", Kind::WAIT, "", "", "", {2000}},
+        {"wait 0", Kind::WAIT, "", "", "", {0}},
+        {"settle", Kind::SETTLE},
+        {"tap btnEmail", Kind::TAP, "btnEmail"},
+        {"  tap\tFOREGROUND/A_SubMenu/btnOpen  ", Kind::TAP, "FOREGROUND/A_SubMenu/btnOpen"},
+        {"press mcBotones/btnLogros", Kind::PRESS, "mcBotones/btnLogros"},
+        {"release \"btn Ok\"", Kind::RELEASE, "btn Ok"},
+        {"drag mcList 200 0 500", Kind::DRAG, "mcList", "", "", {200, 0, 500}},
+        {"drag mcList -3.5 -120 0", Kind::DRAG, "mcList", "", "", {-3.5, -120, 0}},
+        {"type \"75,5\"", Kind::TYPE, "", "75,5"},
+        {"type \"dice \\\"hola\\\" y \\\\\"", Kind::TYPE, "", "dice \"hola\" y \\"},
+        {"type \"\"", Kind::TYPE, "", ""},
+        {"key BACK", Kind::KEY, "", "", "BACK"},
+        {"key KEY_A", Kind::KEY, "", "", "KEY_A"},
+        {"accel 0.2 -0.1 0.3", Kind::ACCEL, "", "", "", {0.2, -0.1, 0.3}},
+        {"accel-file recordings/ten.csv", Kind::ACCEL_FILE, "", "recordings/ten.csv"},
+        {"social login cancel", Kind::SOCIAL_LOGIN, "", "", "cancel"},
+        {"social profile {\"friends\": [{\"name\": \"Ana\", \"id\": \"7\"}]}", Kind::SOCIAL_PROFILE},
+        {"social profile fail", Kind::SOCIAL_PROFILE_FAIL},
+        {"expect state StateMenu", Kind::EXPECT_STATE, "", "StateMenu"},
+        {"expect text INTERFACE/tfPeso \"75,5\"", Kind::EXPECT_TEXT, "INTERFACE/tfPeso", "75,5"},
+        {"expect visible mcPicContainer false", Kind::EXPECT_VISIBLE, "mcPicContainer"},
+        {"expect store registro {\"mail\": \"a@b.c\"}", Kind::EXPECT_STORE, "", "", "registro"},
+        {"expect store logros null", Kind::EXPECT_STORE, "", "", "logros"},
+        {"expect log \"get user data\"", Kind::EXPECT_LOG, "", "get user data"},
+        {"screenshot menu-2.png", Kind::SCREENSHOT, "", "menu-2.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScenarioLine line;
+        std::string error;
+        ASSERT_TRUE(ScenarioScript::parseLine(c.line, 3, line, error)) << error;
+        EXPECT_EQ(line.kind, c.kind);
+        EXPECT_EQ(line.path, c.path);
+        EXPECT_EQ(line.text, c.text);
+        EXPECT_EQ(line.key, c.key);
+        EXPECT_EQ(line.numbers, c.numbers);
+        EXPECT_EQ(line.number, 3);
+    }
+}
+
+TEST(ScenarioScriptTest, ArgumentsOfDatesJsonAndFlags) {
+    ScenarioLine line;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::parseLine("today 2026-03-14", 1, line, error));
+    EXPECT_EQ(line.year, 2026);
+    EXPECT_EQ(line.month, 3);
+    EXPECT_EQ(line.day, 14);
+    ASSERT_TRUE(ScenarioScript::parseLine("store pesos [1, {\"a\": \"x y\"}]", 1, line, error));
+    EXPECT_EQ(line.json, nlohmann::json::parse("[1, {\"a\": \"x y\"}]"));
+    ASSERT_TRUE(ScenarioScript::parseLine("expect visible a/b true", 1, line, error));
+    EXPECT_TRUE(line.flag);
+    ASSERT_TRUE(ScenarioScript::parseLine("expect store logros null", 1, line, error));
+    EXPECT_TRUE(line.json.is_null());
+}
+
+TEST(ScenarioScriptTest, BadLines) {
+    const char* bad[] = {
+        "fly away",
+        "today",
+        "today 2026-3-14",
+        "today 2026-02-30",
+        "today 2027-02-29",
+        "today 2026-13-01",
+        "boot now",
+        "store pesos",
+        "store pesos {not json",
+        "wait",
+        "wait -5",
+        "wait 1.5",
+        "wait soon",
+        "wait 100 200",
+        "tap",
+        "tap a b",
+        "drag mcList 200 0",
+        "drag mcList 200 0 -1",
+        "drag mcList x 0 500",
+        "type 75,5",
+        "type \"75,5",
+        "type \"a\"b",
+        "type \"bad \\n escape\"",
+        "key",
+        "key A B",
+        "accel",
+        "accel 0.2 up",
+        "accel nan",
+        "accel-file",
+        "social",
+        "social login maybe",
+        "social profile",
+        "social profile {",
+        "expect",
+        "expect state",
+        "expect colour red",
+        "expect text tfPeso",
+        "expect text tfPeso 75",
+        "expect visible tfPeso",
+        "expect visible tfPeso yes",
+        "expect store",
+        "expect log nothing",
+        "screenshot",
+        "screenshot menu",
+        "screenshot ../menu.png",
+        "screenshot a/menu.png",
+        "screenshot .png",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        ScenarioLine line;
+        std::string error;
+        EXPECT_FALSE(ScenarioScript::parseLine(text, 1, line, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ScenarioScriptTest, ScriptSkipsCommentsAndNamesTheBadLine) {
+    ScenarioScript script;
+    ASSERT_TRUE(script.parse("# a comment\n\n   \nboot\r\n  # indented comment\nwait 10\n"));
+    ASSERT_EQ(script.lines().size(), 2u);
+    EXPECT_EQ(script.lines()[0].number, 4);
+    EXPECT_EQ(script.lines()[1].number, 6);
+
+    EXPECT_FALSE(script.parse("boot\nwait 10\nwait later\n"));
+    EXPECT_EQ(script.errorLine(), 3);
+    EXPECT_NE(script.error().find("wait later"), std::string::npos);
+    EXPECT_TRUE(script.lines().empty());
+    EXPECT_FALSE(script.load("/no/such/script.scn"));
+}
+
+TEST(ScenarioScriptTest, OnlySomeLinesNeedTheApp) {
+    ScenarioScript script;
+    ASSERT_TRUE(
+        script.parse("today 2026-01-01\nstore a 1\nsocial unavailable\nsocial login ok\nboot\nwait 1\n"));
+    std::vector<bool> needs;
+    for (const auto& line : script.lines())
+        needs.push_back(line.needsApp());
+    EXPECT_EQ(needs, (std::vector<bool>{false, false, false, false, false, true}));
+}
+
+}  // namespace
