@@ -820,8 +820,11 @@ void TextField::onPointerMove(PointerEvent& event) {
 }
 
 void TextField::onFocusIn() {
-    if (_type == TextFieldType::INPUT && hasFocus())
+    if (_type == TextFieldType::INPUT && hasFocus()) {
         startBlink();
+        // Text set while the field was away may have left the caret out of view.
+        scrollToCaret();
+    }
     invalidate();
 }
 

@@ -29,6 +29,9 @@ class PointerEvent;
 // format of TextFormat::defaults(), no background or border, no restriction, maxChars 0
 // (unlimited), tab index -1.
 //
+// A paragraph is aligned within the box less the gutters; a line wider than that starts at the
+// left gutter whatever its alignment, and a field without word wrap scrolls sideways to it.
+//
 // Line breaks in the text always break the line; `multiline` decides whether the user can type
 // or paste them (Enter, pasted text). Word wrap breaks lines at the box width.
 //

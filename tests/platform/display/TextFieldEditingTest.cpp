@@ -296,6 +296,12 @@ TEST_F(TextFieldEditingTest, TypingScrollsToKeepTheCaretVisible) {
     EXPECT_NEAR(line->scrollH(), line->maxScrollH(), 2);
     root->keyDown(HOME, 0, false, false, false);
     EXPECT_EQ(line->scrollH(), 0);
+    // Text set while away: focusing shows the caret at its end.
+    root->setFocus(nullptr);
+    line->setText("otra línea bastante más larga que la caja");
+    EXPECT_EQ(line->scrollH(), 0);
+    ASSERT_TRUE(root->setFocus(line));
+    EXPECT_NEAR(line->scrollH(), line->maxScrollH(), 2);
 }
 
 TEST_F(TextFieldEditingTest, APressFocusesAndPlacesTheCaretAndADragSelects) {
