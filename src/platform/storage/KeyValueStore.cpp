@@ -237,6 +237,11 @@ KeyValueStore::OpenResult KeyValueStore::openInMemory() {
 
 KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
     OpenResult result;
+    if (path.empty()) {
+        // SQLite would quietly make a temporary database that vanishes on close.
+        result.message = "no store file was given";
+        return result;
+    }
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {

@@ -130,6 +130,17 @@ TEST_F(KeyValueStoreTest, InvalidUtf8IsRefusedAndChangesNothing) {
     EXPECT_TRUE(opened.store->flush());
 }
 
+TEST_F(KeyValueStoreTest, AnUnusablePathFailsWithAMessage) {
+    std::ofstream(_dir.string() + "-file") << "x";  // a file where a folder would have to be
+    for (const std::string& path : {std::string(), _dir.string() + "-file/tornevik.db"}) {
+        auto opened = KeyValueStore::open(path);
+        EXPECT_FALSE(opened.store) << path;
+        EXPECT_EQ(opened.status, KeyValueStore::OpenStatus::FAILED) << path;
+        EXPECT_FALSE(opened.message.empty());
+    }
+    fs::remove(_dir.string() + "-file");
+}
+
 TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndAnEmptyStoreStarts) {
     struct Case {
         const char* name;
