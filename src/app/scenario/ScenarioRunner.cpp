@@ -154,7 +154,7 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         std::error_code error;
         _shotsDir = (fs::temp_directory_path(error) / "tornevik-shots").string();
     }
-    std::string problem = openStore();
+    std::string problem = _store ? "" : openStore();
     if (!problem.empty()) {
         std::fprintf(stderr, "scenario: %s\n", problem.c_str());
         return FAILED;

@@ -38,6 +38,7 @@ public:
     ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     int runFile(const std::string& path);
+    // Runs the lines; a second call goes on with the same app and store.
     int run(const ScenarioScript& script);
 
     // For tests: the pieces the runner drives.

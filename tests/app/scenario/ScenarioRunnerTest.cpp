@@ -1,0 +1,98 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/stage/Q3VX_Stage.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/DisplayContainer.h"
+#include "platform/events/Event.h"
+#include "platform/sensors/Accelerometer.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace {
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    int run(const std::string& text) {
+        ScenarioScript script;
+        EXPECT_TRUE(script.parse(text)) << script.error();
+        return _runner.run(script);
+    }
+    // A 100 x 100 square named `name` at (x, y) on the INTERFACE layer, recording its pointer events.
+    std::shared_ptr<platform::DisplayContainer> square(const std::string& name, double x, double y) {
+        auto box = std::make_shared<platform::DisplayContainer>();
+        box->setName(name);
+        box->graphics().beginFill(0x336699);
+        box->graphics().drawRect(0, 0, 100, 100);
+        box->graphics().endFill();
+        box->setPosition(x, y);
+        Q3VX_Stage::getInstance().addElement(box, Q3VX_StageLayerTypes::INTERFACE, true);
+        for (const char* type :
+             {platform::EventType::MOUSE_DOWN, platform::EventType::MOUSE_UP, platform::EventType::CLICK}) {
+            box->addEventListener(type, [this, name](platform::Event& event) {
+                auto& pointer = static_cast<platform::PointerEvent&>(event);
+                _events.push_back(name + " " + event.type() + " " + std::to_string(int(pointer.stageX)) +
+                                  "," + std::to_string(int(pointer.stageY)));
+            });
+        }
+        return box;
+    }
+
+    ScenarioRunner _runner{platform::Settings{}};
+    std::vector<std::string> _events;
+};
+
+TEST_F(ScenarioRunnerTest, TapPressesTheCentreOfTheVisibleMatch) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    square("btnGo", 100, 200);
+    auto hidden = square("btnGo", 400, 400);
+    hidden->setVisible(false);
+    EXPECT_EQ(run("tap btnGo\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(_events, (std::vector<std::string>{"btnGo mouseDown 150,250", "btnGo mouseUp 150,250",
+                                                 "btnGo click 150,250"}));
+    EXPECT_EQ(run("tap btnNothing\n"), ScenarioRunner::FAILED);
+    // The topmost match is the hidden one.
+    EXPECT_EQ(run("expect visible btnGo false\nexpect visible INTERFACE true\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(run("expect visible btnGo true\n"), ScenarioRunner::FAILED);
+}
+
+TEST_F(ScenarioRunnerTest, DragMovesOverTimeAndReleasesAtTheEnd) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    square("mcList", 0, 0);
+    std::int64_t before = _runner.backend().now();
+    ASSERT_EQ(run("drag mcList 200 10 500\n"), ScenarioRunner::PASSED);
+    EXPECT_GE(_runner.backend().now() - before, 500);
+    EXPECT_LE(_runner.backend().now() - before, 517);
+    // Released away from the square, at the end of the move: no release or click on it.
+    EXPECT_EQ(_events, std::vector<std::string>{"mcList mouseDown 50,50"});
+    EXPECT_DOUBLE_EQ(_runner.backend().root().mouseX(), 250);
+    EXPECT_DOUBLE_EQ(_runner.backend().root().mouseY(), 60);
+}
+
+TEST_F(ScenarioRunnerTest, StoreLinesSeedBeforeBootAndAreRefusedAfter) {
+    EXPECT_EQ(run("store peso 80.5\nexpect store peso 80.5\nexpect store otro null\n"),
+              ScenarioRunner::PASSED);
+    EXPECT_EQ(_runner.store()->get("peso"), nlohmann::json(80.5));
+    EXPECT_EQ(run("expect store peso 81\n"), ScenarioRunner::FAILED);
+    EXPECT_EQ(run("store peso 70\n"), ScenarioRunner::FAILED);
+    EXPECT_EQ(run("social unavailable\n"), ScenarioRunner::FAILED);
+}
+
+TEST_F(ScenarioRunnerTest, AccelReadingsArriveOneTickApart) {
+    std::vector<std::pair<double, std::int64_t>> readings;
+    platform::Accelerometer::device()->addListener([&](const platform::AccelerometerReading& reading) {
+        readings.emplace_back(reading.z, reading.timeMs);
+    });
+    ASSERT_EQ(run("accel 0.2 -0.1 0.3\n"), ScenarioRunner::PASSED);
+    ASSERT_EQ(readings.size(), 3u);
+    EXPECT_DOUBLE_EQ(readings[1].first, -0.1);
+    EXPECT_EQ(readings[1].second - readings[0].second, 16);
+    EXPECT_EQ(readings[2].second - readings[1].second, 16);
+}
+
+TEST_F(ScenarioRunnerTest, ExpectStateNamesTheCurrentClass) {
+    EXPECT_EQ(run("boot\nexpect state NoSuchState\n"), ScenarioRunner::FAILED);
+    EXPECT_EQ(run("expect log \"no message has this text\"\n"), ScenarioRunner::FAILED);
+}
+
+}  // namespace
