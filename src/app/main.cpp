@@ -13,10 +13,7 @@
 #include "platform/settings/SettingsLoader.h"
 #include "platform/storage/KeyValueStore.h"
 
-#if __has_include("platform/backend/SdlWindowBackend.h")
 #include "platform/backend/SdlWindowBackend.h"
-#define TORNEVIK_HAS_WINDOW 1
-#endif
 
 namespace {
 
@@ -59,7 +56,6 @@ int runHeadless(const platform::Settings& settings) {
 
 int runWindow(const platform::Settings& settings, bool& ran) {
     ran = false;
-#ifdef TORNEVIK_HAS_WINDOW
     platform::SdlWindowBackend::Options options;
     options.width = settings.windowWidth;
     options.height = settings.windowHeight;
@@ -71,10 +67,6 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     int status = backend->run();
     backend->root().removeChild(main.get());
     return status;
-#else
-    (void)settings;
-    return 0;
-#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/data/AppSettings.h"
+#include "app/utils/storage/LocalStorage.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/ext/ExtensionFactory.h"
 #include "platform/sensors/AccelerometerFactory.h"
@@ -22,6 +23,7 @@ std::unique_ptr<platform::KeyValueStore> AppLauncher::openStore(const platform::
     effective.storePath = opened.store->path();
     AppSettings::getInstance().setSettings(effective);
     AppSettings::getInstance().setStore(opened.store.get());
+    LocalStorage::useStore(opened.store.get());
     return std::move(opened.store);
 }
 

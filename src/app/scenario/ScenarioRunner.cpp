@@ -15,6 +15,7 @@
 #include "app/core/AppLauncher.h"
 #include "app/data/AppSettings.h"
 #include "app/scenario/PathFinder.h"
+#include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
@@ -107,6 +108,8 @@ ScenarioRunner::~ScenarioRunner() {
     platform::HttpClient::instance().cancelAll();
     _backend.reset();
     AppSettings::getInstance().setStore(nullptr);
+    LocalStorage::resetInstance();
+    LocalStorage::useStore(nullptr);
     _store.reset();
     if (_temporaryStore) {
         std::error_code error;
