@@ -1,4 +1,4 @@
-// Frame rendering: a typical screen (8 panels, 10 rounded buttons, 20 text fields, one image;
+// Frame rendering: a typical screen (8 panels, 9 rounded buttons, 20 text fields, one image;
 // about 40 objects) at 640 × 1136 drawn through the display tree, against the same picture drawn
 // by direct cairo and pango calls; a frame where one text field changed; an unchanged frame; and
 // the floor, one memcpy of a frame. Prints each result as a share of the 16.7 ms frame budget and
@@ -45,24 +45,32 @@ struct Screen {
     std::vector<Box> boxes;
     std::vector<Label> labels;
     std::shared_ptr<BitmapData> image;
-    double imageX = 400, imageY = 40;
+    double imageX = 510, imageY = 30;
 
+    // Eight panels with a title, a detail line and a small button (the first one shows the image
+    // instead), and two large captioned buttons at the bottom.
     Screen() {
         boxes.push_back({0, 0, W, H, 0, 0x1E1F24});
-        for (int i = 0; i < 8; ++i)
-            boxes.push_back({20, 20 + i * 125.0, 600, 110, 24, 0x2A2C33});
-        for (int i = 0; i < 10; ++i)
-            boxes.push_back(
-                {40 + (i % 2) * 290.0, 150 + (i / 2) * 170.0, 270, 80, 24, i % 2 ? 0x2A2C33u : 0xCEDE00u});
-        const char* words[] = {"EMPEZAR", "Repeticiones", "¿Qué tal?", "Añade peso", "Estadísticas",
-                               "Rutinas", "Logros",       "Volver",    "Guardar",    "Menú"};
-        for (int i = 0; i < 20; ++i)
-            labels.push_back({40 + (i % 2) * 290.0, 60 + i * 52.0, 260, i % 5 == 0 ? 30.0 : 22.0, i % 5 == 0,
-                              i % 3 ? 0xFFFFFFu : 0x8A8D96u,
-                              words[i % 10] + std::string(" ") + std::to_string(i)});
-        image = BitmapData::create(200, 200, false, 0xFF3050A0);
-        for (int y = 0; y < 200; y += 20)
-            image->fillRect({0, double(y), 200, 10}, 0xFFCEDE00);
+        const char* titles[] = {"Hoy",  "Repeticiones", "Rutinas", "Estadísticas",
+                                "Peso", "Logros",       "Planes",  "¿Qué tal?"};
+        for (int i = 0; i < 8; ++i) {
+            double y = 20 + i * 125.0;
+            boxes.push_back({20, y, 600, 110, 24, 0x2A2C33});
+            if (i > 0)
+                boxes.push_back({440, y + 25, 160, 60, 24, i % 2 ? 0xCEDE00u : 0x3A3D46u});
+            labels.push_back({40, y + 14, 380, 26, true, 0xFFFFFF, titles[i]});
+            labels.push_back({40, y + 62, 380, 20, false, 0x8A8D96,
+                              "Añade " + std::to_string(10 * i + 5) + " series, ñ á é í ó ú ü"});
+        }
+        boxes.push_back({40, 1030, 270, 80, 24, 0xCEDE00});
+        boxes.push_back({330, 1030, 270, 80, 24, 0x2A2C33});
+        labels.push_back({90, 1050, 220, 28, true, 0x1E1F24, "EMPEZAR"});
+        labels.push_back({395, 1050, 200, 28, true, 0xFFFFFF, "VOLVER"});
+        labels.push_back({480, 186, 120, 20, false, 0x1E1F24, "Ver"});
+        labels.push_back({480, 436, 120, 20, false, 0x1E1F24, "Abrir"});
+        image = BitmapData::create(90, 90, false, 0xFF3050A0);
+        for (int y = 0; y < 90; y += 18)
+            image->fillRect({0, double(y), 90, 9}, 0xFFCEDE00);
     }
 };
 
@@ -193,7 +201,7 @@ void BM_OneTextFieldChanged(benchmark::State& state) {
     TreeScene scene;
     bool flip = false;
     for (auto _ : state) {
-        scene.fields[7]->setText((flip = !flip) ? "Añade peso 8" : "Añade peso 9");
+        scene.fields[7]->setText((flip = !flip) ? "Añade 38 series" : "Añade 39 series");
         scene.renderer.render(*scene.root);
     }
 }
