@@ -19,7 +19,20 @@ namespace platform {
 
 namespace {
 
+bool initVideo() {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL's D-Bus connection keeps buffers that D-Bus frees only at its own shutdown, which SDL
+    // never calls; sanitizer builds would report them as leaked after every window run.
+    __lsan::ScopedDisabler dbusBuffers;
+#endif
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 SDL_Renderer* makeRenderer(SDL_Window* window, const SdlWindowBackend::Options& options) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The same holds for some of the OpenGL driver that an accelerated renderer loads.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.renderDriver.empty()) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
@@ -33,16 +46,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window, const SdlWindowBackend::Options& 
     // Software drawing goes straight to the window; SDL would otherwise put the window's own
     // picture on an OpenGL texture, which is what software drawing is chosen to avoid.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
-}
-
-bool initVideo() {
-#if defined(__SANITIZE_ADDRESS__)
-    // SDL's D-Bus connection keeps buffers that D-Bus frees only at its own shutdown, which SDL
-    // never calls; sanitizer builds would report them as leaked after every window run.
-    __lsan::ScopedDisabler dbusBuffers;
-#endif
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 }  // namespace
