@@ -1,0 +1,216 @@
+#include "app/utils/storage/StoreExport.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// "Torn": the application id a Tornevik store file carries (see docs/store.md).
+constexpr std::int64_t STORE_APPLICATION_ID = 0x546F726E;
+
+// Closes the connection however the read ends.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+std::string lastError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(const std::string& storePath,
+                                                                            std::string& error) {
+    std::error_code fsError;
+    if (!std::filesystem::is_regular_file(storePath, fsError)) {
+        error = "there is no store at " + storePath;
+        return std::nullopt;
+    }
+    // A read-only reader needs SQLite's shared-memory index next to the file, which the app (holding
+    // its store exclusively) never makes; one made here is removed again once the reading is done.
+    std::string index = storePath + "-shm";
+    bool indexExisted = std::filesystem::exists(index, fsError);
+    struct IndexCleanup {
+        std::string path;
+        bool keep;
+        ~IndexCleanup() {
+            std::error_code ignored;
+            if (!keep) {
+                std::filesystem::remove(path, ignored);
+            }
+        }
+    } cleanup{index, indexExisted};
+    Connection connection;
+    if (sqlite3_open_v2(storePath.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = "cannot open " + storePath + ": " + lastError(connection.db);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(connection.db, 1000);
+
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection.db, "PRAGMA application_id;", -1, &statement, nullptr) != SQLITE_OK) {
+        int code = sqlite3_errcode(connection.db);
+        error = code == SQLITE_BUSY || code == SQLITE_LOCKED
+                    ? "the store " + storePath + " is in use by a running app; close it and export again"
+                    : storePath + " is not a readable store: " + lastError(connection.db);
+        return std::nullopt;
+    }
+    int step = sqlite3_step(statement);
+    std::int64_t applicationId = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    int stepCode = sqlite3_errcode(connection.db);
+    sqlite3_finalize(statement);
+    if (step != SQLITE_ROW) {
+        error = stepCode == SQLITE_BUSY || stepCode == SQLITE_LOCKED
+                    ? "the store " + storePath + " is in use by a running app; close it and export again"
+                    : storePath + " is not a readable store: " + lastError(connection.db);
+        return std::nullopt;
+    }
+    if (applicationId != STORE_APPLICATION_ID) {
+        error = storePath + " is not a Tornevik store";
+        return std::nullopt;
+    }
+
+    if (sqlite3_prepare_v2(connection.db, "SELECT key, value FROM entries ORDER BY key;", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        error = storePath + " is not a readable store: " + lastError(connection.db);
+        return std::nullopt;
+    }
+    std::map<std::string, nlohmann::json> values;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        if (key == nullptr || text == nullptr) {
+            continue;
+        }
+        auto value = nlohmann::json::parse(text, nullptr, false);
+        if (!value.is_discarded() && !value.is_null()) {
+            values[key] = std::move(value);
+        }
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE) {
+        error = "reading " + storePath + " failed: " + lastError(connection.db);
+        return std::nullopt;
+    }
+    return values;
+}
+
+std::string StoreExport::csvField(const nlohmann::json& value) {
+    if (value.is_null()) {
+        return "";
+    }
+    std::string text = value.is_string()
+                           ? value.get<std::string>()
+                           : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string StoreExport::csvTable(const std::vector<const char*>& columns, const nlohmann::json& records) {
+    std::string table;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        table += (i ? "," : "") + std::string(columns[i]);
+    }
+    table += "\r\n";
+    if (!records.is_array()) {
+        return table;
+    }
+    for (const auto& record : records) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            auto field = record.is_object() ? record.find(columns[i]) : record.end();
+            table += (i ? "," : "") + (field != record.end() ? csvField(*field) : std::string());
+        }
+        table += "\r\n";
+    }
+    return table;
+}
+
+bool StoreExport::writeFile(const std::string& path, const std::string& content, std::string& error) {
+    // Written next to the target and renamed over it, so a failed export never leaves half a file.
+    std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + path;
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return false;
+        }
+    }
+    std::error_code fsError;
+    std::filesystem::rename(partial, path, fsError);
+    if (fsError) {
+        error = "cannot write " + path + ": " + fsError.message();
+        std::filesystem::remove(partial, fsError);
+        return false;
+    }
+    return true;
+}
+
+StoreExport::Result StoreExport::exportCsv(const std::string& storePath, const std::string& directory) {
+    Result result;
+    auto values = readStore(storePath, result.message);
+    if (!values) {
+        return result;
+    }
+    std::error_code fsError;
+    std::filesystem::create_directories(directory, fsError);
+    if (!std::filesystem::is_directory(directory, fsError)) {
+        result.message = "cannot make the folder " + directory;
+        return result;
+    }
+    auto records = [&](const char* key) {
+        return values->count(key) ? values->at(key) : nlohmann::json::array();
+    };
+    const std::pair<std::string, std::string> files[] = {
+        {SERIES_FILE, csvTable({"repeticiones", "tiempo", "fecha", "msFecha"}, records("controlSeries"))},
+        {PESO_FILE, csvTable({"peso", "fecha", "msFecha"}, records("controlPeso"))},
+    };
+    for (const auto& [name, content] : files) {
+        std::string path = (std::filesystem::path(directory) / name).string();
+        if (!writeFile(path, content, result.message)) {
+            return result;
+        }
+        result.written.push_back(path);
+    }
+    result.ok = true;
+    return result;
+}
+
+StoreExport::Result StoreExport::exportJson(const std::string& storePath, const std::string& file) {
+    Result result;
+    auto values = readStore(storePath, result.message);
+    if (!values) {
+        return result;
+    }
+    nlohmann::json whole = nlohmann::json::object();
+    for (const auto& [key, value] : *values) {
+        whole[key] = value;
+    }
+    std::error_code fsError;
+    auto parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) {
+        std::filesystem::create_directories(parent, fsError);
+    }
+    if (!writeFile(file, whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                   result.message)) {
+        return result;
+    }
+    result.written.push_back(file);
+    result.ok = true;
+    return result;
+}

@@ -1,0 +1,133 @@
+#include "app/utils/storage/StoreExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/utils/storage/LocalStorage.h"
+#include "app/utils/storage/TempStore.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The files of the store (the database and its companions) with their contents.
+std::map<std::string, std::string> storeFiles(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().starts_with("tornevik.db")) {
+            files[entry.path().filename().string()] = readFile(entry.path());
+        }
+    }
+    return files;
+}
+
+class StoreExportTest : public ::testing::Test {
+protected:
+    // A store as a user would leave it, with texts that need quoting in CSV.
+    void fillStore() {
+        LocalStorage& storage = LocalStorage::getInstance();
+        storage.setSerie(30, 45, "2026-03-01");
+        storage.setSerie(12, 20, "2026-03-02");
+        storage.setPeso(81.9, "2026-03-01");
+        storage.setPeso(80, "dia \"uno\", luego\notro");
+        storage.setBasicData(81.5, "ana@example.com", "2026-03-01");
+        storage.setPesoActual(80.5);
+        LocalStorage::resetInstance();  // the app has ended: the file is free
+    }
+
+    TempStore _temp;
+    fs::path _out = _temp.dir() / "export";
+};
+
+TEST_F(StoreExportTest, CsvHasAHeaderAndOneQuotedLinePerRecordAndLeavesTheStoreAsItWas) {
+    fillStore();
+    auto before = storeFiles(_temp.dir());
+
+    auto result = StoreExport::exportCsv(_temp.path(), _out.string());
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(result.written.size(), 2u);
+    EXPECT_EQ(readFile(_out / "controlSeries.csv"),
+              "repeticiones,tiempo,fecha,msFecha\r\n30,45,2026-03-01,0\r\n12,20,2026-03-02,0\r\n");
+    EXPECT_EQ(readFile(_out / "controlPeso.csv"),
+              "peso,fecha,msFecha\r\n81,2026-03-01,0\r\n80,\"dia \"\"uno\"\", luego\notro\",0\r\n");
+    EXPECT_EQ(storeFiles(_temp.dir()), before) << "no file of the store is changed or added";
+}
+
+TEST_F(StoreExportTest, JsonHoldsEveryKeyAsStored) {
+    fillStore();
+    auto before = storeFiles(_temp.dir());
+    fs::path file = _out / "tornevik.json";
+    auto result = StoreExport::exportJson(_temp.path(), file.string());
+    ASSERT_TRUE(result.ok) << result.message;
+
+    json whole = json::parse(readFile(file));
+    EXPECT_EQ(whole["controlSeries"][1],
+              json::parse(R"({"repeticiones":12,"tiempo":20,"fecha":"2026-03-02","msFecha":0})"));
+    EXPECT_EQ(whole["basicData"]["email"], "ana@example.com");
+    EXPECT_EQ(whole["pesoActual"], 80.5);
+    EXPECT_EQ(whole["logros"], json(std::vector<bool>(10, false)));
+    EXPECT_EQ(whole.size(), 5u);  // the four written keys and the flags of the first run
+    EXPECT_EQ(storeFiles(_temp.dir()), before);
+}
+
+TEST_F(StoreExportTest, AnEmptyStoreGivesHeadersOnly) {
+    LocalStorage::getInstance();
+    LocalStorage::resetInstance();
+    ASSERT_TRUE(StoreExport::exportCsv(_temp.path(), _out.string()).ok);
+    EXPECT_EQ(readFile(_out / "controlSeries.csv"), "repeticiones,tiempo,fecha,msFecha\r\n");
+    EXPECT_EQ(readFile(_out / "controlPeso.csv"), "peso,fecha,msFecha\r\n");
+}
+
+TEST_F(StoreExportTest, RefusesWithoutWritingWhenTheStoreCannotBeRead) {
+    // No store at all: nothing is made, not even an empty store.
+    auto missing = StoreExport::exportCsv(_temp.path(), _out.string());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find("no store"), std::string::npos) << missing.message;
+    EXPECT_FALSE(fs::exists(_temp.path()));
+    EXPECT_FALSE(fs::exists(_out));
+
+    // A store held by a running app.
+    LocalStorage::getInstance().saveDia();
+    auto busy = StoreExport::exportJson(_temp.path(), (_out / "x.json").string());
+    EXPECT_FALSE(busy.ok);
+    EXPECT_NE(busy.message.find("in use"), std::string::npos) << busy.message;
+    EXPECT_FALSE(fs::exists(_out / "x.json"));
+    LocalStorage::resetInstance();
+
+    // A file of another kind.
+    fs::path other = _temp.dir() / "other.db";
+    std::ofstream(other) << "not a database";
+    EXPECT_FALSE(StoreExport::exportJson(other.string(), (_out / "y.json").string()).ok);
+    EXPECT_FALSE(fs::exists(_out / "y.json"));
+}
+
+// The store file is plain SQLite, readable by the sqlite3 tool once the app has closed it.
+TEST_F(StoreExportTest, TheSqliteToolReadsTheStore) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "the sqlite3 tool is not installed";
+    }
+    fillStore();
+    std::string command =
+        "sqlite3 '" + _temp.path() +
+        "' \"SELECT json_extract(value, '$[0].repeticiones') FROM entries WHERE key='controlSeries'\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[64] = {};
+    ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
+    pclose(pipe);
+    EXPECT_STREQ(line, "30\n");
+}
+
+}  // namespace
