@@ -1,0 +1,159 @@
+#include "app/ui/InputTextDialog.h"
+
+#include "framework/display/ui/components/Q3VX_GenericButton.h"
+#include "framework/stage/Q3VX_Stage.h"
+#include "framework/stage/Q3VX_StageLayerTypes.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
+#include "platform/artwork/ArtworkLibrary.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/display/TextField.h"
+#include "platform/events/Event.h"
+
+namespace {
+void logError(const std::string& message) {
+    Q3VX_Console::getInstance().addLog("InputTextDialog::InputTextDialog", message,
+                                       Q3VX_ConsoleMessageTypes::ERROR);
+}
+
+platform::DisplayRoot* displayRoot() {
+    if (platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage())
+        return root;
+    return platform::DisplayRoot::current();
+}
+}  // namespace
+
+InputTextDialog& InputTextDialog::getInstance() {
+    // Never destroyed: it lives as long as the process, and its timer and listeners with it.
+    static InputTextDialog* instance = new InputTextDialog();
+    return *instance;
+}
+
+InputTextDialog::InputTextDialog() {
+    _clip = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>("A_InputDialog");
+    if (!_clip) {
+        logError("The artwork has no A_InputDialog");
+        _clip = std::make_shared<platform::Clip>();
+    }
+    _clip->setName("A_InputDialog");
+    _tfTitle = _clip->getChildAs<platform::TextField>("tfTitle");
+    _tfInput = _clip->getChildAs<platform::TextField>("tfInput");
+    if (!_tfTitle || !_tfInput)
+        logError("The artwork of the dialog has no tfTitle or tfInput");
+    if (auto button = _clip->getChildAs<platform::Clip>("btnGuardar"))
+        _btnGuardar = std::make_shared<Q3VX_GenericButton>(
+            "guardar", button,
+            [this](const std::string& kind, Q3VX_GenericButton* reporter) { onButton(kind, reporter); });
+    else
+        logError("The artwork of the dialog has no btnGuardar");
+
+    // A transparent cover of the whole design area, above the dialog, that takes the release of
+    // the save press (see raiseReleaseGuard).
+    _releaseGuard = std::make_shared<platform::DisplayContainer>();
+    _releaseGuard->setName("mcReleaseGuard");
+    Q3VX_Stage& stage = Q3VX_Stage::getInstance();
+    const double width = stage.stageWidth() > 0 ? stage.stageWidth() : 640;
+    const double height = stage.stageHeight() > 0 ? stage.stageHeight() : 1136;
+    _releaseGuard->graphics().beginFill(0x000000, 0);
+    _releaseGuard->graphics().drawRect(0, 0, width, height);
+    _releaseGuard->graphics().endFill();
+    _releaseGuard->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event& event) {
+        event.stopImmediatePropagation();
+        dropReleaseGuard();
+    });
+    // A press reaching the guard means its release was lost (the pointer left the window): the
+    // guard has done its work.
+    _releaseGuard->addEventListener(platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
+        event.stopImmediatePropagation();
+        dropReleaseGuard();
+    });
+
+    stage.addElement(_clip, Q3VX_StageLayerTypes::INTERFACE, true);
+    hide();
+}
+
+bool InputTextDialog::isVisible() const {
+    return _clip->visible();
+}
+
+const std::shared_ptr<platform::Clip>& InputTextDialog::saveButtonClip() const {
+    static const std::shared_ptr<platform::Clip> none;
+    return _btnGuardar ? _btnGuardar->source() : none;
+}
+
+bool InputTextDialog::isGuarding() const {
+    return _releaseGuard->parent() != nullptr;
+}
+
+void InputTextDialog::openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
+                                 const std::string& allowedChars, std::int32_t maxChars) {
+    _target = target;
+    if (_tfInput) {
+        _tfInput->setText(target ? target->text() : std::string());
+        _tfInput->setRestrict(allowedChars);
+        _tfInput->setMaxChars(maxChars);
+    }
+    if (_tfTitle)
+        _tfTitle->setText(title);
+
+    platform::Scheduler& scheduler = platform::Scheduler::instance();
+    if (_focusTimer)
+        scheduler.cancel(_focusTimer);
+    _focusTimer = scheduler.setTimeout(FOCUS_DELAY_MS, [this] {
+        _focusTimer = 0;
+        focusInput();
+    });
+    show();
+}
+
+void InputTextDialog::focusInput() {
+    platform::DisplayRoot* root = displayRoot();
+    if (!root || !_tfInput)
+        return;
+    root->setFocus(_tfInput);
+    // The root asks for the on-screen keyboard when an input field takes the focus; asking again
+    // covers a field that already had it.
+    if (platform::InputServices* services = root->inputServices())
+        services->showSoftKeyboard(true);
+}
+
+void InputTextDialog::show() {
+    _clip->setVisible(true);
+}
+
+void InputTextDialog::hide() {
+    _clip->setVisible(false);
+}
+
+void InputTextDialog::onButton(const std::string& kind, Q3VX_GenericButton*) {
+    if (kind == Q3VX_GenericButton::MOUSE_DOWN)
+        save();
+}
+
+void InputTextDialog::save() {
+    if (auto target = _target.lock())
+        target->setText(_tfInput ? _tfInput->text() : std::string());
+    if (_focusTimer) {
+        platform::Scheduler::instance().cancel(_focusTimer);
+        _focusTimer = 0;
+    }
+    if (platform::DisplayRoot* root = displayRoot())
+        root->setFocus(nullptr);
+    raiseReleaseGuard();
+    hide();
+}
+
+void InputTextDialog::raiseReleaseGuard() {
+    platform::DisplayRoot* root = displayRoot();
+    // Only a press still held has a release to come.
+    if (!root || !root->isPointerDown())
+        return;
+    auto layer = Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::INTERFACE);
+    if (!layer)
+        return;
+    layer->addElement(_releaseGuard, true);
+}
+
+void InputTextDialog::dropReleaseGuard() {
+    if (auto* parent = _releaseGuard->parent())
+        parent->removeChild(_releaseGuard.get());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display/Clip.h"
+#include "platform/time/Scheduler.h"
+
+class Q3VX_GenericButton;
+namespace platform {
+class TextField;
+}
+
+// The modal text dialog that screens open when one of their fields gains focus: a title, one
+// input field limited by an allowed-characters pattern and a maximum length, and a save button.
+// The save button (on its press) copies the text into the screen's field, clears the keyboard
+// focus and hides the dialog; there is no cancel. The dialog does not validate the text.
+//
+// A singleton on the stage's INTERFACE layer (above the side menu and the screen transition),
+// made on the first getInstance() and hidden until openDialog. Its artwork covers the whole
+// screen with a backdrop that takes every pointer event, so nothing beneath can be tapped while
+// it is open. Because it closes on a press while screen buttons act on the release, a full-screen
+// release guard stays in place after the save press until that press is released: the release can
+// never land on a control beneath.
+//
+// openDialog gives the input the keyboard focus FOCUS_DELAY_MS later and asks for the on-screen
+// keyboard; closing the dialog before that cancels the pending focus, so the keyboard never opens
+// for a hidden field. The target field is held weakly: saving after the field is gone only closes.
+class InputTextDialog {
+public:
+    static constexpr const char* DEFAULT_RESTRICT = "0-9A-Za-z@.,-_";
+    static constexpr std::int32_t DEFAULT_MAX_CHARS = 50;
+    static constexpr std::int64_t FOCUS_DELAY_MS = 500;
+
+    static InputTextDialog& getInstance();
+
+    InputTextDialog(const InputTextDialog&) = delete;
+    InputTextDialog& operator=(const InputTextDialog&) = delete;
+
+    // Opens the dialog for `target`: its text in the input, the pattern and maximum length for
+    // typing, the title, and the input focused FOCUS_DELAY_MS later.
+    void openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
+                    const std::string& allowedChars = DEFAULT_RESTRICT,
+                    std::int32_t maxChars = DEFAULT_MAX_CHARS);
+    void show();
+    void hide();
+
+    // ---- for tests and the scenario driver ----
+    bool isVisible() const;
+    const std::shared_ptr<platform::Clip>& clip() const { return _clip; }
+    const std::shared_ptr<platform::TextField>& titleField() const { return _tfTitle; }
+    const std::shared_ptr<platform::TextField>& inputField() const { return _tfInput; }
+    const std::shared_ptr<platform::Clip>& saveButtonClip() const;
+    // Whether the release guard is up (from a save press until its release).
+    bool isGuarding() const;
+
+private:
+    InputTextDialog();
+    void onButton(const std::string& kind, Q3VX_GenericButton* button);
+    void save();
+    void focusInput();
+    void raiseReleaseGuard();
+    void dropReleaseGuard();
+
+    std::shared_ptr<platform::Clip> _clip;
+    std::shared_ptr<platform::TextField> _tfTitle;
+    std::shared_ptr<platform::TextField> _tfInput;
+    std::shared_ptr<Q3VX_GenericButton> _btnGuardar;
+    std::shared_ptr<platform::DisplayContainer> _releaseGuard;
+    std::weak_ptr<platform::TextField> _target;
+    platform::Scheduler::Id _focusTimer = 0;
+};
