@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <set>
 
 #include "app/utils/DateUtils.h"
 #include "app/utils/storage/TempStore.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
 
 using nlohmann::json;
 using platform::LocalDate;
@@ -344,6 +346,38 @@ TEST_F(LocalStorageTest, CountersAddOnePerCall) {
     LocalStorage& again = _temp.restart();
     EXPECT_EQ(again.cantDias(), 3);
     EXPECT_EQ(again.cantRutinas(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Summer time began in Madrid on 29 March 2026: counting 30 days in fixed 24-hour steps would
+// make the weigh-in due an hour late, at 01:00; by calendar days it is due from midnight.
+TEST_F(LocalStorageTest, MonthlyWeighInIsDueAtMidnightAcrossASummerTimeChange) {
+    setenv("TZ", "Europe/Madrid", 1);
+    tzset();
+    LocalStorage& storage = LocalStorage::getInstance();
+    storage.setPeso(70, "2026-03-01");
+    TempStore::setNow(2026, 3, 30, 23, 59);
+    EXPECT_FALSE(storage.pedirPeso());
+    TempStore::setNow(2026, 3, 31, 0, 0);
+    EXPECT_TRUE(storage.pedirPeso());
+}
+
+// A store that cannot be opened does not stop the app: it runs on memory and says so in the log.
+TEST_F(LocalStorageTest, AnUnopenableStoreFallsBackToMemoryWithALoggedError) {
+    std::filesystem::create_directories(_temp.dir());
+    std::ofstream(_temp.dir() / "plain-file") << "x";
+    LocalStorage::useStorePath((_temp.dir() / "plain-file" / "tornevik.db").string());
+    LocalStorage& storage = LocalStorage::getInstance();
+    storage.setSerie(5, 10, "2026-01-01");
+    EXPECT_EQ(storage.cantRepeticiones(), 5);
+    const auto& messages = Q3VX_Console::messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const Q3VX_ConsoleMessage& m) {
+        return m.origin() == "LocalStorage::getInstance" &&
+               m.typeMessage() == Q3VX_ConsoleMessageTypes::ERROR;
+    }));
 }
 
 }  // namespace
