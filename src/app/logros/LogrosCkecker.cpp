@@ -12,19 +12,22 @@
 
 namespace {
 
-std::unique_ptr<LogrosCkecker> instance;
+// Left alive at exit on purpose: its destructor talks to the stage and the tween engine, which may
+// already be gone by then. resetInstance() destroys it while everything is still in place.
+LogrosCkecker* instance = nullptr;
 
 }  // namespace
 
 LogrosCkecker& LogrosCkecker::getInstance() {
     if (!instance) {
-        instance.reset(new LogrosCkecker());
+        instance = new LogrosCkecker();
     }
     return *instance;
 }
 
 void LogrosCkecker::resetInstance() {
-    instance.reset();
+    delete instance;
+    instance = nullptr;
 }
 
 LogrosCkecker::LogrosCkecker() : _container(std::make_shared<platform::DisplayContainer>()) {
