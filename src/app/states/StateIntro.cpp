@@ -1,0 +1,239 @@
+#include "app/states/StateIntro.h"
+
+#include "app/states/StateForm.h"
+#include "app/states/StateMenu.h"
+#include "app/states/StatePesoMensual.h"
+#include "app/utils/ScreenTransition.h"
+#include "app/utils/social/FacebookManager.h"
+#include "app/utils/storage/LocalStorage.h"
+#include "framework/core/Q3VX_AbstractGameLoop.h"
+#include "framework/stage/Q3VX_Stage.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/messenger/Q3VX_Messenger.h"
+#include "platform/artwork/ArtworkLibrary.h"
+#include "platform/ext/SocialEvent.h"
+#include "platform/tween/TweenEngine.h"
+
+#if __has_include("app/ui/SubMenu.h")
+#include "app/ui/SubMenu.h"
+#define TORNEVIK_HAS_SUBMENU 1
+#endif
+#if __has_include("app/logros/LogrosCkecker.h")
+#include "app/logros/LogrosCkecker.h"
+#define TORNEVIK_HAS_LOGROS 1
+#endif
+
+namespace {
+constexpr const char* SYMBOL = "A_Splash";
+constexpr const char* LOGIN_METHOD_EMAIL = "email";
+constexpr const char* LOGIN_METHOD_FACEBOOK = "facebook";
+
+// The five message keys the intro listens to, with the error text each failure shows.
+struct Subscription {
+    const char* key;
+    const char* name;
+};
+constexpr Subscription SUBSCRIPTIONS[] = {
+    {platform::SocialEvent::LOGGED_IN, "StateIntro::onLoggedIn"},
+    {platform::SocialEvent::LOGIN_FAILED, "StateIntro::onLoginFailed"},
+    {platform::SocialEvent::LOGIN_CANCELED, "StateIntro::onLoginCanceled"},
+    {platform::SocialEvent::REQUEST_FAILED, "StateIntro::onRequestFailed"},
+    {platform::SocialEvent::REQUEST_RESPONSE, "StateIntro::onProfile"},
+};
+
+// A profile field as text: the extension may give an id as a number.
+std::string textOf(const nlohmann::json& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_null())
+        return "";
+    return value.dump();
+}
+}  // namespace
+
+StateIntro::StateIntro(std::shared_ptr<Q3VX_AbstractStateParameters> params)
+    : Q3VX_AbstractState(std::move(params)) {}
+
+StateIntro::~StateIntro() {
+    // A loop torn down without a change never calls destroy(); the messenger must not keep
+    // callbacks into a dead screen.
+    unsuscribeMessages();
+}
+
+void StateIntro::create() {
+    _splash = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(SYMBOL);
+    if (!_splash) {
+        Q3VX_Console::getInstance().addLog("StateIntro::create", "The artwork has no A_Splash",
+                                           Q3VX_ConsoleMessageTypes::ERROR);
+        _splash = std::make_shared<platform::Clip>();
+    }
+    Q3VX_Stage::getInstance().addElement(_splash, Q3VX_StageLayerTypes::BACKGROUND, true);
+
+    animateTitle();
+
+#ifdef TORNEVIK_HAS_SUBMENU
+    SubMenu::getInstance().setGameLoop(_gameLoop);
+#endif
+
+    makeButton("btnFacebook", "fb");
+    makeButton("btnTwitter", "tw");
+    makeButton("btnEmail", "email");
+    if (auto* tw = button("tw"))
+        tw->hide();
+    _tfError = _splash->getChildAs<platform::TextField>("tfError");
+    if (_tfError)
+        _tfError->setText("");
+
+    LocalStorage::getInstance().saveDia();
+#ifdef TORNEVIK_HAS_LOGROS
+    LogrosCkecker::getInstance().checkLogros();
+#endif
+
+    suscribeMessages();
+
+    if (!FacebookManager::getInstance().isSupported()) {
+        if (auto* fb = button("fb"))
+            fb->hide();
+        if (auto* email = button("email"))
+            email->hide();
+        // Owned by the splash, so the call is dropped with it and never reaches a dead screen.
+        platform::TweenEngine::instance().delayedCall(
+            ROUTE_DELAY_S, [this] { routeWithoutLogin(); }, _splash);
+    }
+}
+
+void StateIntro::animateTitle() {
+    _title = _splash->getChildByName("titulo_app");
+    if (!_title)
+        return;
+    _title->setScaleX(0);
+    _title->setScaleY(0);
+    _title->setAlpha(0);
+    platform::TweenEngine::instance().to(_title, TITLE_IN_S, {{"scaleX", 1}, {"scaleY", 1}, {"alpha", 1}});
+}
+
+void StateIntro::makeButton(const std::string& childName, const std::string& id) {
+    auto clip = _splash->getChildAs<platform::Clip>(childName);
+    auto made = std::make_shared<Q3VX_GenericButton>(
+        id, clip,
+        [this](const std::string& kind, Q3VX_GenericButton* reporter) { onButton(kind, reporter); });
+    _buttons.push_back(made);
+}
+
+Q3VX_GenericButton* StateIntro::button(const std::string& id) const {
+    for (const auto& made : _buttons)
+        if (made->id() == id)
+            return made.get();
+    return nullptr;
+}
+
+void StateIntro::onButton(const std::string& kind, Q3VX_GenericButton* reporter) {
+    if (kind != Q3VX_GenericButton::MOUSE_DOWN || _destroyed)
+        return;
+    const std::string& id = reporter->id();
+    if (id == "fb") {
+        FacebookManager::getInstance().login();
+    } else if (id == "email") {
+        LocalStorage::getInstance().setLoginMethod(LOGIN_METHOD_EMAIL);
+        if (_gameLoop)
+            _gameLoop->changeState(Q3VX_StateClass::of<StateForm>());
+    }
+    // "tw" has no action.
+}
+
+void StateIntro::suscribeMessages() {
+    auto& messenger = Q3VX_Messenger::getInstance();
+    for (const auto& subscription : SUBSCRIPTIONS) {
+        const std::string key = subscription.key;
+        Q3VX_MessageCallback::Function function;
+        if (key == platform::SocialEvent::LOGGED_IN)
+            function = [this](const std::any& payload) { onLoggedIn(payload); };
+        else if (key == platform::SocialEvent::REQUEST_RESPONSE)
+            function = [this](const std::any& payload) { onProfile(payload); };
+        else if (key == platform::SocialEvent::LOGIN_CANCELED)
+            function = [this](const std::any&) { showError(TEXT_LOGIN_CANCELED); };
+        else if (key == platform::SocialEvent::REQUEST_FAILED)
+            function = [this](const std::any&) { showError(TEXT_REQUEST_FAILED); };
+        else
+            function = [this](const std::any&) { showError(TEXT_LOGIN_FAILED); };
+        messenger.suscribe(key, Q3VX_MessageCallback(this, subscription.name, std::move(function)));
+    }
+    _suscribed = true;
+}
+
+void StateIntro::unsuscribeMessages() {
+    if (!_suscribed)
+        return;
+    _suscribed = false;
+    auto& messenger = Q3VX_Messenger::getInstance();
+    for (const auto& subscription : SUBSCRIPTIONS)
+        messenger.unsuscribe(subscription.key, Q3VX_MessageCallback(this, subscription.name, nullptr));
+}
+
+void StateIntro::onLoggedIn(const std::any&) {
+    FacebookManager::getInstance().getUserData();
+}
+
+void StateIntro::onProfile(const std::any& payload) {
+    const auto* result = std::any_cast<platform::SocialEvent>(&payload);
+    const nlohmann::json* profile = nullptr;
+    if (result && result->data.is_object() && result->data.contains("friends")) {
+        const auto& friends = result->data.at("friends");
+        if (friends.is_array() && !friends.empty() && friends.front().is_object())
+            profile = &friends.front();
+    }
+    // An answer without a profile cannot sign anyone in: it is shown like a failed request and
+    // nothing is stored, so the user can try again.
+    if (!profile) {
+        showError(TEXT_REQUEST_FAILED);
+        return;
+    }
+    auto& storage = LocalStorage::getInstance();
+    storage.setLoginMethod(LOGIN_METHOD_FACEBOOK);
+    storage.fbName = textOf(profile->value("name", nlohmann::json()));
+    storage.fbId = textOf(profile->value("id", nlohmann::json()));
+    FacebookManager::getInstance().addMsg(storage.fbName + " : " + storage.fbId);
+    if (!_gameLoop)
+        return;
+    if (!storage.existBasicData())
+        _gameLoop->changeState(Q3VX_StateClass::of<StateForm>());
+    else
+        _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());
+}
+
+void StateIntro::showError(const std::string& text) {
+    if (_tfError)
+        _tfError->setText(text);
+}
+
+void StateIntro::routeWithoutLogin() {
+    if (_destroyed || !_gameLoop)
+        return;
+    auto& storage = LocalStorage::getInstance();
+    // The weigh-in is asked for only when a registration record exists.
+    if (storage.existBasicData() && storage.pedirPeso())
+        _gameLoop->changeState(Q3VX_StateClass::of<StatePesoMensual>());
+    else
+        _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());
+}
+
+void StateIntro::destroy() {
+    if (_destroyed)
+        return;
+    _destroyed = true;
+    auto& transition = ScreenTransition::getInstance();
+    transition.takeScreenShot();
+    transition.show();
+    unsuscribeMessages();
+    auto& tweens = platform::TweenEngine::instance();
+    if (_title)
+        tweens.killTweensOf(_title.get());
+    if (_splash) {
+        tweens.killTweensOf(_splash.get());
+        Q3VX_Stage::getInstance().removeElement(_splash, Q3VX_StageLayerTypes::BACKGROUND);
+    }
+    for (const auto& made : _buttons)
+        made->destroy();
+    _buttons.clear();
+    Q3VX_AbstractState::destroy();
+}
