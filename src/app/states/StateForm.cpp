@@ -16,10 +16,7 @@
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/net/HttpClient.h"
 
-#if __has_include("app/ui/InputTextDialog.h")
 #include "app/ui/InputTextDialog.h"
-#define TORNEVIK_HAS_DIALOG 1
-#endif
 
 namespace {
 constexpr const char* SYMBOL = "A_RegistroInicial";
@@ -67,13 +64,7 @@ void StateForm::listenForFocus(const std::shared_ptr<platform::TextField>& field
             auto target = weak.lock();
             if (!target)
                 return;
-#ifdef TORNEVIK_HAS_DIALOG
             InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
-#else
-        (void)title;
-        (void)allowed;
-        (void)maxChars;
-#endif
         });
 }
 

@@ -14,14 +14,8 @@
 #include "platform/ext/SocialEvent.h"
 #include "platform/tween/TweenEngine.h"
 
-#if __has_include("app/ui/SubMenu.h")
-#include "app/ui/SubMenu.h"
-#define TORNEVIK_HAS_SUBMENU 1
-#endif
-#if __has_include("app/logros/LogrosCkecker.h")
 #include "app/logros/LogrosCkecker.h"
-#define TORNEVIK_HAS_LOGROS 1
-#endif
+#include "app/ui/SubMenu.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_Splash";
@@ -71,9 +65,7 @@ void StateIntro::create() {
 
     animateTitle();
 
-#ifdef TORNEVIK_HAS_SUBMENU
     SubMenu::getInstance().setGameLoop(_gameLoop);
-#endif
 
     makeButton("btnFacebook", "fb");
     makeButton("btnTwitter", "tw");
@@ -85,9 +77,7 @@ void StateIntro::create() {
         _tfError->setText("");
 
     LocalStorage::getInstance().saveDia();
-#ifdef TORNEVIK_HAS_LOGROS
     LogrosCkecker::getInstance().checkLogros();
-#endif
 
     suscribeMessages();
 

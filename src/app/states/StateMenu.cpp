@@ -8,14 +8,8 @@
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "platform/artwork/ArtworkLibrary.h"
 
-#if __has_include("app/ui/SubMenu.h")
-#include "app/ui/SubMenu.h"
-#define TORNEVIK_HAS_SUBMENU 1
-#endif
-#if __has_include("app/ui/InputTextDialog.h")
 #include "app/ui/InputTextDialog.h"
-#define TORNEVIK_HAS_DIALOG 1
-#endif
+#include "app/ui/SubMenu.h"
 // The section screens are built separately; a section links to its screen once it exists.
 #if __has_include("app/states/StateMenuEntrenar.h")
 #include "app/states/StateMenuEntrenar.h"
@@ -72,10 +66,8 @@ void StateMenu::create() {
     listenForFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT);
     listenForFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT);
 
-#ifdef TORNEVIK_HAS_SUBMENU
     SubMenu::getInstance().show();
     SubMenu::getInstance().showBanners();
-#endif
     ScreenTransition::getInstance().animateScreen();
 }
 
@@ -97,12 +89,7 @@ void StateMenu::listenForFocus(const std::shared_ptr<platform::TextField>& field
             auto target = weak.lock();
             if (!target)
                 return;
-#ifdef TORNEVIK_HAS_DIALOG
             InputTextDialog::getInstance().openDialog(target, title, allowed, DIALOG_MAX_CHARS);
-#else
-        (void)title;
-        (void)allowed;
-#endif
         });
     _focus.emplace_back(field, id);
 }

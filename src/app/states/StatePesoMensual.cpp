@@ -10,14 +10,8 @@
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "platform/artwork/ArtworkLibrary.h"
 
-#if __has_include("app/ui/SubMenu.h")
-#include "app/ui/SubMenu.h"
-#define TORNEVIK_HAS_SUBMENU 1
-#endif
-#if __has_include("app/logros/LogrosCkecker.h")
 #include "app/logros/LogrosCkecker.h"
-#define TORNEVIK_HAS_LOGROS 1
-#endif
+#include "app/ui/SubMenu.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_PesoMensual";
@@ -38,9 +32,7 @@ void StatePesoMensual::create() {
     _btnGuardar = std::make_shared<Q3VX_GenericButton>(
         "guardar", _artwork->getChildAs<platform::Clip>("btnGuardar"),
         [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
-#ifdef TORNEVIK_HAS_SUBMENU
     SubMenu::getInstance().hideBanners();
-#endif
     ScreenTransition::getInstance().animateScreen();
 }
 
@@ -58,9 +50,7 @@ void StatePesoMensual::save() {
     auto& storage = LocalStorage::getInstance();
     storage.setPesoActual(*peso);
     storage.setPeso(*peso, DateUtils::getFormattedDate());
-#ifdef TORNEVIK_HAS_LOGROS
     LogrosCkecker::getInstance().checkLogros();
-#endif
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());
 }
