@@ -10,14 +10,8 @@
 #include "platform/ext/PushExtension.h"
 #include "platform/ext/SocialEvent.h"
 
-#if __has_include("app/ui/SubMenu.h")
-#include "app/ui/SubMenu.h"
-#define TORNEVIK_HAS_SUBMENU 1
-#endif
-#if __has_include("app/states/StateMenu.h")
 #include "app/states/StateMenu.h"
-#define TORNEVIK_HAS_MENU 1
-#endif
+#include "app/ui/SubMenu.h"
 
 // The messenger keys are the extension's own result types, so that a result is forwarded on the
 // key named like its type.
@@ -92,23 +86,17 @@ void Main::keepAwake() {
 
 void Main::onKeyDown(platform::KeyEvent& event) {
     if (event.keyCode == platform::Application::KEY_MENU) {
-#ifdef TORNEVIK_HAS_SUBMENU
         SubMenu& menu = SubMenu::getInstance();
         if (!menu.isOpen())
             menu.open();
         else
             menu.close();
-#endif
         return;
     }
     if (event.keyCode == platform::Application::KEY_BACK) {
-#ifdef TORNEVIK_HAS_SUBMENU
         SubMenu::getInstance().close();
-#endif
-#ifdef TORNEVIK_HAS_MENU
         if (_gameLoop)
             _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());
-#endif
         // The app never ends on Back: the key always leads to the main menu.
         event.preventDefault();
         event.stopImmediatePropagation();

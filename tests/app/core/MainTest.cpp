@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/AppSettings.h"
+#include "app/states/StateIntro.h"
 #include "framework/core/Q3VX_StateClass.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
@@ -40,6 +41,15 @@ TEST_F(MainTest, StartUpBuildsTheStageRegistersTheKeysAndKeepsTheDeviceAwake) {
     _backend.deviceServices().keepAwake = false;
     _backend.deactivate();
     EXPECT_TRUE(_backend.deviceServices().keepAwake);
+}
+
+TEST_F(MainTest, TheIntroIsBuiltAtTheFirstTick) {
+    auto main = boot();
+    EXPECT_TRUE(main->gameLoop()->hasPendingChange());
+    EXPECT_EQ(std::dynamic_pointer_cast<StateIntro>(main->gameLoop()->currentState()), nullptr);
+    _backend.advance(16);
+    EXPECT_NE(std::dynamic_pointer_cast<StateIntro>(main->gameLoop()->currentState()), nullptr);
+    EXPECT_EQ(main->gameLoop()->timerPeriod(), 16);
 }
 
 TEST_F(MainTest, BackKeyNeverEndsTheApp) {
