@@ -9,6 +9,7 @@
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/utils/storage/StoreExport.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/storage/KeyValueStore.h"
@@ -26,9 +27,23 @@ bool displayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-int runExport(const platform::Settings&) {
-    std::fprintf(stderr, "tornevik: export is not available in this build\n");
-    return 1;
+// Writes the stored user data out; the store is only read.
+int runExport(const platform::Settings& settings) {
+    const std::string store = AppLauncher::storePath(settings);
+    int status = 0;
+    auto report = [&status](const StoreExport::Result& result) {
+        for (const std::string& file : result.written)
+            std::printf("%s\n", file.c_str());
+        if (!result.ok) {
+            std::fprintf(stderr, "tornevik: %s\n", result.message.c_str());
+            status = 1;
+        }
+    };
+    if (!settings.exportCsvDir.empty())
+        report(StoreExport::exportCsv(store, settings.exportCsvDir));
+    if (status == 0 && !settings.exportJsonFile.empty())
+        report(StoreExport::exportJson(store, settings.exportJsonFile));
+    return status;
 }
 
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.

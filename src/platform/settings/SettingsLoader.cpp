@@ -263,6 +263,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     std::string scriptFile;
     app.add_option("--script", scriptFile, "run this scenario script");
     CLI::App* exportCommand = app.add_subcommand("export", "write the stored user data out and end");
+    // The options of a run (--store, --settings) may also follow the subcommand.
+    exportCommand->fallthrough();
     std::string csvDir;
     std::string jsonFile;
     CLI::Option* csvOption = exportCommand->add_option("--csv", csvDir, "write CSV files into this folder");
