@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/data/AppSettings.h"
+#include "app/states/StateMenu.h"
 #include "app/ui/Banner.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -19,33 +20,6 @@
 #include "platform/display/TextField.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/xml/XmlDocument.h"
-
-// The section screens are built by their own sources; a section whose screen is not part of the
-// build only closes the panel.
-#if __has_include("app/states/StateMenu.h")
-#include "app/states/StateMenu.h"
-#define SUBMENU_HAS_STATE_MENU 1
-#endif
-#if __has_include("app/states/StateMenuEntrenar.h")
-#include "app/states/StateMenuEntrenar.h"
-#define SUBMENU_HAS_STATE_MENU_ENTRENAR 1
-#endif
-#if __has_include("app/states/StateTipoRutinas.h")
-#include "app/states/StateTipoRutinas.h"
-#define SUBMENU_HAS_STATE_TIPO_RUTINAS 1
-#endif
-#if __has_include("app/states/StateMenuEstadisticas.h")
-#include "app/states/StateMenuEstadisticas.h"
-#define SUBMENU_HAS_STATE_MENU_ESTADISTICAS 1
-#endif
-#if __has_include("app/states/StateIntroPlanes.h")
-#include "app/states/StateIntroPlanes.h"
-#define SUBMENU_HAS_STATE_INTRO_PLANES 1
-#endif
-#if __has_include("app/states/StateListadoLogros.h")
-#include "app/states/StateListadoLogros.h"
-#define SUBMENU_HAS_STATE_LISTADO_LOGROS 1
-#endif
 
 namespace {
 void log(const char* origin, const std::string& message, const char* type = Q3VX_ConsoleMessageTypes::LOG) {
@@ -71,33 +45,10 @@ constexpr Section SECTIONS[] = {{"btnEntrenar", "entrenar"},
                                 {"btnPlanes", "planes"},
                                 {"btnLogros", "logros"}};
 
-// The screen each button leads to; none for a section whose screen is not part of the build.
+// The screen each button leads to; none for a section whose screen is not part of the app yet.
 std::optional<Q3VX_StateClass> sectionState(const std::string& id) {
-#ifdef SUBMENU_HAS_STATE_MENU
     if (id == "logo")
         return Q3VX_StateClass::of<StateMenu>();
-#endif
-#ifdef SUBMENU_HAS_STATE_MENU_ENTRENAR
-    if (id == "entrenar")
-        return Q3VX_StateClass::of<StateMenuEntrenar>();
-#endif
-#ifdef SUBMENU_HAS_STATE_TIPO_RUTINAS
-    if (id == "rutinas")
-        return Q3VX_StateClass::of<StateTipoRutinas>();
-#endif
-#ifdef SUBMENU_HAS_STATE_MENU_ESTADISTICAS
-    if (id == "estadisticas")
-        return Q3VX_StateClass::of<StateMenuEstadisticas>();
-#endif
-#ifdef SUBMENU_HAS_STATE_INTRO_PLANES
-    if (id == "planes")
-        return Q3VX_StateClass::of<StateIntroPlanes>();
-#endif
-#ifdef SUBMENU_HAS_STATE_LISTADO_LOGROS
-    if (id == "logros")
-        return Q3VX_StateClass::of<StateListadoLogros>();
-#endif
-    (void)id;
     return std::nullopt;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
+#include "app/states/StateMenu.h"
 #include "app/ui/Banner.h"
 #include "app/ui/UiTestSupport.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
@@ -17,38 +18,6 @@
 namespace {
 
 using tornevik::test::LoopbackServer;
-
-// Whether each screen the side menu leads to is part of this build.
-#if __has_include("app/states/StateMenu.h")
-constexpr bool HAS_MENU = true;
-#else
-constexpr bool HAS_MENU = false;
-#endif
-#if __has_include("app/states/StateMenuEntrenar.h")
-constexpr bool HAS_ENTRENAR = true;
-#else
-constexpr bool HAS_ENTRENAR = false;
-#endif
-#if __has_include("app/states/StateTipoRutinas.h")
-constexpr bool HAS_RUTINAS = true;
-#else
-constexpr bool HAS_RUTINAS = false;
-#endif
-#if __has_include("app/states/StateMenuEstadisticas.h")
-constexpr bool HAS_ESTADISTICAS = true;
-#else
-constexpr bool HAS_ESTADISTICAS = false;
-#endif
-#if __has_include("app/states/StateIntroPlanes.h")
-constexpr bool HAS_PLANES = true;
-#else
-constexpr bool HAS_PLANES = false;
-#endif
-#if __has_include("app/states/StateListadoLogros.h")
-constexpr bool HAS_LOGROS = true;
-#else
-constexpr bool HAS_LOGROS = false;
-#endif
 
 std::string closedServer() {
     return "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort());
@@ -335,10 +304,9 @@ TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
-    ::testing::Values(SectionCase{"btnLogo", false, HAS_MENU}, SectionCase{"btnEntrenar", true, HAS_ENTRENAR},
-                      SectionCase{"btnRutinas", true, HAS_RUTINAS},
-                      SectionCase{"btnEstadisticas", true, HAS_ESTADISTICAS},
-                      SectionCase{"btnPlanes", true, HAS_PLANES}, SectionCase{"btnLogros", true, HAS_LOGROS}),
+    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, false},
+                      SectionCase{"btnRutinas", true, false}, SectionCase{"btnEstadisticas", true, false},
+                      SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----
@@ -423,17 +391,22 @@ TEST(SubMenuKeysTest, MenuTogglesThePanelAndBackClosesItAndAsksForTheMainMenu) {
     backend.deviceKey(platform::Application::KEY_MENU);
     backend.advance(500);
     ASSERT_TRUE(menu.isOpen());
-    const bool hadPending = main->loop()->hasPendingChange();
-    // Back: the default action (leaving the app) is cancelled, the panel slides closed.
+    // Back: the default action (leaving the app) is cancelled, the panel slides closed and the
+    // main menu is built at the next tick.
     EXPECT_FALSE(backend.deviceKey(platform::Application::KEY_BACK));
     EXPECT_FALSE(backend.deviceServices().exitRequested);
     EXPECT_FALSE(menu.isOpen());
     EXPECT_TRUE(panel->visible());
-    EXPECT_EQ(main->loop()->hasPendingChange(), hadPending || HAS_MENU);
-    // Back with the panel closed only asks for the main menu again.
-    backend.advance(500);
+    backend.advance(17);
+    std::weak_ptr<Q3VX_AbstractState> first = main->loop()->currentState();
+    ASSERT_TRUE(dynamic_cast<StateMenu*>(first.lock().get()));
+    backend.advance(600);
     EXPECT_FALSE(panel->visible());
+    // Back on the main menu builds it anew; the app does not exit.
     EXPECT_FALSE(backend.deviceKey(platform::Application::KEY_BACK));
+    backend.advance(17);
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(dynamic_cast<StateMenu*>(main->loop()->currentState().get()));
     EXPECT_FALSE(menu.isOpen());
     EXPECT_FALSE(backend.quitRequested());
     backend.root().removeChild(main.get());
