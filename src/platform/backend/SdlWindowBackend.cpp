@@ -106,9 +106,32 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer)
     SDL_StopTextInput();
     updateSize();
     installServices();
+    installWakeHandler();
+}
+
+void SdlWindowBackend::installWakeHandler() {
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent == Uint32(-1)) {
+        return;  // no user events left: the loop's longest sleep bounds the delay instead
+    }
+    _wakeEvent = wakeEvent;
+    // One wake event in the queue is enough however many tasks are posted; the flag is shared with
+    // the handler so that a post racing with this object's end touches nothing that died.
+    auto pending = _wakePending;
+    Scheduler::instance().setWakeHandler([pending] {
+        if (pending->exchange(true)) {
+            return;
+        }
+        SDL_Event event{};
+        event.type = wakeEvent;
+        if (SDL_PushEvent(&event) != 1) {
+            pending->store(false);
+        }
+    });
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
+    Scheduler::instance().setWakeHandler({});
     // The services die with this object; nobody may reach them afterwards.
     root().setInputServices(nullptr);
     Application::instance().setServices(nullptr);
@@ -217,6 +240,9 @@ void SdlWindowBackend::redraw() {
 }
 
 void SdlWindowBackend::handle(const SDL_Event& event) {
+    if (_wakeEvent != 0 && event.type == _wakeEvent) {
+        return;  // it only ended the wait; step() runs the posted tasks
+    }
     switch (_router.route(event)) {
         case SdlEventRouter::Outcome::CLOSE:
             quit();
@@ -256,6 +282,8 @@ bool SdlWindowBackend::step() {
             handle(event);
         }
     }
+    // Cleared before the posted tasks run, so that any later post pushes a fresh wake event.
+    _wakePending->store(false);
     scheduler.runDue();
     // Every change marks damage, so a redraw request needs nothing beyond the redraw below.
     scheduler.takeRedrawRequest();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,13 +56,15 @@ public:
     // Frames presented so far; the count moves only when something changed on screen.
     std::uint64_t presentedFrames() const { return _presented; }
 
-    // The longest the loop sleeps when nothing is scheduled, so that tasks posted from another
-    // thread are not left waiting for an input event.
+    // The longest the loop sleeps when nothing is scheduled. Tasks posted from another thread do
+    // not wait for it: the scheduler's wake handler pushes an SDL event that ends the sleep.
     static constexpr int MAX_WAIT_MS = 50;
 
 private:
     SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer);
 
+    // Makes the scheduler's post() push an SDL event, which wakes the loop's wait at once.
+    void installWakeHandler();
     void handle(const SDL_Event& event);
     // Reads the window's sizes into the viewport and resizes the frame and the texture.
     void updateSize();
@@ -78,6 +81,8 @@ private:
     SdlDeviceServices _deviceServices;
     SdlInputServices _inputServices;
     SdlEventRouter _router;
+    Uint32 _wakeEvent = 0;  // SDL's user event type that a posted task pushes; 0 when none
+    std::shared_ptr<std::atomic<bool>> _wakePending = std::make_shared<std::atomic<bool>>(false);
     bool _needsPresent = true;  // the window lost its picture or has not shown one yet
     std::uint64_t _presented = 0;
 };

@@ -127,15 +127,26 @@ bool Scheduler::post(Task task) {
     if (!task) {
         return false;
     }
+    std::shared_ptr<const std::function<void()>> wake;
     {
         std::lock_guard lock(_postMutex);
         if (_shutDown) {
             return false;
         }
         _posted.push_back(std::move(task));
+        wake = _wakeHandler;
     }
     _wake.notify_all();
+    if (wake) {
+        (*wake)();
+    }
     return true;
+}
+
+void Scheduler::setWakeHandler(std::function<void()> handler) {
+    auto shared = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+    std::lock_guard lock(_postMutex);
+    _wakeHandler = std::move(shared);
 }
 
 std::size_t Scheduler::pendingPosts() const {

@@ -55,7 +55,13 @@ public:
     bool removeFrameListener(Id listener);
 
     // Thread-safe: queues a task for the main thread. Returns false once the scheduler shuts down.
+    // After queueing, post() calls the wake handler (outside the scheduler's lock, on the posting
+    // thread), so that a loop sleeping on something else than waitForWork() can wake at once.
     bool post(Task task);
+    // Thread-safe: the handler post() calls; an empty function removes it. The handler must be
+    // safe to call from any thread and must not call post() itself. A handler being replaced may
+    // still be running on another thread when this returns. reset() keeps it.
+    void setWakeHandler(std::function<void()> handler);
     // Number of posted tasks not yet run.
     std::size_t pendingPosts() const;
 
@@ -107,6 +113,8 @@ private:
     std::vector<Task> _posted;
     std::condition_variable _wake;
     bool _shutDown = false;
+    // Copied under the lock and called outside it, so that a handler may take its own locks.
+    std::shared_ptr<const std::function<void()>> _wakeHandler;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SdlTestDisplay.h"
@@ -12,6 +13,7 @@
 #include "platform/device/Application.h"
 #include "platform/display/Shape.h"
 #include "platform/events/Event.h"
+#include "platform/time/Scheduler.h"
 
 using namespace platform;
 
@@ -126,6 +128,32 @@ TEST_F(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignU
     ASSERT_TRUE(pumpUntil([&] { return _backend->presentedFrames() > presented; }));
     EXPECT_TRUE(nearColour(windowPixel(90, 160), CLICKED)) << std::hex << windowPixel(90, 160);
     EXPECT_TRUE(nearColour(windowPixel(300, 500), CORNER)) << std::hex << windowPixel(300, 500);
+}
+
+TEST_F(SdlWindowSmokeTest, aTaskPostedFromAnotherThreadWakesTheLoopWithOneEvent) {
+    for (int i = 0; i < 3; ++i) {
+        _backend->step();
+    }
+    SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
+    int ran = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 20; ++i) {
+            Scheduler::instance().post([&] { ++ran; });
+        }
+    });
+    worker.join();
+    // The wait ends on an event in SDL's queue, not on the loop's longest sleep; a burst of posts
+    // queues one.
+    SDL_Event events[4];
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
+    _backend->step();
+    EXPECT_EQ(ran, 20);
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 0);
+    // The next post wakes it again.
+    Scheduler::instance().post([&] { ++ran; });
+    EXPECT_EQ(SDL_PeepEvents(events, 4, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 1);
+    _backend->step();
+    EXPECT_EQ(ran, 21);
 }
 
 TEST_F(SdlWindowSmokeTest, aResizedWindowIsFilledExactly) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +16,10 @@ protected:
         _scheduler.reset();
         _scheduler.useVirtualClock();
     }
-    void TearDown() override { _scheduler.reset(); }
+    void TearDown() override {
+        _scheduler.setWakeHandler({});
+        _scheduler.reset();
+    }
 
     Scheduler& _scheduler = Scheduler::instance();
     std::vector<std::string> _trace;
@@ -119,6 +123,35 @@ TEST_F(SchedulerTest, TasksPostedFromOtherThreadsRunOnTheMainThreadInOrder) {
         EXPECT_EQ(order[i], i);
     }
     EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(SchedulerTest, PostWakesTheLoopFromThePostingThreadOnceTheTaskIsQueued) {
+    std::atomic<int> wakes{0};
+    std::atomic<bool> queuedBeforeWake{true}, onPostingThread{true};
+    std::thread::id poster;
+    // pendingPosts() takes the scheduler's lock: the handler runs outside it.
+    _scheduler.setWakeHandler([&] {
+        ++wakes;
+        queuedBeforeWake = queuedBeforeWake && _scheduler.pendingPosts() > 0;
+        onPostingThread = onPostingThread && std::this_thread::get_id() == poster;
+    });
+    std::thread worker([&] {
+        poster = std::this_thread::get_id();
+        _scheduler.post([] {});
+        _scheduler.post(nullptr);  // refused: no wake
+    });
+    worker.join();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_TRUE(queuedBeforeWake);
+    EXPECT_TRUE(onPostingThread);
+
+    _scheduler.reset();  // keeps the handler
+    poster = std::this_thread::get_id();
+    _scheduler.post([] {});
+    EXPECT_EQ(wakes, 2);
+    _scheduler.setWakeHandler({});
+    _scheduler.post([] {});
+    EXPECT_EQ(wakes, 2);
 }
 
 TEST_F(SchedulerTest, MicrosUntilNextTellsTheWaitForTheEarliestWork) {
