@@ -13,7 +13,9 @@ HeadlessBackend::HeadlessBackend(int designWidth, int designHeight, double scale
 }
 
 // Timers and frame listeners scheduled during the run belong to it and may point into the tree.
-HeadlessBackend::~HeadlessBackend() { Scheduler::instance().reset(); }
+HeadlessBackend::~HeadlessBackend() {
+    Scheduler::instance().reset();
+}
 
 int HeadlessBackend::run() {
     std::int64_t start = now();
@@ -32,6 +34,9 @@ bool HeadlessBackend::step() {
 
 void HeadlessBackend::advance(std::int64_t ms) {
     Scheduler::instance().advance(ms > 0 ? ms : 0);
+    // As a window does before each frame: the tree may have changed under a resting pointer.
+    if (root().hasDamage())
+        root().refreshPointer();
 }
 
 std::int64_t HeadlessBackend::now() const {

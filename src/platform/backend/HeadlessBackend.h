@@ -24,7 +24,8 @@ public:
     int run() override;
     // Advances the clock by one display frame.
     bool step() override;
-    // Advances the clock by `ms` milliseconds (negative values count as 0).
+    // Advances the clock by `ms` milliseconds (negative values count as 0), then re-checks the
+    // hover under the pointer when the tree changed (DisplayRoot::refreshPointer).
     void advance(std::int64_t ms);
     std::int64_t now() const;
 

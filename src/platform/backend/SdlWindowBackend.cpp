@@ -223,6 +223,11 @@ void SdlWindowBackend::upload(const Rect& pixels) {
 }
 
 void SdlWindowBackend::redraw() {
+    // A changed tree may have moved something under a resting pointer; the hover's own change of
+    // look then lands in this same frame.
+    if (root().hasDamage()) {
+        root().refreshPointer();
+    }
     Rect drawn = renderer().render(root());
     if (!drawn.isEmpty()) {
         upload(drawn);

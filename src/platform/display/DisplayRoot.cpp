@@ -203,6 +203,7 @@ void DisplayRoot::pointerDown(double x, double y) {
         return;
     _mouseX = x;
     _mouseY = y;
+    _pointerKnown = true;
     moveDragged();
     DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
@@ -220,6 +221,7 @@ void DisplayRoot::pointerMove(double x, double y) {
         return;
     _mouseX = x;
     _mouseY = y;
+    _pointerKnown = true;
     moveDragged();
     DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
@@ -231,6 +233,7 @@ void DisplayRoot::pointerUp(double x, double y) {
         return;
     _mouseX = x;
     _mouseY = y;
+    _pointerKnown = true;
     moveDragged();
     DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
@@ -257,12 +260,15 @@ void DisplayRoot::pointerWheel(double x, double y, int delta) {
         return;
     _mouseX = x;
     _mouseY = y;
+    _pointerKnown = true;
     DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
     dispatchPointer(target, EventType::MOUSE_WHEEL, delta);
 }
 
 void DisplayRoot::refreshPointer() {
+    if (!_pointerKnown)
+        return;
     updateHover(_mouseX, _mouseY);
 }
 

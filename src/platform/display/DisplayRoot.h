@@ -61,7 +61,8 @@ public:
     void keyUp(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
     void textInput(const std::string& utf8);
     // Re-checks the hover target at the last pointer position (the tree may have moved under a
-    // resting pointer); back ends call it once per frame.
+    // resting pointer); back ends call it once per frame that has damage. It does nothing before
+    // the first pointer input, so that no object is hovered by a pointer that was never there.
     void refreshPointer();
 
     double mouseX() const { return _mouseX; }
@@ -129,6 +130,7 @@ private:
     int _stageWidth, _stageHeight;
     double _mouseX = 0, _mouseY = 0;
     bool _pointerDown = false;
+    bool _pointerKnown = false;  // some pointer input has given a position
     bool _ctrl = false, _shift = false, _alt = false;
     std::weak_ptr<DisplayObject> _focus;
     Tracked _hover;

@@ -84,6 +84,30 @@ TEST(HeadlessBackendTest, InjectedTapsReachTheObjectUnderThePointer) {
     EXPECT_FALSE(backend.tap(NAN, 240));
 }
 
+TEST(HeadlessBackendTest, AScreenChangeUnderARestingPointerMovesTheHover) {
+    HeadlessBackend backend;
+    auto first = button(100, 200), second = button(100, 200);
+    std::vector<std::string> seen;
+    auto watch = [&](DisplayObject& object, const std::string& name) {
+        for (const char* type : {EventType::MOUSE_OVER, EventType::MOUSE_OUT})
+            object.addEventListener(type, [&seen, name](Event& e) { seen.push_back(e.type() + "@" + name); });
+    };
+    watch(*first, "first");
+    watch(*second, "second");
+    backend.root().addChild(first);
+    backend.advance(20);
+    EXPECT_TRUE(seen.empty());  // no pointer yet: nothing is hovered
+    backend.pointerMove(150, 240);
+    // A timer swaps the screens while the pointer rests.
+    Scheduler::instance().setTimeout(10, [&] {
+        backend.root().removeChild(first.get());
+        backend.root().addChild(second);
+    });
+    backend.step();
+    // An object that leaves the tree drops the hover without an out event.
+    EXPECT_EQ(seen, (std::vector<std::string>{"mouseOver@first", "mouseOver@second"}));
+}
+
 TEST(HeadlessBackendTest, KeysTextAndServicesAreWired) {
     HeadlessBackend backend;
     std::vector<unsigned> keys;
