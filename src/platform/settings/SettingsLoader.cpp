@@ -3,14 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace platform {
 
@@ -22,8 +23,61 @@ namespace {
 // Checks and stores one setting given as text; returns "" or what is wrong with the value.
 using Apply = std::function<std::string(Settings&, const std::string&)>;
 
-bool matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, std::regex(pattern));
+// Forms are checked by hand: they are few and fixed, and std::regex is slow to build and warns.
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isAlnum(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// 1 to maxDigits decimal digits, nothing else.
+bool isNumber(std::string_view text, std::size_t maxDigits) {
+    return !text.empty() && text.size() <= maxDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c); });
+}
+
+// Labels of letters, digits and inner hyphens joined by dots, or an IPv6 address in brackets.
+bool isHost(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        std::string_view inner = host.substr(1, host.size() - 2);
+        return !inner.empty() && std::all_of(inner.begin(), inner.end(),
+                                             [](char c) { return isHex(c) || c == ':' || c == '.'; });
+    }
+    if (host.empty()) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dot = host.find('.', start);
+        std::string_view label = host.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (label.empty() || !isAlnum(label.front()) || !isAlnum(label.back()) ||
+            !std::all_of(label.begin(), label.end(), [](char c) { return isAlnum(c) || c == '-'; })) {
+            return false;
+        }
+        if (dot == std::string_view::npos) {
+            return true;
+        }
+        start = dot + 1;
+    }
+}
+
+bool isUuid(std::string_view text) {
+    if (text.size() != 36) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !isHex(text[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Scheme and host with an optional port; a single trailing "/" is dropped so that paths can be
@@ -33,15 +87,30 @@ std::string applyAddress(std::string& target, const std::string& value) {
     if (!address.empty() && address.back() == '/') {
         address.pop_back();
     }
-    std::smatch parts;
-    static const std::regex FORM(
-        R"(^(https?)://([A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*|\[[0-9A-Fa-f:.]+\])(:([0-9]{1,5}))?$)");
-    if (!std::regex_match(address, parts, FORM)) {
-        return "must be an http or https address of a host, like http://host or https://host:8443";
+    std::string_view rest(address);
+    const char* const BAD_FORM =
+        "must be an http or https address of a host, like http://host or https://host:8443";
+    if (rest.rfind("http://", 0) == 0) {
+        rest.remove_prefix(7);
+    } else if (rest.rfind("https://", 0) == 0) {
+        rest.remove_prefix(8);
+    } else {
+        return BAD_FORM;
     }
-    if (parts[7].matched) {
-        int port = std::stoi(parts[7].str());
-        if (port < 1 || port > 65535) {
+    // The port's colon is the last one after any closing bracket of an IPv6 host.
+    std::size_t bracket = rest.rfind(']');
+    std::size_t colon = rest.find(':', bracket == std::string_view::npos ? 0 : bracket);
+    std::string_view host = rest.substr(0, colon);
+    if (!isHost(host)) {
+        return BAD_FORM;
+    }
+    if (colon != std::string_view::npos) {
+        std::string_view port = rest.substr(colon + 1);
+        if (!isNumber(port, 5)) {
+            return BAD_FORM;
+        }
+        int number = std::stoi(std::string(port));
+        if (number < 1 || number > 65535) {
             return "has a port outside 1-65535";
         }
     }
@@ -51,7 +120,7 @@ std::string applyAddress(std::string& target, const std::string& value) {
 
 std::string applyDigitsOrPlaceholder(std::string& target, const std::string& value, int digits,
                                      const char* placeholder) {
-    if (value != placeholder && !matches(value, ("^[0-9]{" + std::to_string(digits) + "}$").c_str())) {
+    if (value != placeholder && !(value.size() == std::size_t(digits) && isNumber(value, digits))) {
         return "must be " + std::to_string(digits) + " decimal digits";
     }
     target = value;
@@ -90,13 +159,14 @@ std::string applySensor(Settings& settings, const std::string& value) {
 }
 
 std::string applyWindow(Settings& settings, const std::string& value) {
-    std::smatch parts;
-    static const std::regex FORM(R"(^([0-9]{1,5})x([0-9]{1,5})$)");
-    if (!std::regex_match(value, parts, FORM)) {
+    std::size_t cross = value.find('x');
+    std::string_view text(value);
+    if (cross == std::string::npos || !isNumber(text.substr(0, cross), 5) ||
+        !isNumber(text.substr(cross + 1), 5)) {
         return "must be WIDTHxHEIGHT in pixels, like 360x640";
     }
-    int width = std::stoi(parts[1].str());
-    int height = std::stoi(parts[2].str());
+    int width = std::stoi(value.substr(0, cross));
+    int height = std::stoi(value.substr(cross + 1));
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         return "must have a width and height from 1 to 16384";
     }
@@ -127,9 +197,7 @@ const std::map<std::string, Apply>& appliers() {
          }},
         {"pushAppId",
          [](Settings& s, const std::string& v) -> std::string {
-             if (v != Settings::PUSH_APP_ID_PLACEHOLDER &&
-                 !matches(v,
-                          "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$")) {
+             if (v != Settings::PUSH_APP_ID_PLACEHOLDER && !isUuid(v)) {
                  return "must be a UUID of 36 characters: hexadecimal digits in groups of 8-4-4-4-12";
              }
              s.pushAppId = v;

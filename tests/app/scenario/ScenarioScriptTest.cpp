@@ -8,6 +8,15 @@ using Kind = ScenarioLine::Kind;
 
 TEST(ScenarioScriptTest, GoodLines) {
     struct Case {
+        // A constructor, so that rows may leave out the trailing fields.
+        Case(const char* line, Kind kind, std::string path = "", std::string text = "", std::string key = "",
+             std::vector<double> numbers = {})
+            : line(line),
+              kind(kind),
+              path(std::move(path)),
+              text(std::move(text)),
+              key(std::move(key)),
+              numbers(std::move(numbers)) {}
         const char* line;
         Kind kind;
         std::string path, text, key;

@@ -471,8 +471,9 @@ TEST_F(TextFieldEditingTest, GeneratedEditingKeepsTheInvariants) {
             const std::string& text = field->text();
             ASSERT_EQ(platform::Utf8::decode(text, true).size(), static_cast<size_t>(field->length()));
             ASSERT_EQ(platform::Utf8::encode(platform::Utf8::decode(text)), text);
-            if (field->maxChars() > 0)
+            if (field->maxChars() > 0) {
                 ASSERT_LE(field->length(), field->maxChars());
+            }
             for (char32_t c : platform::Utf8::decode(text)) {
                 ASSERT_TRUE(field->allows(c) && c != 0xFFFD && (c >= 0x20 || c == U'\n'));
                 ASSERT_TRUE(c != U'\n' || field->multiline());

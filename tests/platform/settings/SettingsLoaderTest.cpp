@@ -57,7 +57,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     auto result = parse({"--server",
                          "https://srv.example.com:8443/",
                          "--graph",
-                         "http://127.0.0.1:9000",
+                         "http://[::1]:9000",
                          "--facebook-app-id",
                          "123456789012345",
                          "--push-app-id",
@@ -88,7 +88,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
     const Settings& s = result.settings;
     EXPECT_EQ(s.server, "https://srv.example.com:8443");  // ready for paths to be appended
-    EXPECT_EQ(s.graph, "http://127.0.0.1:9000");
+    EXPECT_EQ(s.graph, "http://[::1]:9000");
     EXPECT_EQ(s.facebookAppId, "123456789012345");
     EXPECT_EQ(s.pushAppId, "0123abcd-4567-89ef-ABCD-0123456789ab");
     EXPECT_EQ(s.pushSenderNumber, "1234567890123");
@@ -119,6 +119,10 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--server", "http://host/tavemo"}, "--server"},
         {{"--server", "http://host:70000"}, "--server"},
         {{"--server", "http://bad host"}, "--server"},
+        {{"--server", "http://host:"}, "--server"},
+        {{"--server", "http://a..b"}, "--server"},
+        {{"--server", "http://-a.b"}, "--server"},
+        {{"--server", "http://[::1]x"}, "--server"},
         {{"--graph", "javascript:alert(1)"}, "--graph"},
         {{"--facebook-app-id", "12345678901234"}, "--facebook-app-id"},
         {{"--facebook-app-id", "1234567890123456"}, "--facebook-app-id"},
