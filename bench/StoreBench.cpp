@@ -39,10 +39,6 @@ nlohmann::json payload(int64_t n) {
     return series;
 }
 
-std::string payloadText(int64_t n) {
-    return payload(n).dump();
-}
-
 void removeDatabase(const fs::path& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::remove(path.string() + suffix);

@@ -731,7 +731,8 @@ std::shared_ptr<const Factory> Reader::build(const Definition& def, const std::s
                     std::string what = p.inlined ? "inline:" + p.inlineFingerprint : "symbol:" + p.symbol;
                     std::string key = !p.key.empty() ? p.key : !p.name.empty() ? p.name : "";
                     if (key.empty()) {
-                        key = "#" + std::to_string(unnamedCount[what]++);
+                        key = "#";
+                        key += std::to_string(unnamedCount[what]++);
                     }
                     // The same key keeps a child only while it shows the same definition.
                     key += "|" + what;

@@ -40,10 +40,10 @@ std::vector<std::uint8_t> PackageScrambler::unpack(const std::uint8_t* data, std
 }
 
 std::vector<std::uint8_t> PackageScrambler::scramble(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::uint8_t> file(MARKER, MARKER + sizeof(MARKER));
-    if (data != nullptr && size > 0) {
-        file.insert(file.end(), data, data + size);
-    }
+    std::size_t body = data != nullptr ? size : 0;
+    std::vector<std::uint8_t> file(sizeof(MARKER) + body);
+    std::copy(MARKER, MARKER + sizeof(MARKER), file.begin());
+    std::copy(data, data + body, file.begin() + sizeof(MARKER));
     applyKeyStream(file.data() + sizeof(MARKER), file.size() - sizeof(MARKER));
     return file;
 }

@@ -49,8 +49,9 @@ TEST(NumberTextTest, ReadsACommaAsTheDecimalSeparatorAndRefusesWhatIsNoNumber) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
         auto value = NumberText::read(c.text);
         ASSERT_EQ(value.has_value(), c.value.has_value());
-        if (value)
+        if (value) {
             EXPECT_DOUBLE_EQ(*value, *c.value);
+        }
     }
 }
 

@@ -121,7 +121,8 @@ std::string StoreExport::csvField(const nlohmann::json& value) {
 std::string StoreExport::csvTable(const std::vector<const char*>& columns, const nlohmann::json& records) {
     std::string table;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        table += (i ? "," : "") + std::string(columns[i]);
+        table += i ? "," : "";
+        table += columns[i];
     }
     table += "\r\n";
     if (!records.is_array()) {
@@ -130,7 +131,10 @@ std::string StoreExport::csvTable(const std::vector<const char*>& columns, const
     for (const auto& record : records) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             auto field = record.is_object() ? record.find(columns[i]) : record.end();
-            table += (i ? "," : "") + (field != record.end() ? csvField(*field) : std::string());
+            table += i ? "," : "";
+            if (field != record.end()) {
+                table += csvField(*field);
+            }
         }
         table += "\r\n";
     }
