@@ -11,6 +11,10 @@
 #include "platform/display/Shape.h"
 #include "platform/render/PixelMatch.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
 namespace platform {
 namespace {
 
@@ -101,6 +105,30 @@ TEST(BitmapDataTest, DecodeRejectsBadBytesAndReadsPngAndGif) {
     // The same GIF claiming 65535 × 65535 pixels is refused before anything is decoded.
     gif[6] = gif[7] = gif[8] = gif[9] = 0xFF;
     EXPECT_EQ(BitmapData::decode(gif), nullptr);
+}
+
+TEST(BitmapDataTest, DecodesJpegOpaque) {
+    // 16 × 8: left half red, right half blue; JPEG's loss stays well within the tolerance.
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            rgb.insert(rgb.end(),
+                       {std::uint8_t(x < 8 ? 0xE0 : 0x10), 0x20, std::uint8_t(x < 8 ? 0x10 : 0xD0)});
+    std::vector<std::uint8_t> jpeg;
+    auto append = [](void* out, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(out)->insert(
+            static_cast<std::vector<std::uint8_t>*>(out)->end(), bytes, bytes + size);
+    };
+    ASSERT_NE(stbi_write_jpg_to_func(append, &jpeg, 16, 8, 3, rgb.data(), 95), 0);
+    auto decoded = BitmapData::decode(jpeg);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->width(), 16);
+    EXPECT_EQ(decoded->height(), 8);
+    EXPECT_TRUE(pixelNear(*decoded, 2, 4, 0xFFE02010, 24));
+    EXPECT_TRUE(pixelNear(*decoded, 13, 4, 0xFF1020D0, 24));
+    std::vector<std::uint8_t> truncated(jpeg.begin(), jpeg.begin() + 20);
+    EXPECT_EQ(BitmapData::decode(truncated), nullptr);
 }
 
 TEST(BitmapDataTest, DrawUsesTheTransformAndSmoothing) {
