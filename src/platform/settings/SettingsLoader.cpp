@@ -304,21 +304,37 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"facebookAppId", "--facebook-app-id", "the Facebook application id (15 digits)", {}},
         {"pushAppId", "--push-app-id", "the push service's application id (a 36-character UUID)", {}},
         {"pushSenderNumber", "--push-sender", "the push service's sender number (13 digits)", {}},
-        {"store", "--store", "the store file (default ~/.local/share/tornevik/tornevik.db)", {}},
+        {"store", "--store", "the store file", {}},
         {"social", "--social", "the social-network extension: none or scripted", {}},
         {"push", "--push", "the push extension: none or scripted", {}},
         {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", {}},
-        {"window", "--window", "the window size WIDTHxHEIGHT (default 360x640)", {}},
+        {"window", "--window", "the window size WIDTHxHEIGHT", {}},
     };
 
     CLI::App app("Tornevik: the training companion app.", args.empty() ? "tornevik" : args[0]);
     app.footer(
         "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
         "pushSenderNumber, store, social, push, sensor, window (texts, as for the options above)\n"
-        "and debug (true or false). Read from --settings FILE, or else from " +
-        defaultSettingsPath() + " when it exists.\nThe command line overrides the file.");
+        "and debug (true or false). Read from --settings FILE, or else from\n" +
+        defaultSettingsPath() +
+        " when it exists. The command line overrides the file.\n"
+        "A bad setting is named in one message and the program ends with exit code 2.");
+    // Help shows what each setting is when neither the file nor the command line gives it.
+    const Settings defaults;
+    const std::map<std::string, std::string> defaultTexts = {
+        {"server", defaults.server},
+        {"graph", defaults.graph},
+        {"facebookAppId", defaults.facebookAppId},
+        {"pushAppId", defaults.pushAppId},
+        {"pushSenderNumber", defaults.pushSenderNumber},
+        {"store", "$XDG_DATA_HOME/tornevik/tornevik.db, else ~/.local/share/tornevik/tornevik.db"},
+        {"social", "none"},
+        {"push", "none"},
+        {"sensor", "keyboard"},
+        {"window", std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight)},
+    };
     for (Override& entry : overrides) {
-        app.add_option(entry.option, entry.value, entry.description);
+        app.add_option(entry.option, entry.value, entry.description)->default_str(defaultTexts.at(entry.key));
     }
     std::string settingsFile;
     app.add_option("--settings", settingsFile, "the settings file to read");

@@ -201,8 +201,13 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     auto result = parse({"--help"});
     EXPECT_EQ(result.status, SettingsLoader::Status::HELP);
     EXPECT_EQ(result.exitCode(), 0);
-    for (const char* part :
-         {"--server", "--push-app-id", "--window", "--headless", "export", "pushSenderNumber"}) {
+    // The options, the file's keys and every default, placeholders included.
+    const Settings defaults;
+    for (const std::string& part :
+         {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
+          std::string("--headless"), std::string("export"), std::string("pushSenderNumber"), defaults.server,
+          defaults.graph, defaults.facebookAppId, defaults.pushAppId, defaults.pushSenderNumber,
+          std::string("360x640"), std::string("keyboard"), std::string("tornevik.db")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }
