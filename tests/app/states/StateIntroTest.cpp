@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scenario/PathFinder.h"
 #include "app/states/ScreenScript.h"
+#include "platform/backend/HeadlessBackend.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Route{"RecordAndWeighInDue", true, "2026-02-11", "StatePesoMensual"},
                       Route{"RecordWeighInThirtyDaysOld", true, "2026-02-12", "StatePesoMensual"},
                       Route{"RecordWeighInTwentyNineDaysOld", true, "2026-02-13", "StateMenu"},
+                      Route{"RecordWeighInToday", true, "2026-03-14", "StateMenu"},
                       Route{"RecordWithoutAnyWeighIn", true, "", "StatePesoMensual"},
                       Route{"NoRecordThoughAWeighInWouldBeDue", false, "2026-01-01", "StateMenu"},
                       Route{"NoRecordNoWeighIn", false, "", "StateMenu"}),
@@ -57,6 +60,22 @@ TEST(StateIntroTest, WithTheExtensionItWaitsForAChoiceAndEmailAlwaysOpensTheForm
                               "tap btnEmail\nwait 50\nexpect state StateForm\n"
                               "expect store loginMethod \"email\"\n"),
               ScenarioRunner::PASSED);
+}
+
+TEST(StateIntroTest, TheTitleGrowsInOverOneSecond) {
+    ScenarioRunner runner{platform::Settings{}};
+    ASSERT_EQ(run(runner, "boot\n"), ScenarioRunner::PASSED);
+    auto title = PathFinder(&runner.backend().root()).find("BACKGROUND/titulo_app");
+    ASSERT_TRUE(title);
+    EXPECT_LT(title->scaleX(), 0.1);
+    EXPECT_LT(title->alpha(), 0.1);
+    ASSERT_EQ(run(runner, "wait 400\n"), ScenarioRunner::PASSED);
+    EXPECT_GT(title->scaleY(), 0.3);
+    EXPECT_LT(title->scaleY(), 1);
+    ASSERT_EQ(run(runner, "wait 700\n"), ScenarioRunner::PASSED);
+    EXPECT_DOUBLE_EQ(title->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(title->scaleY(), 1);
+    EXPECT_DOUBLE_EQ(title->alpha(), 1);
 }
 
 TEST(StateIntroTest, EveryStartCountsADayAndTheFiftiethAnnouncesItsAchievement) {
