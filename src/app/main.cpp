@@ -21,10 +21,21 @@ namespace {
 // Moments of the headless run (virtual milliseconds) at which a screenshot is written.
 constexpr std::int64_t HEADLESS_SHOTS_MS[] = {1000, 3000, 5000};
 
+bool hasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 bool displayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
+}
+
+// The video driver of the display found, unless the user chose one: SDL would otherwise fall back
+// to a driver without a visible window when that display cannot be reached.
+std::string videoDriver() {
+    if (hasEnv("SDL_VIDEODRIVER"))
+        return "";
+    return hasEnv("DISPLAY") ? "x11" : "wayland";
 }
 
 // Writes the stored user data out; the store is only read.
@@ -74,6 +85,7 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     platform::SdlWindowBackend::Options options;
     options.width = settings.windowWidth;
     options.height = settings.windowHeight;
+    options.videoDriver = videoDriver();
     auto backend = platform::SdlWindowBackend::create(options);
     if (!backend)
         return 0;
