@@ -81,9 +81,14 @@ TEST_F(ClipTest, BadFramesAndMissingLabelsLeaveTheClipAlone) {
     for (int frame : {0, -1, 5, 1000})
         EXPECT_FALSE(clip->gotoAndStop(frame)) << frame;
     EXPECT_FALSE(clip->gotoAndPlay(9));
+    // A missing label is silent: looks that a clip lacks are asked for routinely.
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
     EXPECT_FALSE(clip->gotoAndStop("mouse_over"));
     EXPECT_FALSE(clip->gotoAndStop(""));
     EXPECT_FALSE(clip->gotoAndPlay("nope"));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(clip->currentFrame(), 2);
     EXPECT_FALSE(clip->isPlaying());
     EXPECT_EQ(clip->getChildByName("bg"), bg);
