@@ -4,6 +4,7 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_KeyCodes.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
@@ -39,6 +40,14 @@ InputTextDialog::InputTextDialog() {
     _tfInput = _clip->getChildAs<platform::TextField>("tfInput");
     if (!_tfTitle || !_tfInput)
         logError("The artwork of the dialog has no tfTitle or tfInput");
+    // The dialog is modal: Tab must not carry the focus to a field of the screen beneath, whose
+    // focus-in would open the dialog again for that field and drop what was typed.
+    if (_tfInput)
+        _tfInput->addEventListener(platform::EventType::KEY_DOWN, [](platform::Event& event) {
+            if (auto* key = dynamic_cast<platform::KeyEvent*>(&event);
+                key && key->keyCode == Q3VX_KeyCodes::KEY_TAB)
+                event.preventDefault();
+        });
     if (auto button = _clip->getChildAs<platform::Clip>("btnGuardar"))
         _btnGuardar = std::make_shared<Q3VX_GenericButton>(
             "guardar", button,

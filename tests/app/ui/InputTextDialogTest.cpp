@@ -158,6 +158,16 @@ TEST_F(InputTextDialogTest, NothingBeneathIsReachedWhileOpenOrByTheReleaseOfTheS
     EXPECT_TRUE(reached(Q3VX_GenericButton::MOUSE_UP));
 }
 
+TEST_F(InputTextDialogTest, TabKeepsTheFocusInTheDialog) {
+    InputTextDialog& dialog = open("7");
+    ASSERT_EQ(_backend.root().focus(), dialog.inputField());
+    _backend.pressKey(9);  // Tab
+    _backend.pressKey(9, 0, false, true);
+    EXPECT_EQ(_backend.root().focus(), dialog.inputField());
+    _backend.typeText("5");
+    EXPECT_EQ(dialog.inputField()->text(), "75");
+}
+
 TEST_F(InputTextDialogTest, SavingBeforeTheFocusStepCancelsIt) {
     _field->setText("5");
     InputTextDialog& dialog = InputTextDialog::getInstance();
