@@ -66,6 +66,8 @@ class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Scheduler::instance().useVirtualClock();
+        // As the app does at start: errors do not open the console window over the test's display.
+        Q3VX_Console::getInstance().setDebugEnabled(false);
         root = std::make_shared<platform::DisplayRoot>(640, 1136);
     }
 

@@ -12,6 +12,16 @@
 #include "framework/system/debug/console/Q3VX_ConsoleMessage.h"
 #include "framework/system/debug/console/Q3VX_ConsoleMessageTypes.h"
 #include "framework/system/debug/console/Q3VX_ConsoleType.h"
+#include "framework/system/debug/console/components/IWatchable.h"
+#include "platform/time/Scheduler.h"
+
+namespace platform {
+class Clip;
+}
+class Q3VX_SystemWindow;
+class Q3VX_ConsoleBar;
+class Q3VX_ConsoleElementsController;
+class Q3VX_GenericButton;
 
 // The log channel of the whole framework and app, and the home of the developer console.
 //
@@ -25,8 +35,13 @@
 // being set up lands in the same list and never starts a second construction. A console built
 // without the lock token reports it on the platform's debug output and stays unbuilt.
 //
-// The window, its game-loop controls and the panes are optional parts: while they do not exist,
-// show() and hide() do nothing and the pane refreshes are skipped.
+// The window is a system window around an instance of the artwork "ConsoleMC": a title bar, a
+// collapse button, the game-loop controls (play, pause, single step; shown once the loop has handed
+// them over), a clear button and the elements area with the log, type and watch panes and the
+// command line. It opens with show() (while debugging is enabled): from the shortcut (Ctrl+Shift+C
+// unless replaced), from an error log, or from code. A refresh timer of its own (41 ms, not the game
+// loop's, so it keeps going while the game is paused) polls the shortcut and rewrites the watch
+// windows. Without the artwork the console goes on as a log channel without a window.
 class Q3VX_Console : public ICommonBehaviour, public IWindow {
     struct Lock {
         explicit Lock() = default;
@@ -60,8 +75,10 @@ public:
     // Shows the window if it exists and debugging is enabled; otherwise does nothing.
     void show() override;
     void hide() override;
-    void update() override {}
-    void destroy() override {}
+    // The refresh step: opens the window while the shortcut is held, then updates the watch windows.
+    void update() override;
+    // Releases the bar, the elements area (with its panes and command line) and the control buttons.
+    void destroy() override;
 
     // Keeps each operation given; a missing one leaves the stored one in place. Once all three are
     // held, the window's play, pause and single-step controls call them.
@@ -71,6 +88,38 @@ public:
     const GameloopOperation& playGameloop() const { return _playGameloop; }
     const GameloopOperation& pauseGameloop() const { return _pauseGameloop; }
     const GameloopOperation& nextStepGameloop() const { return _nextStepGameloop; }
+
+    // Watching objects (see Q3VX_ConsoleElement_Watch); logged and ignored while watching is off.
+    void addWatch(const std::shared_ptr<IWatchable>& object, const std::string& name,
+                  const std::vector<std::string>& vars);
+    void removeWatch(const std::shared_ptr<IWatchable>& object);
+    // Write-only switch: whether addWatch and removeWatch reach the watch pane (on at start).
+    void setWatchEnabled(bool value) { _watchEnabled = value; }
+    // Replaces the keys that open the window together; an empty list changes nothing.
+    void setShortcut(const std::vector<std::uint32_t>& keyCodes);
+    const std::vector<std::uint32_t>& shortcut() const { return _shortcut; }
+
+    // The window's parts, for tests and tools (nullptr where the artwork lacks them).
+    const std::shared_ptr<Q3VX_SystemWindow>& window() const { return _window; }
+    const std::shared_ptr<platform::Clip>& consoleMC() const { return _consoleMC; }
+    Q3VX_ConsoleElementsController* elementsController() const { return _elementsController.get(); }
+    // Whether the window is on the stage now.
+    bool isShown() const;
+
+    static constexpr const char* WINDOW_BAR = "mcWindowBar";
+    static constexpr const char* WINDOW_BAR_COLAPSE = "mcColapse";
+    static constexpr const char* GAMELOOP_PLAY = "mcGameLoopPlay";
+    static constexpr const char* GAMELOOP_PAUSE = "mcGameLoopPause";
+    static constexpr const char* GAMELOOP_NEXT_STEP = "mcGameLoopNextStep";
+    static constexpr const char* MESSAGES_CLEAR_BUTTON = "mcButtonClear";
+    static constexpr const char* WINDOW_ELEMENTS = "mcWindowElements";
+    static constexpr double GAMELOOP_SHOW_Y = 27.6;
+    static constexpr double GAMELOOP_CLOSE_Y = 6;
+    // The artwork symbol of the window and the window's id.
+    static constexpr const char* CONSOLE_SYMBOL = "ConsoleMC";
+    static constexpr const char* WINDOW_ID = "ConsoleWindow";
+    // 1000 / 24, cut to whole milliseconds.
+    static constexpr std::int64_t REFRESH_MS = 41;
 
     // Console-internal: the message list (oldest first) and the registered types, read by the panes.
     static const std::deque<Q3VX_ConsoleMessage>& messages() { return _messages; }
@@ -86,10 +135,17 @@ private:
     // Runs once the instance is reachable through getInstance().
     void setUp();
     void registerBuiltInTypes();
-    // Hooks for the window's panes; they do nothing while the panes do not exist.
+    // Builds the window from the artwork; without it the console stays a log channel.
+    void buildWindow();
+    // Arms the refresh timer unless it is running (the scheduler may have been reset since).
+    void startRefresh();
+    // Pane refreshes; they do nothing while the panes do not exist, or while one is running.
     void refreshLogPane();
     void refreshTypePane();
-    bool hasWindow() const { return false; }
+    bool hasWindow() const { return _window != nullptr; }
+    void showGameloopControls();
+    void onColapse(const std::string& kind, Q3VX_GenericButton* button);
+    void onControl(const std::string& kind, Q3VX_GenericButton* button);
 
     static std::deque<Q3VX_ConsoleMessage> _messages;
     static std::vector<std::shared_ptr<Q3VX_ConsoleType>> _messagesType;
@@ -102,4 +158,20 @@ private:
     GameloopOperation _playGameloop;
     GameloopOperation _pauseGameloop;
     GameloopOperation _nextStepGameloop;
+
+    std::shared_ptr<platform::Clip> _consoleMC;
+    std::shared_ptr<Q3VX_SystemWindow> _window;
+    std::unique_ptr<Q3VX_ConsoleBar> _bar;
+    std::shared_ptr<Q3VX_GenericButton> _colapseButton;
+    std::shared_ptr<platform::Clip> _elementsMC;
+    std::unique_ptr<Q3VX_ConsoleElementsController> _elementsController;
+    std::shared_ptr<Q3VX_GenericButton> _playButton;
+    std::shared_ptr<Q3VX_GenericButton> _pauseButton;
+    std::shared_ptr<Q3VX_GenericButton> _nextStepButton;
+    std::shared_ptr<Q3VX_GenericButton> _clearButton;
+    std::vector<std::uint32_t> _shortcut;
+    platform::Scheduler::Id _refreshTimer = 0;
+    bool _watchEnabled = true;
+    bool _refreshingLog = false;
+    bool _refreshingTypes = false;
 };
