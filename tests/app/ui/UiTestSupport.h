@@ -26,6 +26,8 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the app's entry does: logged errors do not open the debug console over the screen.
+        Q3VX_Console::getInstance().setDebugEnabled(false);
         _store = platform::KeyValueStore::openInMemory().store;
         LocalStorage::useStore(_store.get());
         _loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
