@@ -44,10 +44,8 @@ Main::~Main() {
         application.removeEventListener(_activateListener);
     if (_deactivateListener)
         application.removeEventListener(_deactivateListener);
-    if (_pushListener) {
-        if (auto push = platform::PushExtension::device())
-            push->removeListener(_pushListener);
-    }
+    if (auto push = _push.lock())
+        push->removeListener(_pushListener);
 }
 
 void Main::startUp() {
@@ -123,6 +121,7 @@ void Main::registerPush() {
     // The five events (alert dismissed, foreground notification, opened from a notification,
     // token registered, registration failed) are heard and deliberately left without action.
     _pushListener = push->addListener([this](const platform::PushEvent& event) { onPushEvent(event); });
+    _push = push;
 }
 
 void Main::onPushEvent(const platform::PushEvent&) {}

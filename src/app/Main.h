@@ -8,7 +8,8 @@
 
 namespace platform {
 class KeyEvent;
-class PushEvent;
+struct PushEvent;
+class PushExtension;
 }  // namespace platform
 
 // The app's root object. Its constructor builds the app's game loop and hands it, with the design
@@ -51,4 +52,5 @@ private:
     platform::EventDispatcher::ListenerId _activateListener = 0;
     platform::EventDispatcher::ListenerId _deactivateListener = 0;
     std::uint64_t _pushListener = 0;
+    std::weak_ptr<platform::PushExtension> _push;  // the extension the listener is on
 };
