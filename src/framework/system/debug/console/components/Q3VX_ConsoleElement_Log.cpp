@@ -46,8 +46,8 @@ Q3VX_ConsoleElement_Log::~Q3VX_ConsoleElement_Log() {
         window->destroy();
 }
 
-std::vector<Q3VX_ConsoleMessage> Q3VX_ConsoleElement_Log::filter(
-    const std::vector<Q3VX_ConsoleMessage>& list) const {
+template <class List>
+std::vector<Q3VX_ConsoleMessage> Q3VX_ConsoleElement_Log::filter(const List& list) const {
     const std::map<std::string, bool> shown = _checkList();
     std::vector<Q3VX_ConsoleMessage> kept;
     kept.reserve(list.size());
@@ -65,12 +65,12 @@ void Q3VX_ConsoleElement_Log::updateLog(bool paused) {
     if (paused && _msg) {
         _msg = filter(*_msg);
     } else {
-        const auto& messages = Q3VX_Console::messages();
-        _msg = filter(std::vector<Q3VX_ConsoleMessage>(messages.begin(), messages.end()));
+        _msg = filter(Q3VX_Console::messages());
     }
     std::int32_t n = listLength();
     _index = n <= TOTAL_MSG ? 0 : n - TOTAL_MSG;
-    updateLogByIndex();
+    // Just filtered: no need to filter the list a second time.
+    updateLogByIndex(false);
     updatePosition();
 }
 
@@ -78,7 +78,7 @@ std::int32_t Q3VX_ConsoleElement_Log::listLength() const {
     return _msg ? static_cast<std::int32_t>(_msg->size()) : 0;
 }
 
-void Q3VX_ConsoleElement_Log::updateLogByIndex() {
+void Q3VX_ConsoleElement_Log::updateLogByIndex(bool refilter) {
     if (!_source)
         return;
     Q3VX_ConsoleDeferredRelease::release(_msgButton);
@@ -87,7 +87,8 @@ void Q3VX_ConsoleElement_Log::updateLogByIndex() {
             row->setVisible(false);
     if (!_msg)
         return;
-    _msg = filter(*_msg);
+    if (refilter)
+        _msg = filter(*_msg);
     std::int32_t n = listLength();
     _index = std::max(_index, 0);
     _index = n > TOTAL_MSG ? std::min(_index, n - TOTAL_MSG) : 0;

@@ -55,8 +55,11 @@ public:
     const std::vector<std::shared_ptr<Q3VX_ConsoleMessageWindow>>& msgWindows() const { return _msgWindows; }
 
 private:
-    std::vector<Q3VX_ConsoleMessage> filter(const std::vector<Q3VX_ConsoleMessage>& list) const;
-    void updateLogByIndex();
+    // The messages of the list whose type the filter shows, in order.
+    template <class List>
+    std::vector<Q3VX_ConsoleMessage> filter(const List& list) const;
+    // Shows the rows from _index, filtering the list again first unless it was just filtered.
+    void updateLogByIndex(bool refilter = true);
     void updatePosition();
     void onScroll(const std::string& kind, Q3VX_GenericButton* button);
     void onRow(const std::string& kind, Q3VX_GenericButton* button);
