@@ -130,9 +130,6 @@ bool Scheduler::post(Task task) {
     std::shared_ptr<const std::function<void()>> wake;
     {
         std::lock_guard lock(_postMutex);
-        if (_shutDown) {
-            return false;
-        }
         _posted.push_back(std::move(task));
         wake = _wakeHandler;
     }

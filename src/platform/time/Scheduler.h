@@ -54,7 +54,7 @@ public:
     Id addFrameListener(FrameCallback callback);
     bool removeFrameListener(Id listener);
 
-    // Thread-safe: queues a task for the main thread. Returns false once the scheduler shuts down.
+    // Thread-safe: queues a task for the main thread. Returns false for an empty task.
     // After queueing, post() calls the wake handler (outside the scheduler's lock, on the posting
     // thread), so that a loop sleeping on something else than waitForWork() can wake at once.
     bool post(Task task);
@@ -112,7 +112,6 @@ private:
     mutable std::mutex _postMutex;
     std::vector<Task> _posted;
     std::condition_variable _wake;
-    bool _shutDown = false;
     // Copied under the lock and called outside it, so that a handler may take its own locks.
     std::shared_ptr<const std::function<void()>> _wakeHandler;
 };
