@@ -131,6 +131,22 @@ TEST(BitmapDataTest, DecodesJpegOpaque) {
     EXPECT_EQ(BitmapData::decode(truncated), nullptr);
 }
 
+TEST(BitmapDataTest, AnAnimatedGifGivesItsFirstFrame) {
+    // 1 × 1, colours red and blue; the first frame shows red, the second blue.
+    std::vector<std::uint8_t> gif = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00,
+                                     0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF};
+    for (std::uint8_t pixelCode : {0x44, 0x4C}) {  // clear, index 0 or 1, end: 3-bit codes
+        const std::uint8_t frame[] = {0x21, 0xF9, 0x04, 0x00, 0x0A,      0x00, 0x00, 0x00,
+                                      0x2C, 0x00, 0x00, 0x00, 0x00,      0x01, 0x00, 0x01,
+                                      0x00, 0x00, 0x02, 0x02, pixelCode, 0x01, 0x00};
+        gif.insert(gif.end(), std::begin(frame), std::end(frame));
+    }
+    gif.push_back(0x3B);
+    auto image = BitmapData::decode(gif);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getPixel32(0, 0), 0xFFFF0000u);
+}
+
 TEST(BitmapDataTest, DrawUsesTheTransformAndSmoothing) {
     auto pair = BitmapData::create(2, 1, false, 0xFF000000);
     pair->setPixel32(1, 0, 0xFFFFFFFF);
