@@ -182,9 +182,13 @@ TEST_F(SdlWindowSmokeTest, keysTextClipboardAndDeviceServicesWorkAndBackClosesTh
     EXPECT_EQ(keys, std::vector<unsigned>{65});
 
     // Text arrives while a field holds the keyboard, composed characters included.
+    EXPECT_FALSE(SDL_IsTextInputActive());
     _backend->inputServices().showSoftKeyboard(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
     ASSERT_TRUE(_display->xdotool({"key", "a", "ntilde", "dead_acute", "e"}));
     ASSERT_TRUE(pumpUntil([&] { return typed == "añé"; })) << "typed \"" << typed << "\"";
+    _backend->inputServices().showSoftKeyboard(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
     // The Spanish Ñ key reports 192; the dead accent has no code of its own here.
     EXPECT_EQ(keys, (std::vector<unsigned>{65, 65, 192, 222, 69}));
 
