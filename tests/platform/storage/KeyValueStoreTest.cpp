@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -304,6 +305,42 @@ TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
         json log = opened.store->get("log").value_or(json::array());
         ASSERT_EQ(static_cast<int>(log.size()), counter + 1);
         EXPECT_EQ(log.back().get<int>(), counter);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+TEST(KeyValueStorePathTest, TheDefaultPlaceFollowsXdgDataHome) {
+    auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto dataHome = saved("XDG_DATA_HOME"), home = saved("HOME");
+    setenv("HOME", "/home/ana", 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"/srv/data", "/srv/data/tornevik/tornevik.db"},
+        {"", "/home/ana/.local/share/tornevik/tornevik.db"},
+        {"relative/data", "/home/ana/.local/share/tornevik/tornevik.db"},
+        {nullptr, "/home/ana/.local/share/tornevik/tornevik.db"},
+    };
+    for (const auto& [value, expected] : cases) {
+        if (value) {
+            setenv("XDG_DATA_HOME", value, 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        EXPECT_EQ(KeyValueStore::defaultPath(), expected) << (value ? value : "(unset)");
+    }
+    EXPECT_EQ(KeyValueStore::defaultPath("other"), "/home/ana/.local/share/tornevik/other.db");
+    for (const auto& [name, value] : {std::pair{"XDG_DATA_HOME", dataHome}, std::pair{"HOME", home}}) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
     }
 }
 
