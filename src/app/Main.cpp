@@ -2,6 +2,8 @@
 
 #include "app/core/GameLoop.h"
 #include "app/data/AppSettings.h"
+#include "app/states/StateMenu.h"
+#include "app/ui/SubMenu.h"
 #include "framework/core/Q3VX_StateClass.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
@@ -9,9 +11,6 @@
 #include "platform/events/Event.h"
 #include "platform/ext/PushExtension.h"
 #include "platform/ext/SocialEvent.h"
-
-#include "app/states/StateMenu.h"
-#include "app/ui/SubMenu.h"
 
 // The messenger keys are the extension's own result types, so that a result is forwarded on the
 // key named like its type.

@@ -1,5 +1,8 @@
 #include "app/states/StateMenu.h"
 
+#include "app/ui/InputTextDialog.h"
+#include "app/ui/SectionScreens.h"
+#include "app/ui/SubMenu.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -7,30 +10,6 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "platform/artwork/ArtworkLibrary.h"
-
-#include "app/ui/InputTextDialog.h"
-#include "app/ui/SubMenu.h"
-// The section screens are built separately; a section links to its screen once it exists.
-#if __has_include("app/states/StateMenuEntrenar.h")
-#include "app/states/StateMenuEntrenar.h"
-#define TORNEVIK_HAS_ENTRENAR 1
-#endif
-#if __has_include("app/states/StateTipoRutinas.h")
-#include "app/states/StateTipoRutinas.h"
-#define TORNEVIK_HAS_RUTINAS 1
-#endif
-#if __has_include("app/states/StateMenuEstadisticas.h")
-#include "app/states/StateMenuEstadisticas.h"
-#define TORNEVIK_HAS_ESTADISTICAS 1
-#endif
-#if __has_include("app/states/StateIntroPlanes.h")
-#include "app/states/StateIntroPlanes.h"
-#define TORNEVIK_HAS_PLANES 1
-#endif
-#if __has_include("app/states/StateListadoLogros.h")
-#include "app/states/StateListadoLogros.h"
-#define TORNEVIK_HAS_LOGROS_LIST 1
-#endif
 
 namespace {
 constexpr const char* SYMBOL = "A_Main";
@@ -48,11 +27,8 @@ void StateMenu::create() {
     }
     Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
 
-    makeButton(_artwork, "btnEntrenar", "entrenar");
-    makeButton(_artwork, "btnRutinas", "rutinas");
-    makeButton(_artwork, "btnEstadisticas", "estadisticas");
-    makeButton(_artwork, "btnPlanes", "planes");
-    makeButton(_artwork, "btnLogros", "logros");
+    for (const SectionScreens::Section& section : SectionScreens::SECTIONS)
+        makeButton(_artwork, section.child, section.id);
     _mcPesoIdeal = _artwork->getChildByName("mcPesoIdeal");
     auto panel = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcPesoIdeal);
     if (panel) {
@@ -107,40 +83,7 @@ void StateMenu::onButton(const std::string& kind, Q3VX_GenericButton* button) {
 }
 
 bool StateMenu::openSection(const std::string& id) {
-    if (!_gameLoop)
-        return false;
-#ifdef TORNEVIK_HAS_ENTRENAR
-    if (id == "entrenar") {
-        _gameLoop->changeState(Q3VX_StateClass::of<StateMenuEntrenar>());
-        return true;
-    }
-#endif
-#ifdef TORNEVIK_HAS_RUTINAS
-    if (id == "rutinas") {
-        _gameLoop->changeState(Q3VX_StateClass::of<StateTipoRutinas>());
-        return true;
-    }
-#endif
-#ifdef TORNEVIK_HAS_ESTADISTICAS
-    if (id == "estadisticas") {
-        _gameLoop->changeState(Q3VX_StateClass::of<StateMenuEstadisticas>());
-        return true;
-    }
-#endif
-#ifdef TORNEVIK_HAS_PLANES
-    if (id == "planes") {
-        _gameLoop->changeState(Q3VX_StateClass::of<StateIntroPlanes>());
-        return true;
-    }
-#endif
-#ifdef TORNEVIK_HAS_LOGROS_LIST
-    if (id == "logros") {
-        _gameLoop->changeState(Q3VX_StateClass::of<StateListadoLogros>());
-        return true;
-    }
-#endif
-    (void)id;
-    return false;
+    return SectionScreens::open(_gameLoop, id, "StateMenu::openSection");
 }
 
 void StateMenu::openLogros() {

@@ -20,7 +20,7 @@
 // opens the achievement list. A field that is empty or does not read as a number (NumberText: a
 // decimal comma counts as a point) makes "guardar" do nothing. Negative goals are taken as typed.
 //
-// Buttons act on their release. A section whose screen is not part of this build has no action.
+// Buttons act on their release. A section whose screen is not built yet only logs (SectionScreens).
 class StateMenu : public Q3VX_AbstractState {
 public:
     static constexpr const char* ACTUAL_DIALOG_TITLE = "PESO ACTUAL";
@@ -54,7 +54,7 @@ private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void openLogros();
     void saveGoal();
-    // Asks the loop for the screen of a section; false when that screen is not in this build.
+    // Asks the loop for the screen of a section; false when that screen is not built yet.
     bool openSection(const std::string& id);
 
     std::shared_ptr<platform::Clip> _artwork;

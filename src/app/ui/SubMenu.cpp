@@ -1,14 +1,12 @@
 #include "app/ui/SubMenu.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "app/data/AppSettings.h"
-#include "app/states/StateMenu.h"
 #include "app/ui/Banner.h"
+#include "app/ui/SectionScreens.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/core/Q3VX_StateClass.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
@@ -35,22 +33,6 @@ std::shared_ptr<T> findChild(const std::shared_ptr<platform::DisplayContainer>& 
     return child;
 }
 
-struct Section {
-    const char* child;
-    const char* id;
-};
-constexpr Section SECTIONS[] = {{"btnEntrenar", "entrenar"},
-                                {"btnRutinas", "rutinas"},
-                                {"btnEstadisticas", "estadisticas"},
-                                {"btnPlanes", "planes"},
-                                {"btnLogros", "logros"}};
-
-// The screen each button leads to; none for a section whose screen is not part of the app yet.
-std::optional<Q3VX_StateClass> sectionState(const std::string& id) {
-    if (id == "logo")
-        return Q3VX_StateClass::of<StateMenu>();
-    return std::nullopt;
-}
 }  // namespace
 
 SubMenu& SubMenu::getInstance() {
@@ -91,7 +73,7 @@ void SubMenu::makeButtons() {
     if (auto openButton = findChild<platform::Clip>(_clip, "btnOpen"))
         _buttons.push_back(std::make_shared<Q3VX_GenericButton>("open", openButton, callback));
     _mcBotones = findChild<platform::DisplayContainer>(_clip, "mcBotones");
-    for (const Section& section : SECTIONS)
+    for (const SectionScreens::Section& section : SectionScreens::SECTIONS)
         if (auto clip = findChild<platform::Clip>(_mcBotones, section.child))
             _buttons.push_back(std::make_shared<Q3VX_GenericButton>(section.id, clip, callback));
     _mcPicContainer = findChild<platform::DisplayContainer>(_mcBotones, "mcPicContainer");
@@ -294,13 +276,5 @@ void SubMenu::onButton(const std::string& kind, Q3VX_GenericButton* button) {
         return;
     }
     close(true);
-    std::optional<Q3VX_StateClass> target = sectionState(id);
-    auto loop = _gameLoop.lock();
-    if (!target || !loop) {
-        log("SubMenu::onButton",
-            (loop ? "No screen is built for the section " : "No game loop to change the screen with: ") + id,
-            Q3VX_ConsoleMessageTypes::WARNING);
-        return;
-    }
-    loop->changeState(*target);
+    SectionScreens::open(_gameLoop.lock().get(), id, "SubMenu::onButton");
 }
