@@ -13,6 +13,11 @@ namespace platform {
 Renderer::Renderer(int designWidth, int designHeight, double scale)
     : _designWidth(designWidth), _designHeight(designHeight), _scaleX(scale), _scaleY(scale) {
     resize(designWidth, designHeight, scale, scale);
+    // A frame always exists: a bad scale falls back to 1, a bad size to one pixel.
+    if (!_frame)
+        resize(designWidth, designHeight, 1, 1);
+    if (!_frame)
+        resize(1, 1, 1, 1);
 }
 
 Renderer::~Renderer() {
@@ -24,8 +29,12 @@ void Renderer::resize(int designWidth, int designHeight, double scaleX, double s
     if (designWidth <= 0 || designHeight <= 0 || !(scaleX > 0) || !(scaleY > 0) || !std::isfinite(scaleX) ||
         !std::isfinite(scaleY))
         return;
-    auto frame = BitmapData::create(std::max(1, int(std::ceil(designWidth * scaleX))),
-                                    std::max(1, int(std::ceil(designHeight * scaleY))), true, 0xFF000000);
+    // Checked in floating point: a huge scale must not overflow the conversion to pixels.
+    double width = std::max(1.0, std::ceil(designWidth * scaleX));
+    double height = std::max(1.0, std::ceil(designHeight * scaleY));
+    if (width > BitmapData::MAX_SIDE || height > BitmapData::MAX_SIDE)
+        return;
+    auto frame = BitmapData::create(int(width), int(height), true, 0xFF000000);
     if (!frame)
         return;
     _designWidth = designWidth;

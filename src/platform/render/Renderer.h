@@ -16,12 +16,15 @@ class DisplayRoot;
 // are skipped; an offscreen group is used only where alpha < 1 or a mask needs it.
 class Renderer {
 public:
+    // A bad scale (not positive, not finite, or a frame over BitmapData::MAX_SIDE) is taken as 1,
+    // and a bad size as 1 × 1, so that a frame always exists.
     Renderer(int designWidth, int designHeight, double scale = 1.0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Changes the pixel size (the next frame is a full redraw); bad sizes are ignored.
+    // Changes the pixel size (the next frame is a full redraw); bad sizes and scales (as above)
+    // are ignored and keep the frame as it is.
     void resize(int designWidth, int designHeight, double scaleX, double scaleY);
     // Redraws what changed; returns the redrawn area in pixels (empty when nothing changed).
     Rect render(DisplayRoot& root);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/display/Bitmap.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayRoot.h"
@@ -130,6 +133,37 @@ TEST_F(RendererTest, ScaleMapsTheDesignAreaToPixels) {
     EXPECT_TRUE(pixelNear(big.frame(), 25, 25, 0xFFFF0000));
     EXPECT_TRUE(pixelNear(big.frame(), 55, 55, 0xFFFF0000));
     EXPECT_TRUE(pixelNear(big.frame(), 65, 65, BLACK));
+}
+
+TEST_F(RendererTest, BadSizesAndScalesKeepAFrameToDrawInto) {
+    root->addChild(rect(0, 0, 100, 100, 0xFF0000));
+    struct Case {
+        int width, height;
+        double scale;
+        int pixelWidth, pixelHeight;
+    };
+    const Case cases[] = {
+        {100, 100, NAN, 100, 100},  {100, 100, 0, 100, 100},        {100, 100, -2, 100, 100},
+        {100, 100, 1e12, 100, 100}, {100, 100, INFINITY, 100, 100}, {0, 100, 1, 1, 1},
+        {-5, -5, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                     std::to_string(c.scale));
+        Renderer made(c.width, c.height, c.scale);
+        EXPECT_EQ(made.pixelWidth(), c.pixelWidth);
+        EXPECT_EQ(made.pixelHeight(), c.pixelHeight);
+        made.render(*root);
+        EXPECT_TRUE(pixelNear(made.frame(), 0, 0, 0xFFFF0000));
+    }
+    // A bad resize keeps the frame as it was.
+    for (double scale : {1e9, -1.0, double(NAN)}) {
+        renderer.resize(100, 100, scale, 1);
+        EXPECT_EQ(renderer.pixelWidth(), 100) << scale;
+    }
+    renderer.resize(100, 100, 2, 0.5);
+    EXPECT_EQ(renderer.pixelWidth(), 200);
+    EXPECT_EQ(renderer.pixelHeight(), 50);
 }
 
 // A background that covers the redrawn area spares the clear; one that does not must not.
