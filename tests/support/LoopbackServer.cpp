@@ -143,6 +143,12 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
     _port = port;
     // The socket listens already, so connections made before the accept loop runs are queued.
     _thread = std::thread([this] { _impl->server.listen_after_bind(); });
+    // A stop() that came before the accept loop started would not reach it, and the loop would then
+    // run forever: wait (briefly) until it runs.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!_impl->server.is_running() && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -55,6 +55,7 @@ std::int32_t Q3VX_Loader::addItem(std::shared_ptr<Q3VX_ItemLoader> item, bool al
             return existing;
     }
     item->_id = static_cast<std::int32_t>(_itemsLoader.size());
+    _firstIdByPath.emplace(item->getPath(), item->_id);
     _itemsLoader.push_back(std::move(item));
     return _itemsLoader.back()->_id;
 }
@@ -64,9 +65,8 @@ bool Q3VX_Loader::checkIfExistItemLoaderByPath(const std::string& path) const {
 }
 
 std::int32_t Q3VX_Loader::getItemLoaderIdByPath(const std::string& path) const {
-    auto it = std::find_if(_itemsLoader.begin(), _itemsLoader.end(),
-                           [&](const auto& item) { return item->getPath() == path; });
-    return it == _itemsLoader.end() ? -1 : static_cast<std::int32_t>(it - _itemsLoader.begin());
+    auto it = _firstIdByPath.find(path);
+    return it == _firstIdByPath.end() ? -1 : it->second;
 }
 
 bool Q3VX_Loader::validId(std::int32_t id, const char* operation) {

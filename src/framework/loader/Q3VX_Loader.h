@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/loader/Q3VX_ItemLoader.h"
@@ -107,4 +108,6 @@ private:
     std::int32_t _dynamicCounter = 0;
     std::vector<std::shared_ptr<Q3VX_ItemLoader>> _waitingQueue;
     std::uint64_t _finishes = 0;
+    // The first item of each path, so that registering stays cheap however many items there are.
+    std::unordered_map<std::string, std::int32_t> _firstIdByPath;
 };
