@@ -108,16 +108,23 @@ TEST_F(LoaderTest, NamedAssetsFontsImagesAndOwnContent) {
     ASSERT_TRUE(drainUntil([&] { return loader.getStatusById(pack) == S::COMPLETE; }));
 }
 
-TEST_F(LoaderTest, LocalFailuresAreRetriedAndASecondTryMaySucceed) {
-    const auto id = add(std::make_shared<Q3VX_ItemLoader>("late.json"));
+// A package item whose file appears just before its third attempt.
+struct LateFileItem : Q3VX_ItemLoader {
+    LateFileItem(std::string path, std::function<void()> beforeThird)
+        : Q3VX_ItemLoader(std::move(path)), _beforeThird(std::move(beforeThird)) {}
+    void startDownload() override {
+        if (_tries == 3)
+            _beforeThird();
+        Q3VX_ItemLoader::startDownload();
+    }
+    std::function<void()> _beforeThird;
+};
+
+TEST_F(LoaderTest, LocalFailuresAreRetriedAndTheThirdTryMaySucceed) {
+    const auto id =
+        add(std::make_shared<LateFileItem>("late.json", [this] { writeFile("late.json", smallPackage()); }));
     loader.loadResources({id});
-    // The file appears after two failed attempts.
-    ASSERT_TRUE(drainUntil([&] { return !notices.empty(); }, false,
-                           [&] {
-                               if (fileErrors("late.json") == 2 &&
-                                   !std::filesystem::exists(folder + "/late.json"))
-                                   writeFile("late.json", smallPackage());
-                           }));
+    ASSERT_TRUE(drainUntil([&] { return !notices.empty(); }));
     EXPECT_EQ(loader.getStatusById(id), S::COMPLETE);
     EXPECT_EQ(fileErrors("late.json"), 2u);
 }
