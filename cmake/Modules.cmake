@@ -35,5 +35,8 @@ function(tornevik_tests NAME)
     target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${NAME} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "TORNEVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR};TORNEVIK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+        # Two properties of one value each: a list value loses its second item on the way
+        # through test discovery.
+        PROPERTIES ENVIRONMENT "TORNEVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                   ENVIRONMENT_MODIFICATION "TORNEVIK_BINARY_DIR=set:${PROJECT_BINARY_DIR}")
 endfunction()
