@@ -11,12 +11,7 @@
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/stage/Q3VX_Stage.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/artwork/ArtworkLibrary.h"
 #include "platform/net/HttpClient.h"
-
-#include "app/ui/InputTextDialog.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_RegistroInicial";
@@ -26,18 +21,12 @@ StateForm::StateForm(std::shared_ptr<Q3VX_AbstractStateParameters> params)
     : Q3VX_AbstractState(std::move(params)) {}
 
 void StateForm::create() {
-    _artwork = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(SYMBOL);
-    if (!_artwork) {
-        Q3VX_Console::getInstance().addLog("StateForm::create", "The artwork has no A_RegistroInicial",
-                                           Q3VX_ConsoleMessageTypes::ERROR);
-        _artwork = std::make_shared<platform::Clip>();
-    }
-    Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
+    const auto artwork = _parts.addArtwork(SYMBOL, "StateForm::create");
 
-    _tfPeso = _artwork->getChildAs<platform::TextField>("tfPeso");
-    _tfEmail = _artwork->getChildAs<platform::TextField>("tfEmail");
-    listenForFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS, _pesoFocus);
-    listenForFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS, _emailFocus);
+    _tfPeso = artwork->getChildAs<platform::TextField>("tfPeso");
+    _tfEmail = artwork->getChildAs<platform::TextField>("tfEmail");
+    _parts.openDialogOnFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS);
+    _parts.openDialogOnFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS);
     if (_tfPeso) {
         _tfPeso->setText("");
         _tfPeso->setRestrict(PESO_RESTRICT);
@@ -46,26 +35,10 @@ void StateForm::create() {
     if (_tfEmail)
         _tfEmail->setText("");
 
-    _btnGuardar = std::make_shared<Q3VX_GenericButton>(
-        "guardar", _artwork->getChildAs<platform::Clip>("btnGuardar"),
-        [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
+    _parts.addButton(artwork, "btnGuardar", "guardar",
+                     [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
 
     ScreenTransition::getInstance().animateScreen();
-}
-
-void StateForm::listenForFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
-                               const std::string& allowed, int maxChars,
-                               platform::EventDispatcher::ListenerId& id) {
-    if (!field)
-        return;
-    std::weak_ptr<platform::TextField> weak = field;
-    id = field->addEventListener(
-        platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
-            auto target = weak.lock();
-            if (!target)
-                return;
-            InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
-        });
 }
 
 void StateForm::onButton(const std::string& kind, Q3VX_GenericButton* button) {
@@ -123,17 +96,6 @@ void StateForm::destroy() {
     if (_destroyed)
         return;
     _destroyed = true;
-    auto& transition = ScreenTransition::getInstance();
-    transition.takeScreenShot();
-    transition.show();
-    if (_tfPeso && _pesoFocus)
-        _tfPeso->removeEventListener(_pesoFocus);
-    if (_tfEmail && _emailFocus)
-        _tfEmail->removeEventListener(_emailFocus);
-    if (_artwork)
-        Q3VX_Stage::getInstance().removeElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND);
-    if (_btnGuardar)
-        _btnGuardar->destroy();
-    _btnGuardar.reset();
+    _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "app/states/ScreenParts.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
-#include "platform/events/EventDispatcher.h"
 #include "platform/net/HttpRequest.h"
 
 // The registration form: weight and e-mail, sent to the maker's web server and stored as the
@@ -50,7 +50,7 @@ public:
     static std::optional<std::int32_t> storedWeight(const std::string& peso);
 
     // For tests and the scenario driver.
-    const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
+    const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::TextField>& pesoField() const { return _tfPeso; }
     const std::shared_ptr<platform::TextField>& emailField() const { return _tfEmail; }
 
@@ -58,16 +58,11 @@ protected:
     void create() override;
 
 private:
-    void listenForFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
-                        const std::string& allowed, int maxChars, platform::EventDispatcher::ListenerId& id);
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void save();
 
-    std::shared_ptr<platform::Clip> _artwork;
+    ScreenParts _parts;
     std::shared_ptr<platform::TextField> _tfPeso;
     std::shared_ptr<platform::TextField> _tfEmail;
-    std::shared_ptr<Q3VX_GenericButton> _btnGuardar;
-    platform::EventDispatcher::ListenerId _pesoFocus = 0;
-    platform::EventDispatcher::ListenerId _emailFocus = 0;
     bool _destroyed = false;
 };

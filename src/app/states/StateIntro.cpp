@@ -1,21 +1,16 @@
 #include "app/states/StateIntro.h"
 
+#include "app/logros/LogrosCkecker.h"
 #include "app/states/StateForm.h"
 #include "app/states/StateMenu.h"
 #include "app/states/StatePesoMensual.h"
-#include "app/utils/ScreenTransition.h"
+#include "app/ui/SubMenu.h"
 #include "app/utils/social/FacebookManager.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/stage/Q3VX_Stage.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
-#include "platform/artwork/ArtworkLibrary.h"
 #include "platform/ext/SocialEvent.h"
 #include "platform/tween/TweenEngine.h"
-
-#include "app/logros/LogrosCkecker.h"
-#include "app/ui/SubMenu.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_Splash";
@@ -55,13 +50,7 @@ StateIntro::~StateIntro() {
 }
 
 void StateIntro::create() {
-    _splash = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(SYMBOL);
-    if (!_splash) {
-        Q3VX_Console::getInstance().addLog("StateIntro::create", "The artwork has no A_Splash",
-                                           Q3VX_ConsoleMessageTypes::ERROR);
-        _splash = std::make_shared<platform::Clip>();
-    }
-    Q3VX_Stage::getInstance().addElement(_splash, Q3VX_StageLayerTypes::BACKGROUND, true);
+    _parts.addArtwork(SYMBOL, "StateIntro::create");
 
     animateTitle();
 
@@ -72,7 +61,7 @@ void StateIntro::create() {
     makeButton("btnEmail", "email");
     if (auto* tw = button("tw"))
         tw->hide();
-    _tfError = _splash->getChildAs<platform::TextField>("tfError");
+    _tfError = splash()->getChildAs<platform::TextField>("tfError");
     if (_tfError)
         _tfError->setText("");
 
@@ -88,12 +77,12 @@ void StateIntro::create() {
             email->hide();
         // Owned by the splash, so the call is dropped with it and never reaches a dead screen.
         platform::TweenEngine::instance().delayedCall(
-            ROUTE_DELAY_S, [this] { routeWithoutLogin(); }, _splash);
+            ROUTE_DELAY_S, [this] { routeWithoutLogin(); }, splash());
     }
 }
 
 void StateIntro::animateTitle() {
-    _title = _splash->getChildByName("titulo_app");
+    _title = splash()->getChildByName("titulo_app");
     if (!_title)
         return;
     _title->setScaleX(0);
@@ -103,15 +92,13 @@ void StateIntro::animateTitle() {
 }
 
 void StateIntro::makeButton(const std::string& childName, const std::string& id) {
-    auto clip = _splash->getChildAs<platform::Clip>(childName);
-    auto made = std::make_shared<Q3VX_GenericButton>(
-        id, clip,
-        [this](const std::string& kind, Q3VX_GenericButton* reporter) { onButton(kind, reporter); });
-    _buttons.push_back(made);
+    _parts.addButton(splash(), childName, id, [this](const std::string& kind, Q3VX_GenericButton* reporter) {
+        onButton(kind, reporter);
+    });
 }
 
 Q3VX_GenericButton* StateIntro::button(const std::string& id) const {
-    for (const auto& made : _buttons)
+    for (const auto& made : _parts.buttons())
         if (made->id() == id)
             return made.get();
     return nullptr;
@@ -211,19 +198,12 @@ void StateIntro::destroy() {
     if (_destroyed)
         return;
     _destroyed = true;
-    auto& transition = ScreenTransition::getInstance();
-    transition.takeScreenShot();
-    transition.show();
     unsuscribeMessages();
     auto& tweens = platform::TweenEngine::instance();
     if (_title)
         tweens.killTweensOf(_title.get());
-    if (_splash) {
-        tweens.killTweensOf(_splash.get());
-        Q3VX_Stage::getInstance().removeElement(_splash, Q3VX_StageLayerTypes::BACKGROUND);
-    }
-    for (const auto& made : _buttons)
-        made->destroy();
-    _buttons.clear();
+    if (splash())
+        tweens.killTweensOf(splash().get());
+    _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/states/ScreenParts.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
@@ -42,9 +43,9 @@ public:
     void destroy() override;
 
     // For tests and the scenario driver.
-    const std::shared_ptr<platform::Clip>& splash() const { return _splash; }
+    const std::shared_ptr<platform::Clip>& splash() const { return _parts.artwork(); }
     const std::shared_ptr<platform::TextField>& errorField() const { return _tfError; }
-    const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
+    const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _parts.buttons(); }
 
 protected:
     void create() override;
@@ -61,10 +62,9 @@ private:
     void routeWithoutLogin();
     Q3VX_GenericButton* button(const std::string& id) const;
 
-    std::shared_ptr<platform::Clip> _splash;
+    ScreenParts _parts;
     std::shared_ptr<platform::DisplayObject> _title;
     std::shared_ptr<platform::TextField> _tfError;
-    std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
     bool _suscribed = false;
     bool _destroyed = false;
 };

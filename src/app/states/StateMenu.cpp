@@ -1,15 +1,11 @@
 #include "app/states/StateMenu.h"
 
-#include "app/ui/InputTextDialog.h"
 #include "app/ui/SectionScreens.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/stage/Q3VX_Stage.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/artwork/ArtworkLibrary.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_Main";
@@ -19,17 +15,11 @@ StateMenu::StateMenu(std::shared_ptr<Q3VX_AbstractStateParameters> params)
     : Q3VX_AbstractState(std::move(params)) {}
 
 void StateMenu::create() {
-    _artwork = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(SYMBOL);
-    if (!_artwork) {
-        Q3VX_Console::getInstance().addLog("StateMenu::create", "The artwork has no A_Main",
-                                           Q3VX_ConsoleMessageTypes::ERROR);
-        _artwork = std::make_shared<platform::Clip>();
-    }
-    Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
+    const auto artwork = _parts.addArtwork(SYMBOL, "StateMenu::create");
 
     for (const SectionScreens::Section& section : SectionScreens::SECTIONS)
-        makeButton(_artwork, section.child, section.id);
-    _mcPesoIdeal = _artwork->getChildByName("mcPesoIdeal");
+        makeButton(artwork, section.child, section.id);
+    _mcPesoIdeal = artwork->getChildByName("mcPesoIdeal");
     auto panel = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcPesoIdeal);
     if (panel) {
         makeButton(panel, "btnGuardar", "guardar");
@@ -39,8 +29,8 @@ void StateMenu::create() {
     if (_mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);
 
-    listenForFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT);
-    listenForFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT);
+    _parts.openDialogOnFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS);
+    _parts.openDialogOnFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS);
 
     SubMenu::getInstance().show();
     SubMenu::getInstance().showBanners();
@@ -49,25 +39,8 @@ void StateMenu::create() {
 
 void StateMenu::makeButton(const std::shared_ptr<platform::DisplayContainer>& parent,
                            const std::string& childName, const std::string& id) {
-    auto made = std::make_shared<Q3VX_GenericButton>(
-        id, parent->getChildAs<platform::Clip>(childName),
-        [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
-    _buttons.push_back(made);
-}
-
-void StateMenu::listenForFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
-                               const std::string& allowed) {
-    if (!field)
-        return;
-    std::weak_ptr<platform::TextField> weak = field;
-    auto id =
-        field->addEventListener(platform::EventType::FOCUS_IN, [weak, title, allowed](platform::Event&) {
-            auto target = weak.lock();
-            if (!target)
-                return;
-            InputTextDialog::getInstance().openDialog(target, title, allowed, DIALOG_MAX_CHARS);
-        });
-    _focus.emplace_back(field, id);
+    _parts.addButton(parent, childName, id,
+                     [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
 }
 
 void StateMenu::onButton(const std::string& kind, Q3VX_GenericButton* button) {
@@ -119,16 +92,6 @@ void StateMenu::destroy() {
     if (_destroyed)
         return;
     _destroyed = true;
-    auto& transition = ScreenTransition::getInstance();
-    transition.takeScreenShot();
-    transition.show();
-    for (const auto& [field, id] : _focus)
-        field->removeEventListener(id);
-    _focus.clear();
-    if (_artwork)
-        Q3VX_Stage::getInstance().removeElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND);
-    for (const auto& made : _buttons)
-        made->destroy();
-    _buttons.clear();
+    _parts.release();
     Q3VX_AbstractState::destroy();
 }

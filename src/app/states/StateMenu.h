@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/states/ScreenParts.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
-#include "platform/events/EventDispatcher.h"
 
 // The hub: five large buttons lead to training, routines, statistics, plans and achievements, and
 // the side menu becomes visible here with its banner strip. Every way back to the hub ends here.
@@ -39,9 +39,9 @@ public:
     static std::string direction(double current, double goal);
 
     // For tests and the scenario driver.
-    const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
+    const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::DisplayObject>& goalPanel() const { return _mcPesoIdeal; }
-    const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
+    const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _parts.buttons(); }
 
 protected:
     void create() override;
@@ -49,20 +49,15 @@ protected:
 private:
     void makeButton(const std::shared_ptr<platform::DisplayContainer>& parent, const std::string& childName,
                     const std::string& id);
-    void listenForFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
-                        const std::string& allowed);
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void openLogros();
     void saveGoal();
     // Asks the loop for the screen of a section; false when that screen is not built yet.
     bool openSection(const std::string& id);
 
-    std::shared_ptr<platform::Clip> _artwork;
+    ScreenParts _parts;
     std::shared_ptr<platform::DisplayObject> _mcPesoIdeal;
     std::shared_ptr<platform::TextField> _tfPesoActual;
     std::shared_ptr<platform::TextField> _tfPesoIdeal;
-    std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
-    std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>
-        _focus;
     bool _destroyed = false;
 };

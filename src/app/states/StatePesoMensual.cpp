@@ -1,17 +1,13 @@
 #include "app/states/StatePesoMensual.h"
 
+#include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
+#include "app/ui/SubMenu.h"
 #include "app/utils/DateUtils.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/stage/Q3VX_Stage.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/artwork/ArtworkLibrary.h"
-
-#include "app/logros/LogrosCkecker.h"
-#include "app/ui/SubMenu.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_PesoMensual";
@@ -21,17 +17,10 @@ StatePesoMensual::StatePesoMensual(std::shared_ptr<Q3VX_AbstractStateParameters>
     : Q3VX_AbstractState(std::move(params)) {}
 
 void StatePesoMensual::create() {
-    _artwork = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(SYMBOL);
-    if (!_artwork) {
-        Q3VX_Console::getInstance().addLog("StatePesoMensual::create", "The artwork has no A_PesoMensual",
-                                           Q3VX_ConsoleMessageTypes::ERROR);
-        _artwork = std::make_shared<platform::Clip>();
-    }
-    Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
-    _tfPeso = _artwork->getChildAs<platform::TextField>("tfPeso");
-    _btnGuardar = std::make_shared<Q3VX_GenericButton>(
-        "guardar", _artwork->getChildAs<platform::Clip>("btnGuardar"),
-        [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
+    const auto artwork = _parts.addArtwork(SYMBOL, "StatePesoMensual::create");
+    _tfPeso = artwork->getChildAs<platform::TextField>("tfPeso");
+    _parts.addButton(artwork, "btnGuardar", "guardar",
+                     [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
     SubMenu::getInstance().hideBanners();
     ScreenTransition::getInstance().animateScreen();
 }
@@ -59,13 +48,6 @@ void StatePesoMensual::destroy() {
     if (_destroyed)
         return;
     _destroyed = true;
-    auto& transition = ScreenTransition::getInstance();
-    transition.takeScreenShot();
-    transition.show();
-    if (_artwork)
-        Q3VX_Stage::getInstance().removeElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND);
-    if (_btnGuardar)
-        _btnGuardar->destroy();
-    _btnGuardar.reset();
+    _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/states/ScreenParts.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
@@ -20,7 +21,7 @@ public:
     void destroy() override;
 
     // For tests and the scenario driver.
-    const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
+    const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::TextField>& pesoField() const { return _tfPeso; }
 
 protected:
@@ -30,8 +31,7 @@ private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void save();
 
-    std::shared_ptr<platform::Clip> _artwork;
+    ScreenParts _parts;
     std::shared_ptr<platform::TextField> _tfPeso;
-    std::shared_ptr<Q3VX_GenericButton> _btnGuardar;
     bool _destroyed = false;
 };

@@ -1,0 +1,54 @@
+#include "app/states/ScreenParts.h"
+
+#include "app/ui/InputTextDialog.h"
+#include "app/utils/ScreenTransition.h"
+#include "framework/stage/Q3VX_Stage.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
+#include "platform/artwork/ArtworkLibrary.h"
+
+std::shared_ptr<platform::Clip> ScreenParts::addArtwork(const std::string& symbol, const char* origin) {
+    _artwork = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(symbol);
+    if (!_artwork) {
+        Q3VX_Console::getInstance().addLog(origin, "The artwork has no " + symbol,
+                                           Q3VX_ConsoleMessageTypes::ERROR);
+        _artwork = std::make_shared<platform::Clip>();
+    }
+    Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
+    return _artwork;
+}
+
+std::shared_ptr<Q3VX_GenericButton> ScreenParts::addButton(
+    const std::shared_ptr<platform::DisplayContainer>& parent, const std::string& childName,
+    const std::string& id, Q3VX_GenericButton::Callback callback) {
+    auto clip = parent ? parent->getChildAs<platform::Clip>(childName) : nullptr;
+    auto made = std::make_shared<Q3VX_GenericButton>(id, clip, std::move(callback));
+    _buttons.push_back(made);
+    return made;
+}
+
+void ScreenParts::openDialogOnFocus(const std::shared_ptr<platform::TextField>& field,
+                                    const std::string& title, const std::string& allowed, int maxChars) {
+    if (!field)
+        return;
+    std::weak_ptr<platform::TextField> weak = field;
+    auto id = field->addEventListener(
+        platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
+            if (auto target = weak.lock())
+                InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
+        });
+    _focus.emplace_back(field, id);
+}
+
+void ScreenParts::release() {
+    auto& transition = ScreenTransition::getInstance();
+    transition.takeScreenShot();
+    transition.show();
+    for (const auto& [field, id] : _focus)
+        field->removeEventListener(id);
+    _focus.clear();
+    if (_artwork)
+        Q3VX_Stage::getInstance().removeElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND);
+    for (const auto& made : _buttons)
+        made->destroy();
+    _buttons.clear();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/display/ui/components/Q3VX_GenericButton.h"
+#include "platform/display/Clip.h"
+#include "platform/display/TextField.h"
+#include "platform/events/EventDispatcher.h"
+
+// What a screen builds on the stage and must take away again when it is left: its artwork on the
+// background layer, its buttons, and the fields that open the text dialog when they get focus.
+// release() is the common part of a screen's destroy().
+class ScreenParts {
+public:
+    // Instantiates the library symbol and adds it to the stage's background layer. A symbol the
+    // artwork lacks is logged as an error under `origin` and replaced by an empty clip, so the
+    // screen still runs.
+    std::shared_ptr<platform::Clip> addArtwork(const std::string& symbol, const char* origin);
+
+    // A button over the clip `childName` of `parent` (missing clips make an inert button).
+    std::shared_ptr<Q3VX_GenericButton> addButton(const std::shared_ptr<platform::DisplayContainer>& parent,
+                                                  const std::string& childName, const std::string& id,
+                                                  Q3VX_GenericButton::Callback callback);
+
+    // Focus on `field` (when there is one) opens the text dialog for it with these limits.
+    void openDialogOnFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
+                           const std::string& allowed, int maxChars);
+
+    const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
+    const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
+
+    // Covers the stage with a screenshot for the transition, then removes the focus listeners,
+    // the artwork and the buttons.
+    void release();
+
+private:
+    std::shared_ptr<platform::Clip> _artwork;
+    std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
+    std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>
+        _focus;
+};
