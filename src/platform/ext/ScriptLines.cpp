@@ -74,4 +74,22 @@ bool ScriptLines::parseDelay(const std::string& text, std::int64_t& value) {
     return true;
 }
 
+std::string ScriptLines::lineError(const ScriptLine& line, const std::string& why) {
+    return "line " + std::to_string(line.number) + ": " + why;
+}
+
+bool ScriptLines::loadFile(const std::string& path, std::string& error,
+                           const std::function<bool(const std::string&)>& parse) {
+    std::string text;
+    if (!readFile(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!parse(text)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace platform

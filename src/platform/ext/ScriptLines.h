@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
     static bool parseSwitch(const std::string& text, bool& value);
     // A whole number of milliseconds, 0 or more.
     static bool parseDelay(const std::string& text, std::int64_t& value);
+    // The message for a rejected line: "line <number>: <why>".
+    static std::string lineError(const ScriptLine& line, const std::string& why);
+    // Reads the file at `path` and hands its text to `parse`. On failure `error` says why, led by
+    // the path ("cannot read <path>" or "<path>: " + what `parse` left in `error`).
+    static bool loadFile(const std::string& path, std::string& error,
+                         const std::function<bool(const std::string&)>& parse);
 };
 
 }  // namespace platform

@@ -15,7 +15,7 @@ bool ScriptedPushExtension::parseScript(const std::string& text) {
     parsed._token = _token;
     parsed._registrationFails = _registrationFails;
     auto reject = [this](const ScriptLine& line, const std::string& why) {
-        _error = "line " + std::to_string(line.number) + ": " + why;
+        _error = ScriptLines::lineError(line, why);
         return false;
     };
     for (const ScriptLine& line : ScriptLines::split(text)) {
@@ -74,16 +74,7 @@ bool ScriptedPushExtension::parseScript(const std::string& text) {
 }
 
 bool ScriptedPushExtension::loadScript(const std::string& path) {
-    std::string text;
-    if (!ScriptLines::readFile(path, text)) {
-        _error = "cannot read " + path;
-        return false;
-    }
-    if (!parseScript(text)) {
-        _error = path + ": " + _error;
-        return false;
-    }
-    return true;
+    return ScriptLines::loadFile(path, _error, [this](const std::string& text) { return parseScript(text); });
 }
 
 bool ScriptedPushExtension::init(const std::string& appId, const std::string& senderNumber,

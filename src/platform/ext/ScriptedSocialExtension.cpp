@@ -20,7 +20,7 @@ bool ScriptedSocialExtension::parseScript(const std::string& text) {
     parsed._facebookSupported = _facebookSupported;
     parsed._delayMs = _delayMs;
     auto reject = [this](const ScriptLine& line, const std::string& why) {
-        _error = "line " + std::to_string(line.number) + ": " + why;
+        _error = ScriptLines::lineError(line, why);
         return false;
     };
     for (const ScriptLine& line : ScriptLines::split(text)) {
@@ -83,16 +83,7 @@ bool ScriptedSocialExtension::parseScript(const std::string& text) {
 }
 
 bool ScriptedSocialExtension::loadScript(const std::string& path) {
-    std::string text;
-    if (!ScriptLines::readFile(path, text)) {
-        _error = "cannot read " + path;
-        return false;
-    }
-    if (!parseScript(text)) {
-        _error = path + ": " + _error;
-        return false;
-    }
-    return true;
+    return ScriptLines::loadFile(path, _error, [this](const std::string& text) { return parseScript(text); });
 }
 
 void ScriptedSocialExtension::record(std::string operation, std::vector<std::string> arguments) {
