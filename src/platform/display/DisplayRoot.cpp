@@ -198,14 +198,21 @@ DisplayObject* DisplayRoot::updateHover(double x, double y) {
     return target->root() == this ? target : findTarget(x, y);
 }
 
-void DisplayRoot::pointerDown(double x, double y) {
+DisplayObject* DisplayRoot::movePointer(double x, double y, bool dragging) {
     if (!std::isfinite(x) || !std::isfinite(y))
-        return;
+        return nullptr;
     _mouseX = x;
     _mouseY = y;
     _pointerKnown = true;
-    moveDragged();
-    DisplayObject* target = updateHover(x, y);
+    if (dragging)
+        moveDragged();
+    return updateHover(x, y);
+}
+
+void DisplayRoot::pointerDown(double x, double y) {
+    DisplayObject* target = movePointer(x, y, true);
+    if (!target)
+        return;
     auto keep = target->shared();
     _pointerDown = true;
     set(_pressTarget, target);
@@ -217,25 +224,17 @@ void DisplayRoot::pointerDown(double x, double y) {
 }
 
 void DisplayRoot::pointerMove(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y))
+    DisplayObject* target = movePointer(x, y, true);
+    if (!target)
         return;
-    _mouseX = x;
-    _mouseY = y;
-    _pointerKnown = true;
-    moveDragged();
-    DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
     dispatchPointer(target, EventType::MOUSE_MOVE);
 }
 
 void DisplayRoot::pointerUp(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y))
+    DisplayObject* target = movePointer(x, y, true);
+    if (!target)
         return;
-    _mouseX = x;
-    _mouseY = y;
-    _pointerKnown = true;
-    moveDragged();
-    DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
     _pointerDown = false;
     DisplayObject* pressed = get(_pressTarget);
@@ -256,12 +255,9 @@ void DisplayRoot::pointerUp(double x, double y) {
 }
 
 void DisplayRoot::pointerWheel(double x, double y, int delta) {
-    if (!std::isfinite(x) || !std::isfinite(y))
+    DisplayObject* target = movePointer(x, y, false);
+    if (!target)
         return;
-    _mouseX = x;
-    _mouseY = y;
-    _pointerKnown = true;
-    DisplayObject* target = updateHover(x, y);
     auto keep = target->shared();
     dispatchPointer(target, EventType::MOUSE_WHEEL, delta);
 }
@@ -281,34 +277,33 @@ DisplayObject* DisplayRoot::keyTarget() const {
     return const_cast<DisplayRoot*>(this);
 }
 
-void DisplayRoot::keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
+KeyEvent DisplayRoot::keyEvent(const char* type, unsigned keyCode, unsigned charCode, bool ctrl, bool shift,
+                               bool alt) {
+    // The modifiers are kept for the pointer events that follow.
     _ctrl = ctrl;
     _shift = shift;
     _alt = alt;
-    DisplayObject* target = keyTarget();
-    auto keep = target->shared();
-    KeyEvent event(EventType::KEY_DOWN, true, true);
+    KeyEvent event(type, true, true);
     event.keyCode = keyCode;
     event.charCode = charCode;
     event.ctrlKey = ctrl;
     event.shiftKey = shift;
     event.altKey = alt;
+    return event;
+}
+
+void DisplayRoot::keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
+    DisplayObject* target = keyTarget();
+    auto keep = target->shared();
+    KeyEvent event = keyEvent(EventType::KEY_DOWN, keyCode, charCode, ctrl, shift, alt);
     if (target->dispatchEvent(event) && target->root() == this)
         target->handleKeyDown(event);
 }
 
 void DisplayRoot::keyUp(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
-    _ctrl = ctrl;
-    _shift = shift;
-    _alt = alt;
     DisplayObject* target = keyTarget();
     auto keep = target->shared();
-    KeyEvent event(EventType::KEY_UP, true, true);
-    event.keyCode = keyCode;
-    event.charCode = charCode;
-    event.ctrlKey = ctrl;
-    event.shiftKey = shift;
-    event.altKey = alt;
+    KeyEvent event = keyEvent(EventType::KEY_UP, keyCode, charCode, ctrl, shift, alt);
     target->dispatchEvent(event);
 }
 

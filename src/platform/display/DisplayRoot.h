@@ -114,9 +114,14 @@ private:
     DisplayObject* findTarget(double x, double y) const;
     // Moves the hover to the target under the point, with out / over events; returns the target.
     DisplayObject* updateHover(double x, double y);
+    // Records a pointer position (finite only, else nullptr), drags along when `dragging`, and
+    // returns the target under it after the hover moved.
+    DisplayObject* movePointer(double x, double y, bool dragging);
     void moveDragged();
     void dispatchPointer(DisplayObject* target, const char* type, int delta = 0);
     DisplayObject* keyTarget() const;
+    // A key event with these codes and modifiers, which it also records as the current ones.
+    KeyEvent keyEvent(const char* type, unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
     // Queues an object whose look or place changed (DisplayObject::invalidate).
     void queueDamage(DisplayObject* object);
     // Turns the queued objects into damage.
