@@ -20,6 +20,26 @@ void keepIfSame(std::optional<T>& value, const std::optional<T>& other) {
         value.reset();
 }
 
+// Calls `apply` with each field of `into` and the same field of `from`; the one list of the
+// fields for every operation that combines two formats field by field.
+template <typename Apply>
+void eachField(TextFormat& into, const TextFormat& from, Apply apply) {
+    apply(into.font, from.font);
+    apply(into.size, from.size);
+    apply(into.color, from.color);
+    apply(into.bold, from.bold);
+    apply(into.italic, from.italic);
+    apply(into.underline, from.underline);
+    apply(into.align, from.align);
+    apply(into.leading, from.leading);
+    apply(into.letterSpacing, from.letterSpacing);
+}
+
+// `value` kept within [low, high]; `fallback` (then kept within too) when it is not finite.
+double finiteWithin(double value, double fallback, double low, double high) {
+    return std::clamp(std::isfinite(value) ? value : fallback, low, high);
+}
+
 std::string lowerTrimmed(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\"'");
     size_t end = text.find_last_not_of(" \t\"'");
@@ -39,29 +59,13 @@ TextFormat TextFormat::defaults() {
 
 TextFormat TextFormat::merged(const TextFormat& over) const {
     TextFormat r = *this;
-    take(r.font, over.font);
-    take(r.size, over.size);
-    take(r.color, over.color);
-    take(r.bold, over.bold);
-    take(r.italic, over.italic);
-    take(r.underline, over.underline);
-    take(r.align, over.align);
-    take(r.leading, over.leading);
-    take(r.letterSpacing, over.letterSpacing);
+    eachField(r, over, [](auto& value, const auto& from) { take(value, from); });
     return r;
 }
 
 TextFormat TextFormat::common(const TextFormat& other) const {
     TextFormat r = *this;
-    keepIfSame(r.font, other.font);
-    keepIfSame(r.size, other.size);
-    keepIfSame(r.color, other.color);
-    keepIfSame(r.bold, other.bold);
-    keepIfSame(r.italic, other.italic);
-    keepIfSame(r.underline, other.underline);
-    keepIfSame(r.align, other.align);
-    keepIfSame(r.leading, other.leading);
-    keepIfSame(r.letterSpacing, other.letterSpacing);
+    eachField(r, other, [](auto& value, const auto& from) { keepIfSame(value, from); });
     return r;
 }
 
@@ -83,15 +87,9 @@ TextFormat TextFormat::sanitized() const {
 
 TextFormat TextFormat::complete() const {
     TextFormat r = defaults().merged(*this);
-    if (!std::isfinite(*r.size))
-        r.size = defaults().size;
-    r.size = std::clamp(*r.size, MIN_SIZE, MAX_SIZE);
-    if (!std::isfinite(*r.leading))
-        r.leading = 0.0;
-    r.leading = std::clamp(*r.leading, -MAX_SIZE, MAX_SIZE);
-    if (!std::isfinite(*r.letterSpacing))
-        r.letterSpacing = 0.0;
-    r.letterSpacing = std::clamp(*r.letterSpacing, -MAX_SIZE, MAX_SIZE);
+    r.size = finiteWithin(*r.size, *defaults().size, MIN_SIZE, MAX_SIZE);
+    r.leading = finiteWithin(*r.leading, 0.0, -MAX_SIZE, MAX_SIZE);
+    r.letterSpacing = finiteWithin(*r.letterSpacing, 0.0, -MAX_SIZE, MAX_SIZE);
     r.color = *r.color & 0xFFFFFFu;
     return r;
 }
