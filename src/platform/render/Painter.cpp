@@ -122,17 +122,24 @@ void Painter::node(const DisplayObject& object, const Matrix& toSpace, double al
     }
     // A group, clipped to the object's bounds so that it costs only the pixels it covers.
     Rect bounds = toSpace.apply(object.getBounds(&object));
-    if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
+    if (!beginGroup(object, toSpace, bounds))
         return;
+    auto* cr = static_cast<cairo_t*>(_cairo);
+    cairo_pop_group_to_source(cr);
+    cairo_identity_matrix(cr);
+    cairo_paint_with_alpha(cr, combined);
+    cairo_restore(cr);
+}
+
+bool Painter::beginGroup(const DisplayObject& object, const Matrix& toSpace, const Rect& bounds) {
+    if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
+        return false;
     auto* cr = static_cast<cairo_t*>(_cairo);
     cairo_save(cr);
     clipToDevice(cr, _options.base.apply(bounds));
     cairo_push_group(cr);
     drawSelfAndChildren(object, toSpace, 1.0);
-    cairo_pop_group_to_source(cr);
-    cairo_identity_matrix(cr);
-    cairo_paint_with_alpha(cr, combined);
-    cairo_restore(cr);
+    return true;
 }
 
 void Painter::drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha) {
@@ -169,13 +176,9 @@ void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
     }
     Rect bounds =
         toSpace.apply(object.getBounds(&object)).intersected(maskToSpace.apply(mask.getBounds(&mask)));
-    if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
+    if (!beginGroup(object, toSpace, bounds))
         return;
     auto* cr = static_cast<cairo_t*>(_cairo);
-    cairo_save(cr);
-    clipToDevice(cr, _options.base.apply(bounds));
-    cairo_push_group(cr);
-    drawSelfAndChildren(object, toSpace, 1.0);
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group(cr);
     drawSelfAndChildren(mask, maskToSpace, 1.0);

@@ -46,6 +46,10 @@ private:
     void node(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    // Saves the cairo state, clips to `bounds` (in space) and draws the object, fully opaque, into
+    // a new group, which the caller pops and restores; false, with nothing begun, when `bounds`
+    // is empty or outside the cull area.
+    bool beginGroup(const DisplayObject& object, const Matrix& toSpace, const Rect& bounds);
     void collectMasks(const DisplayObject& object);
     bool isMask(const DisplayObject* object) const;
     bool canFoldAlpha(const DisplayObject& object) const;
