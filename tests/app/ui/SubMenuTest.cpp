@@ -80,11 +80,13 @@ TEST_P(SubMenuBannerListTest, OnlineEntriesReplaceTheirSlotsAndAnythingElseKeeps
             EXPECT_EQ(banner->url(), "https://tornevik.example/promo/" + std::to_string(k + 1));
         }
     }
-    if (c.kind != ListCase::UNREACHABLE)
+    if (c.kind != ListCase::UNREACHABLE) {
         EXPECT_EQ(server.requestsFor(SubMenu::BANNERS_PATH).size(), 1u);
+    }
     EXPECT_EQ(debug.contains(SubMenu::BANNERS_ERROR), c.debugError);
-    if (*c.log)
+    if (*c.log) {
         EXPECT_TRUE(uitest::logContains(c.log)) << c.log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
