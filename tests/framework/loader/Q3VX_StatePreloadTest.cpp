@@ -56,8 +56,9 @@ TEST_F(StatePreloadTest, DefaultDisplayFollowsTheLoadOnTheLoaderLayerAndGoesWhen
                            [&] {
                                if (state->progress()) {
                                    shown.push_back(display->percent());
-                                   if (display->percent() >= 1)
+                                   if (display->percent() >= 1) {
                                        EXPECT_EQ(clip->currentFrame(), static_cast<int>(display->percent()));
+                                   }
                                }
                            }));
     for (std::size_t i = 1; i < shown.size(); ++i)
