@@ -5,20 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/ext/ListenerList.h"
+#include "platform/ext/DeviceExtension.h"
 #include "platform/ext/PushEvent.h"
 
 namespace platform {
 
 // The device's push-notification extension (OneSignal with a GCM sender). Events arrive on the
 // main thread through the scheduler; listeners are walked on a snapshot.
-class PushExtension {
+class PushExtension : public DeviceExtension<PushEvent> {
 public:
-    using Listener = std::function<void(const PushEvent&)>;
-    using ListenerId = std::uint64_t;
-
-    virtual ~PushExtension() = default;
-
     // The extension of this device; by default NotAvailablePushExtension.
     static std::shared_ptr<PushExtension> device();
     static void setDevice(std::shared_ptr<PushExtension> extension);
@@ -33,17 +28,6 @@ public:
     // TOKEN_REGISTRATION_FAILED.
     virtual bool init(const std::string& appId, const std::string& senderNumber, bool autoRegister) = 0;
     virtual bool isInitialized() const = 0;
-
-    ListenerId addListener(Listener listener);
-    bool removeListener(ListenerId listener);
-
-protected:
-    void report(PushEvent event, std::int64_t delayMs = 0);
-    void dispatch(const PushEvent& event);
-
-private:
-    ListenerList<PushEvent> _listeners;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

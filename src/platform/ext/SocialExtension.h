@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ext/DeviceExtension.h"
 #include "platform/ext/FeedDialogParams.h"
-#include "platform/ext/ListenerList.h"
 #include "platform/ext/SocialEvent.h"
 
 namespace platform {
@@ -19,13 +19,8 @@ class BitmapData;
 //
 // Listeners are walked on a snapshot (one added during a dispatch is not called for that event;
 // one removed is not called after its removal).
-class SocialExtension {
+class SocialExtension : public DeviceExtension<SocialEvent> {
 public:
-    using Listener = std::function<void(const SocialEvent&)>;
-    using ListenerId = std::uint64_t;
-
-    virtual ~SocialExtension() = default;
-
     // The extension of this device; by default NotAvailableSocialExtension.
     static std::shared_ptr<SocialExtension> device();
     static void setDevice(std::shared_ptr<SocialExtension> extension);
@@ -45,18 +40,6 @@ public:
     virtual void openFeedDialog(const FeedDialogParams& params) = 0;
     // Opens the tweet composer; no outcome is reported.
     virtual void openTwitterComposer(const std::string& text, std::shared_ptr<BitmapData> image) = 0;
-
-    ListenerId addListener(Listener listener);
-    bool removeListener(ListenerId listener);
-
-protected:
-    // Queues `event` for delivery to the listeners after `delayMs` on the scheduler's clock.
-    void report(SocialEvent event, std::int64_t delayMs = 0);
-    void dispatch(const SocialEvent& event);
-
-private:
-    ListenerList<SocialEvent> _listeners;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace platform
