@@ -2,25 +2,19 @@
 
 #include <utility>
 
+#include "platform/ext/DeviceSlot.h"
 #include "platform/ext/NotAvailablePushExtension.h"
 
 namespace platform {
 
-namespace {
-
-std::shared_ptr<PushExtension>& deviceSlot() {
-    static std::shared_ptr<PushExtension> slot = std::make_shared<NotAvailablePushExtension>();
-    return slot;
-}
-
-}  // namespace
+using Slot = DeviceSlot<PushExtension, NotAvailablePushExtension>;
 
 std::shared_ptr<PushExtension> PushExtension::device() {
-    return deviceSlot();
+    return Slot::get();
 }
 
 void PushExtension::setDevice(std::shared_ptr<PushExtension> extension) {
-    deviceSlot() = extension ? std::move(extension) : std::make_shared<NotAvailablePushExtension>();
+    Slot::set(std::move(extension));
 }
 
 }  // namespace platform

@@ -2,25 +2,19 @@
 
 #include <utility>
 
+#include "platform/ext/DeviceSlot.h"
 #include "platform/ext/NotAvailableSocialExtension.h"
 
 namespace platform {
 
-namespace {
-
-std::shared_ptr<SocialExtension>& deviceSlot() {
-    static std::shared_ptr<SocialExtension> slot = std::make_shared<NotAvailableSocialExtension>();
-    return slot;
-}
-
-}  // namespace
+using Slot = DeviceSlot<SocialExtension, NotAvailableSocialExtension>;
 
 std::shared_ptr<SocialExtension> SocialExtension::device() {
-    return deviceSlot();
+    return Slot::get();
 }
 
 void SocialExtension::setDevice(std::shared_ptr<SocialExtension> extension) {
-    deviceSlot() = extension ? std::move(extension) : std::make_shared<NotAvailableSocialExtension>();
+    Slot::set(std::move(extension));
 }
 
 }  // namespace platform
