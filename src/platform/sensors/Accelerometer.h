@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 
+#include "platform/ext/ListenerList.h"
 #include "platform/sensors/AccelerometerReading.h"
 
 namespace platform {
@@ -57,8 +57,7 @@ protected:
     virtual void intervalChanged() {}
 
 private:
-    std::map<ListenerId, std::shared_ptr<Listener>> _listeners;
-    ListenerId _nextId = 1;
+    ListenerList<AccelerometerReading> _listeners;
     std::int64_t _intervalMs = DEFAULT_INTERVAL_MS;
     bool _hasReading = false;
     AccelerometerReading _last;
