@@ -132,15 +132,20 @@ std::shared_ptr<DisplayObject> DisplayRoot::hitTarget(double x, double y) const 
 void DisplayRoot::dispatchPointer(DisplayObject* target, const char* type, int delta) {
     if (!target)
         return;
-    PointerEvent event(type, true);
+    PointerEvent event = pointerEvent(type, true);
+    event.delta = delta;
+    target->dispatchEvent(event);
+}
+
+PointerEvent DisplayRoot::pointerEvent(const char* type, bool bubbles) const {
+    PointerEvent event(type, bubbles);
     event.stageX = _mouseX;
     event.stageY = _mouseY;
-    event.delta = delta;
     event.buttonDown = _pointerDown;
     event.ctrlKey = _ctrl;
     event.shiftKey = _shift;
     event.altKey = _alt;
-    target->dispatchEvent(event);
+    return event;
 }
 
 DisplayObject* DisplayRoot::updateHover(double x, double y) {
@@ -154,14 +159,8 @@ DisplayObject* DisplayRoot::updateHover(double x, double y) {
     auto keepOld = old ? old->shared() : nullptr;
     auto keepNew = target->shared();
 
-    auto pointerEvent = [this](const char* type, bool bubbles, DisplayObject* related) {
-        auto event = std::make_unique<PointerEvent>(type, bubbles);
-        event->stageX = _mouseX;
-        event->stageY = _mouseY;
-        event->buttonDown = _pointerDown;
-        event->ctrlKey = _ctrl;
-        event->shiftKey = _shift;
-        event->altKey = _alt;
+    auto hoverEvent = [this](const char* type, bool bubbles, DisplayObject* related) {
+        auto event = std::make_unique<PointerEvent>(pointerEvent(type, bubbles));
         if (related)
             event->relatedObject = related->weak_from_this();
         return event;
@@ -174,13 +173,13 @@ DisplayObject* DisplayRoot::updateHover(double x, double y) {
         ++common;
 
     if (old) {
-        auto out = pointerEvent(EventType::MOUSE_OUT, true, target);
+        auto out = hoverEvent(EventType::MOUSE_OUT, true, target);
         old->dispatchEvent(*out);
         // Roll events go to every object left, the innermost first.
         for (std::size_t i = oldPath.size(); i > common; --i) {
             if (oldPath[i - 1]->root() != this)
                 continue;
-            auto rollOut = pointerEvent(EventType::ROLL_OUT, false, target);
+            auto rollOut = hoverEvent(EventType::ROLL_OUT, false, target);
             oldPath[i - 1]->dispatchEvent(*rollOut);
         }
     }
@@ -188,10 +187,10 @@ DisplayObject* DisplayRoot::updateHover(double x, double y) {
         for (std::size_t i = common; i < newPath.size(); ++i) {
             if (newPath[i]->root() != this)
                 continue;
-            auto rollOver = pointerEvent(EventType::ROLL_OVER, false, old);
+            auto rollOver = hoverEvent(EventType::ROLL_OVER, false, old);
             newPath[i]->dispatchEvent(*rollOver);
         }
-        auto over = pointerEvent(EventType::MOUSE_OVER, true, old);
+        auto over = hoverEvent(EventType::MOUSE_OVER, true, old);
         target->dispatchEvent(*over);
     }
     // Listeners may have changed the tree under the pointer.

@@ -119,6 +119,8 @@ private:
     DisplayObject* movePointer(double x, double y, bool dragging);
     void moveDragged();
     void dispatchPointer(DisplayObject* target, const char* type, int delta = 0);
+    // A pointer event at the current position, with the button and modifier state.
+    PointerEvent pointerEvent(const char* type, bool bubbles) const;
     DisplayObject* keyTarget() const;
     // A key event with these codes and modifiers, which it also records as the current ones.
     KeyEvent keyEvent(const char* type, unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
