@@ -34,6 +34,9 @@ function(tornevik_tests NAME)
     add_executable(${NAME} ${sources})
     target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${NAME} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+    # GCC takes an EXPECT_* under an unbraced if for a dangling else; googletest's macros already
+    # guard against it, so the warning says nothing about test code.
+    target_compile_options(${NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>)
     gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST
         # Two properties of one value each: a list value loses its second item on the way
         # through test discovery.
