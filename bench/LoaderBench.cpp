@@ -75,8 +75,8 @@ void BM_LoadSmallFiles(benchmark::State& state) {
         state.PauseTiming();
         std::vector<std::string> names;
         for (int i = 0; i < FILES; ++i) {
-            names.push_back((Packages ? "p" : "t") + std::to_string(round) + "_" + std::to_string(i) +
-                            ".json");
+            names.push_back(std::string(Packages ? "p" : "t") + std::to_string(round) + "_" +
+                            std::to_string(i) + ".json");
             std::ofstream(dir / names.back()) << smallPackage(i);
         }
         ++round;
