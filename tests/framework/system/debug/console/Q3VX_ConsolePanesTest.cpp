@@ -190,6 +190,24 @@ TEST_F(ConsolePanesTest, WatchWindowsFollowValuesAndNameMissingProperties) {
     EXPECT_TRUE(logged("Q3VX_ConsoleElement_Watch::removeWatch", "The object is not in the vector", "Error"));
 }
 
+// Memory of a dead watched object is often reused for the next one: the new object at the same
+// address is a new watch, and removing it leaves the old registration alone.
+TEST_F(ConsolePanesTest, AnObjectBornWhereADeadOneWasIsANewWatch) {
+    Point2 storage;
+    auto sameAddress = [&] { return std::shared_ptr<Point2>(&storage, [](Point2*) {}); };
+    auto first = sameAddress();
+    console.addWatch(first, "first", {"x"});
+    first.reset();
+    auto second = sameAddress();
+    console.addWatch(second, "second", {"x"});
+    EXPECT_FALSE(
+        logged("Q3VX_ConsoleElement_Watch::addWatch", "The object is already in the vector", "Error"));
+    ASSERT_EQ(watchPane().watchElements().size(), 2u);
+    console.removeWatch(second);
+    ASSERT_EQ(watchPane().watchElements().size(), 1u);
+    EXPECT_EQ(watchPane().watchElements().front()->id(), "first");
+}
+
 TEST_F(ConsolePanesTest, TheWatchListScrollsTwelveRowsAtATime) {
     std::vector<std::shared_ptr<Point2>> objects;
     for (int i = 0; i < 14; ++i) {

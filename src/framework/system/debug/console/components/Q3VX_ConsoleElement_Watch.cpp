@@ -54,7 +54,7 @@ void Q3VX_ConsoleElement_Watch::addWatch(const std::shared_ptr<IWatchable>& obje
         return;
     }
     if (std::any_of(_watchElements.begin(), _watchElements.end(),
-                    [&](const auto& element) { return element->identity() == object.get(); })) {
+                    [&](const auto& element) { return element->watches(object); })) {
         logError("Q3VX_ConsoleElement_Watch::addWatch", "The object is already in the vector");
         return;
     }
@@ -68,7 +68,7 @@ void Q3VX_ConsoleElement_Watch::removeWatch(const std::shared_ptr<IWatchable>& o
         return;
     }
     auto found = std::find_if(_watchElements.begin(), _watchElements.end(),
-                              [&](const auto& element) { return element->identity() == object.get(); });
+                              [&](const auto& element) { return element->watches(object); });
     if (found == _watchElements.end()) {
         logError("Q3VX_ConsoleElement_Watch::removeWatch", "The object is not in the vector");
         return;

@@ -13,18 +13,20 @@ class Q3VX_WatchObjectStruct {
 public:
     Q3VX_WatchObjectStruct(const std::shared_ptr<IWatchable>& toWatch, std::string id,
                            std::vector<std::string> vars)
-        : _toWatch(toWatch), _identity(toWatch.get()), _id(std::move(id)), _vars(std::move(vars)) {}
+        : _toWatch(toWatch), _id(std::move(id)), _vars(std::move(vars)) {}
 
     // The object, or nullptr once it has died.
     std::shared_ptr<IWatchable> toWatch() const { return _toWatch.lock(); }
-    // The registered object's address, which still tells it apart after it has died.
-    const IWatchable* identity() const { return _identity; }
+    // Whether this registration is for that very object. Compared by ownership, not by address:
+    // a new object may be born where a dead watched one was, and it is not the same object.
+    bool watches(const std::shared_ptr<IWatchable>& object) const {
+        return !_toWatch.owner_before(object) && !object.owner_before(_toWatch);
+    }
     const std::string& id() const { return _id; }
     const std::vector<std::string>& vars() const { return _vars; }
 
 private:
     std::weak_ptr<IWatchable> _toWatch;
-    const IWatchable* _identity;
     std::string _id;
     std::vector<std::string> _vars;
 };
