@@ -1,0 +1,18 @@
+# The scenario driver's exit codes as a caller sees them: 0 when every line holds, 1 with the line
+# number, the line and the difference, 2 for a script that cannot be read or parsed.
+# Needs -DTORNEVIK=<binary> -DDIR=<this folder>.
+function(expect_run script status pattern)
+    execute_process(COMMAND ${TORNEVIK} --headless --script ${script}
+                            --server http://127.0.0.1:9 --graph http://127.0.0.1:9
+                    RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT got EQUAL status)
+        message(FATAL_ERROR "${script}: exit ${got}, expected ${status}\n${out}${err}")
+    endif()
+    if(NOT "${err}" MATCHES "${pattern}")
+        message(FATAL_ERROR "${script}: the output does not match \"${pattern}\":\n${err}")
+    endif()
+endfunction()
+
+expect_run(${DIR}/failing.scn 1 "line 4: expect state StateMenu\n .*StateIntro")
+expect_run(${DIR}/unparsable.scn 2 "wait")
+expect_run(${DIR}/no-such-script.scn 2 "no-such-script.scn")
