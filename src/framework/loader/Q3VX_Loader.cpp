@@ -132,9 +132,19 @@ void Q3VX_Loader::setMaxSimultaneousLoaders(std::uint32_t value) {
 }
 
 void Q3VX_Loader::deleteItemContentByVector(const std::vector<std::int32_t>& ids) {
-    for (std::int32_t id : ids)
-        if (validId(id, "deleteItemContentByVector"))
-            _itemsLoader[id]->deleteContent();
+    for (std::int32_t id : ids) {
+        if (!validId(id, "deleteItemContentByVector"))
+            continue;
+        const auto& item = _itemsLoader[id];
+        const bool wasLoading = item->getStatus() == Q3VX_ItemStatusTypes::LOADING;
+        item->deleteContent();
+        // A load stopped this way never finishes: its slot is freed here, or the registry would
+        // count it as loading for ever and, once all slots were lost, never start another item.
+        if (wasLoading && item->getStatus() != Q3VX_ItemStatusTypes::LOADING) {
+            --_dynamicCounter;
+            startWaiting();
+        }
+    }
 }
 
 std::int32_t Q3VX_Loader::getStatusById(std::int32_t id) {

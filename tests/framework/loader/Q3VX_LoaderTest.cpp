@@ -154,6 +154,22 @@ TEST_F(LoaderTest, ItemsThatCannotStartTakeNoSlot) {
     EXPECT_EQ(loader.dynamicCounter(), 1);
 }
 
+// Deleting the content of an item that is still loading stops its load; its slot goes to the next.
+TEST_F(LoaderTest, DeletingALoadingItemFreesItsSlot) {
+    loader.setMaxSimultaneousLoaders(1);
+    writeFile("first.json", smallPackage());
+    writeFile("next.txt", "next");
+    const auto first = add(std::make_shared<Q3VX_ItemLoader>("first.json"));
+    const auto next = add(std::make_shared<Q3VX_TextLoader>("next.txt"));
+    loader.loadResources({first, next});
+    ASSERT_EQ(loader.getStatusById(first), S::LOADING);
+    loader.deleteItemContentByVector({first});
+    EXPECT_EQ(loader.getStatusById(first), S::NONE);
+    EXPECT_EQ(loader.getStatusById(next), S::LOADING);
+    ASSERT_TRUE(drainUntil([&] { return loader.getStatusById(next) == S::COMPLETE; }));
+    EXPECT_EQ(loader.dynamicCounter(), 0);
+}
+
 TEST_F(LoaderTest, RaisingTheLimitStartsWaitingItems) {
     std::vector<std::int32_t> ids;
     for (int i = 0; i < 7; ++i) {
