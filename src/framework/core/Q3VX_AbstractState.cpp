@@ -22,6 +22,12 @@ Q3VX_AbstractState::~Q3VX_AbstractState() {
 
 void Q3VX_AbstractState::destroy() {
     stopListening();
+    // A state left while still preloading takes its progress display with it; otherwise the
+    // display would stay on the loader layer over the next screen.
+    if (_loaderProgress) {
+        _loaderProgress->destroy();
+        _loaderProgress.reset();
+    }
 }
 
 void Q3VX_AbstractState::stopListening() {

@@ -118,6 +118,7 @@ TEST_F(StatePreloadTest, AFailedItemKeepsTheStateLoadingUntilItIsDestroyed) {
     EXPECT_EQ(state->state(), Q3VX_StateTypes::LOADING);
     EXPECT_EQ(loaderLayer()->numChildren(), 1);
     state->destroy();
+    EXPECT_EQ(loaderLayer()->numChildren(), 0);
     // Destroyed states hear no more notices.
     writeFile("late.txt", "x");
     const auto late = add(std::make_shared<Q3VX_TextLoader>("late.txt"));
