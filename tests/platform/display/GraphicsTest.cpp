@@ -31,15 +31,27 @@ struct PrimitiveCase {
 
 TEST(GraphicsTest, EachPrimitiveCoversItsAreaOnly) {
     const PrimitiveCase cases[] = {
-        {"rect", [](Graphics& g) { g.drawRect(10, 20, 30, 40); }, {{11, 21}, {38, 58}}, {{8, 30}, {42, 30}, {20, 62}}},
-        {"negative-size rect", [](Graphics& g) { g.drawRect(40, 60, -30, -40); }, {{11, 21}, {38, 58}}, {{42, 30}}},
+        {"rect",
+         [](Graphics& g) { g.drawRect(10, 20, 30, 40); },
+         {{11, 21}, {38, 58}},
+         {{8, 30}, {42, 30}, {20, 62}}},
+        {"negative-size rect",
+         [](Graphics& g) { g.drawRect(40, 60, -30, -40); },
+         {{11, 21}, {38, 58}},
+         {{42, 30}}},
         // Corner radius 20: the corner pixel is outside, the middle of every edge inside.
         {"round rect",
          [](Graphics& g) { g.drawRoundRect(10, 10, 80, 60, 40); },
          {{50, 11}, {11, 40}, {50, 68}, {88, 40}, {20, 20}},
          {{11, 11}, {88, 68}}},
-        {"circle", [](Graphics& g) { g.drawCircle(50, 50, 30); }, {{50, 50}, {50, 22}, {78, 50}}, {{25, 25}, {80, 80}}},
-        {"ellipse", [](Graphics& g) { g.drawEllipse(10, 40, 80, 20); }, {{50, 50}, {12, 50}}, {{50, 38}, {15, 42}}},
+        {"circle",
+         [](Graphics& g) { g.drawCircle(50, 50, 30); },
+         {{50, 50}, {50, 22}, {78, 50}},
+         {{25, 25}, {80, 80}}},
+        {"ellipse",
+         [](Graphics& g) { g.drawEllipse(10, 40, 80, 20); },
+         {{50, 50}, {12, 50}},
+         {{50, 38}, {15, 42}}},
         {"path of lines",
          [](Graphics& g) {
              g.moveTo(10, 10);
