@@ -8,6 +8,7 @@
 #include "framework/system/debug/console/Q3VX_ConsoleGenericConstants.h"
 #include "framework/system/debug/console/components/Q3VX_ConsoleDeferredRelease.h"
 #include "framework/system/debug/console/components/Q3VX_ConsoleMessageWindow.h"
+#include "framework/system/debug/console/components/Q3VX_ConsoleScrollBar.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/display/TextField.h"
@@ -117,27 +118,16 @@ void Q3VX_ConsoleElement_Log::updateLogByIndex(bool refilter) {
 void Q3VX_ConsoleElement_Log::updatePosition() {
     if (!_msg || !_barButton || !_barButton->source())
         return;
-    const double top = SCROLL_BOUNDS.y, height = SCROLL_BOUNDS.height;
-    const std::int32_t scrollable = listLength() - TOTAL_MSG;
-    double y;
-    if (scrollable <= 0)
-        y = top;
-    else if (_index >= scrollable)
-        y = top + height;
-    else
-        y = std::clamp(static_cast<double>(_index) / scrollable * height + top, top, top + height);
-    _barButton->source()->setY(y);
+    _barButton->source()->setY(Q3VX_ConsoleScrollBar::thumbY(_index, listLength(), TOTAL_MSG, SCROLL_BOUNDS));
 }
 
 void Q3VX_ConsoleElement_Log::onScroll(const std::string& kind, Q3VX_GenericButton* button) {
     const std::string& id = button->id();
     if (kind == Q3VX_GenericButton::MOUSE_DOWN) {
-        if (id == Q3VX_ConsoleGenericConstants::DOWN_ID)
-            ++_index;
-        else if (id == Q3VX_ConsoleGenericConstants::UP_ID)
-            --_index;
-        else
+        const std::int32_t step = Q3VX_ConsoleScrollBar::step(id);
+        if (step == 0)
             return;
+        _index += step;
         updatePosition();
         updateLogByIndex();
     } else if (kind == Q3VX_GenericDragButton::MOUSE_DRAG && id == Q3VX_ConsoleGenericConstants::MIDDLE_ID) {
@@ -148,8 +138,7 @@ void Q3VX_ConsoleElement_Log::onScroll(const std::string& kind, Q3VX_GenericButt
         }
         const double thumbY =
             _barButton && _barButton->source() ? _barButton->source()->y() : SCROLL_BOUNDS.y;
-        const double at = (listLength() - TOTAL_MSG) * ((thumbY - SCROLL_BOUNDS.y) / SCROLL_BOUNDS.height);
-        _index = static_cast<std::int32_t>(std::floor(at + 0.5));
+        _index = Q3VX_ConsoleScrollBar::indexAt(thumbY, listLength(), TOTAL_MSG, SCROLL_BOUNDS);
         updateLogByIndex();
     }
 }

@@ -7,6 +7,7 @@
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/debug/console/Q3VX_ConsoleGenericConstants.h"
 #include "framework/system/debug/console/components/Q3VX_ConsoleDeferredRelease.h"
+#include "framework/system/debug/console/components/Q3VX_ConsoleScrollBar.h"
 #include "framework/system/debug/console/components/Q3VX_WatchObject.h"
 #include "framework/system/debug/console/components/Q3VX_WatchObjectStruct.h"
 #include "framework/system/debug/console/components/Q3VX_WatchObjectWindow.h"
@@ -143,27 +144,17 @@ void Q3VX_ConsoleElement_Watch::onRow(const std::string& action, const std::stri
 void Q3VX_ConsoleElement_Watch::updatePosition() {
     if (!_barButton || !_barButton->source())
         return;
-    const double top = SCROLL_BOUNDS.y, height = SCROLL_BOUNDS.height;
-    const std::int32_t scrollable = static_cast<std::int32_t>(_watchElements.size()) - TOTAL_WATCH_VAR;
-    double y;
-    if (scrollable <= 0)
-        y = top;
-    else if (_index >= scrollable)
-        y = top + height;
-    else
-        y = std::clamp(static_cast<double>(_index) / scrollable * height + top, top, top + height);
-    _barButton->source()->setY(y);
+    _barButton->source()->setY(Q3VX_ConsoleScrollBar::thumbY(
+        _index, static_cast<std::int32_t>(_watchElements.size()), TOTAL_WATCH_VAR, SCROLL_BOUNDS));
 }
 
 void Q3VX_ConsoleElement_Watch::onScroll(const std::string& kind, Q3VX_GenericButton* button) {
     const std::string& id = button->id();
     if (kind == Q3VX_GenericButton::MOUSE_DOWN) {
-        if (id == Q3VX_ConsoleGenericConstants::DOWN_ID)
-            ++_index;
-        else if (id == Q3VX_ConsoleGenericConstants::UP_ID)
-            --_index;
-        else
+        const std::int32_t step = Q3VX_ConsoleScrollBar::step(id);
+        if (step == 0)
             return;
+        _index += step;
         updatePosition();
         updateWatchList(_index);
     } else if (kind == Q3VX_GenericDragButton::MOUSE_DRAG && id == Q3VX_ConsoleGenericConstants::MIDDLE_ID) {
@@ -173,8 +164,7 @@ void Q3VX_ConsoleElement_Watch::onScroll(const std::string& kind, Q3VX_GenericBu
             return;
         }
         const double thumbY = _barButton->source() ? _barButton->source()->y() : SCROLL_BOUNDS.y;
-        const double at = (static_cast<double>(_watchElements.size()) - TOTAL_WATCH_VAR) *
-                          ((thumbY - SCROLL_BOUNDS.y) / SCROLL_BOUNDS.height);
-        updateWatchList(static_cast<std::int32_t>(std::floor(at + 0.5)));
+        updateWatchList(Q3VX_ConsoleScrollBar::indexAt(
+            thumbY, static_cast<std::int32_t>(_watchElements.size()), TOTAL_WATCH_VAR, SCROLL_BOUNDS));
     }
 }

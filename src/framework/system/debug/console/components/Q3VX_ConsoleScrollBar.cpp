@@ -1,0 +1,31 @@
+#include "framework/system/debug/console/components/Q3VX_ConsoleScrollBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/system/debug/console/Q3VX_ConsoleGenericConstants.h"
+
+double Q3VX_ConsoleScrollBar::thumbY(std::int32_t index, std::int32_t length, std::int32_t visible,
+                                     const platform::Rect& bounds) {
+    const double top = bounds.y, height = bounds.height;
+    const std::int32_t scrollable = length - visible;
+    if (scrollable <= 0)
+        return top;
+    if (index >= scrollable)
+        return top + height;
+    return std::clamp(static_cast<double>(index) / scrollable * height + top, top, top + height);
+}
+
+std::int32_t Q3VX_ConsoleScrollBar::indexAt(double y, std::int32_t length, std::int32_t visible,
+                                            const platform::Rect& bounds) {
+    const double at = static_cast<double>(length - visible) * ((y - bounds.y) / bounds.height);
+    return static_cast<std::int32_t>(std::floor(at + 0.5));
+}
+
+std::int32_t Q3VX_ConsoleScrollBar::step(const std::string& buttonId) {
+    if (buttonId == Q3VX_ConsoleGenericConstants::DOWN_ID)
+        return 1;
+    if (buttonId == Q3VX_ConsoleGenericConstants::UP_ID)
+        return -1;
+    return 0;
+}
