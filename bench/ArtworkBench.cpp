@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "RecordingReporter.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/artwork/ArtworkPackage.h"
 #include "platform/display/Bitmap.h"
@@ -194,30 +195,14 @@ BENCHMARK(BM_ParseAppPackage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 BENCHMARK(BM_ParseFullSizePackage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadFullSizeJson)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.aggregate_name == "median") {
-                // Microseconds, whatever unit the benchmark prints in.
-                medians[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RecordingReporter reporter("median");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& m = reporter.medians;
+    auto& m = reporter.times;
     auto line = [&](const char* what, const std::string& name, double targetUs, const std::string& baseline) {
         if (!m.count(name)) {
             return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "RecordingReporter.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"
 #include "platform/time/Scheduler.h"
@@ -76,24 +77,11 @@ void BM_PointerPressSixDeep(benchmark::State& state) {
 BENCHMARK(BM_DispatchSixDeep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PointerPressSixDeep)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the mean stands for the benchmark.
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0 &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\n%-26s %10s %10s\n", "benchmark", "us", "budget");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingReporter.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
 
@@ -103,24 +104,11 @@ BENCHMARK(BM_DispatchSixLevels);
 BENCHMARK(BM_PointerDownAndUpSixLevels);
 BENCHMARK(BM_PropertyChangeWithDamage);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // µs per iteration
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                times[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / 1e3 * (run.time_unit == benchmark::kNanosecond ? 1 : 1e3);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double direct =
         reporter.times.count("BM_DirectListenerCalls") ? reporter.times["BM_DirectListenerCalls"] : 0;

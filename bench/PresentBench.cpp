@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "RecordingReporter.h"
 
 namespace {
 
@@ -100,20 +101,6 @@ bool open(Target& target) {
     return true;
 }
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +126,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("LockCopy/frame/" + t->driver).c_str(), lockFrame, t);
         benchmark::RegisterBenchmark(("LockCopy/damagedStrip/" + t->driver).c_str(), lockStrip, t);
     }
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& target : targets) {
         double baseline = reporter.times["UpdateTexture/frame/" + target.driver];

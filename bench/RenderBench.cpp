@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingReporter.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"
@@ -226,20 +227,6 @@ BENCHMARK(BM_OneTextFieldChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (µs) so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions, the mean stands for the benchmark.
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0 &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean"))
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 // With TORNEVIK_BENCH_SHOTS=DIR, both pictures are written there so that they can be compared.
@@ -257,7 +244,7 @@ void writeShots() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     writeShots();
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     struct Line {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingReporter.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
 #include "platform/render/RenderContext.h"
@@ -166,22 +167,11 @@ BENCHMARK(BM_TextFieldChangedText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MakeScreenFields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const std::map<std::string, std::string> baselineOf = {
