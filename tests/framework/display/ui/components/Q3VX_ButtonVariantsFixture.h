@@ -10,8 +10,9 @@
 
 namespace frameworktest {
 
-// A screen's artwork on the BACKGROUND layer with pointer input on; clips are placed at 100,100 and
-// every report is recorded as kind@label-shown.
+// A screen's artwork on the BACKGROUND layer with pointer input on, for the generic button and its
+// variants: clips are placed at 100,100 and every report is recorded as kind@label-shown, with the
+// component that made it.
 class ButtonVariantsTest : public FrameworkTest {
 protected:
     void SetUp() override {
@@ -30,11 +31,13 @@ protected:
     Q3VX_GenericButton::Callback recorder() {
         return [this](const std::string& kind, Q3VX_GenericButton* button) {
             reports.push_back(kind + "@" + (button->source() ? button->source()->currentLabel() : ""));
+            reporters.push_back(button);
         };
     }
 
     std::shared_ptr<platform::DisplayContainer> artwork;
     std::vector<std::string> reports;
+    std::vector<Q3VX_GenericButton*> reporters;  // the component that made each report
 };
 
 }  // namespace frameworktest

@@ -1,6 +1,6 @@
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 
-#include "framework/FrameworkTestSupport.h"
+#include "framework/display/ui/components/Q3VX_ButtonVariantsFixture.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/input/IMouseStage.h"
 #include "framework/system/input/Q3VX_InputMouse.h"
@@ -11,29 +11,8 @@ namespace {
 
 using B = Q3VX_GenericButton;
 
-// A screen's artwork on the BACKGROUND layer with pointer input on, holding one clip at 100,100.
-class GenericButtonTest : public FrameworkTest {
+class GenericButtonTest : public ButtonVariantsTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        attachMain();
-        artwork = std::make_shared<platform::DisplayContainer>();
-        Q3VX_Stage::getInstance().addElement(artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
-    }
-
-    std::shared_ptr<platform::Clip> place(std::shared_ptr<platform::Clip> clip) {
-        clip->setPosition(100, 100);
-        artwork->addChild(clip);
-        return clip;
-    }
-
-    B::Callback recorder() {
-        return [this](const std::string& kind, B* button) {
-            reports.push_back(kind + "@" + button->source()->currentLabel());
-            reporters.push_back(button);
-        };
-    }
-
     // Over, press, release and out, as the pointer does them.
     void overPressReleaseOut() {
         root->pointerMove(110, 110);
@@ -41,10 +20,6 @@ protected:
         root->pointerUp(110, 110);
         root->pointerMove(300, 300);
     }
-
-    std::shared_ptr<platform::DisplayContainer> artwork;
-    std::vector<std::string> reports;
-    std::vector<B*> reporters;
 };
 
 const std::vector<std::string> ALL_LOOKS = {"mouse_normal", "mouse_over", "mouse_down"};
