@@ -13,6 +13,7 @@
 #include "RecordingReporter.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/artwork/ArtworkPackage.h"
+#include "platform/artwork/Base64.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clip.h"
@@ -22,20 +23,6 @@
 using namespace platform;
 
 namespace {
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-    static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                     (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-        out += A[v >> 18 & 63];
-        out += A[v >> 12 & 63];
-        out += i + 1 < bytes.size() ? A[v >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? A[v & 63] : '=';
-    }
-    return out;
-}
 
 // One screen: a background, 20 text fields, 15 panels, 10 buttons (3 parts each on every frame)
 // and 4 pictures, plus the clip itself: 60 parts.
@@ -86,7 +73,7 @@ std::string package(int screens, int pictures) {
     for (int p = 0; p < pictures; ++p) {
         auto image = BitmapData::create(128, 110, false, 0xFF000000u | std::uint32_t(p * 9973));
         symbols += ", \"P_" + std::to_string(p) + R"(": {"type": "bitmap", "png": ")" +
-                   base64(image->encodePng()) + "\"}";
+                   Base64::encode(image->encodePng()) + "\"}";
     }
     for (int s = 0; s < screens; ++s) {
         symbols += ", " + screenSymbol("A_Screen" + std::to_string(s), "B_Button",

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/artwork/Base64.h"
+
 namespace {
 
 using nlohmann::json;
@@ -28,32 +30,6 @@ bool readFile(const fs::path& path, std::string& bytes) {
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v =
-            (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-        out += ALPHABET[v >> 18 & 63];
-        out += ALPHABET[v >> 12 & 63];
-        out += ALPHABET[v >> 6 & 63];
-        out += ALPHABET[v & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned v = (unsigned char)bytes[i] << 16;
-        if (i + 1 < bytes.size()) {
-            v |= (unsigned char)bytes[i + 1] << 8;
-        }
-        out += ALPHABET[v >> 18 & 63];
-        out += ALPHABET[v >> 12 & 63];
-        out += i + 1 < bytes.size() ? ALPHABET[v >> 6 & 63] : '=';
-        out += '=';
-    }
-    return out;
 }
 
 // Replaces every bitmap's "file" by its bytes in "png", wherever the bitmap is defined (named
@@ -69,7 +45,7 @@ bool embedFiles(json& node, const fs::path& folder, const std::string& source) {
                 std::cerr << source << ": cannot read image " << path << "\n";
                 return false;
             }
-            node["png"] = base64(bytes);
+            node["png"] = platform::Base64::encode(bytes);
             node.erase("file");
         }
         for (auto& [key, value] : node.items()) {

@@ -13,6 +13,7 @@
 
 #include "platform/artwork/ArtworkFactory.h"
 #include "platform/artwork/ArtworkLibrary.h"
+#include "platform/artwork/Base64.h"
 #include "platform/display/BitmapData.h"
 
 namespace platform {
@@ -583,57 +584,6 @@ void Reader::readText(const json& value, Definition& def) {
     def.text = std::move(t);
 }
 
-bool decodeBase64(const std::string& text, std::vector<std::uint8_t>& out) {
-    auto value = [](unsigned char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    out.clear();
-    out.reserve(text.size() / 4 * 3);
-    unsigned bits = 0;
-    int count = 0, padding = 0;
-    for (unsigned char c : text) {
-        if (c == '\n' || c == '\r' || c == ' ') {
-            continue;
-        }
-        if (c == '=') {
-            ++padding;
-            continue;
-        }
-        int v = value(c);
-        if (v < 0 || padding > 0) {
-            return false;
-        }
-        bits = (bits << 6) | unsigned(v);
-        if (++count == 4) {
-            out.push_back(std::uint8_t(bits >> 16));
-            out.push_back(std::uint8_t(bits >> 8));
-            out.push_back(std::uint8_t(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 1 || padding > 2) {
-        return false;
-    }
-    if (count == 2) {
-        out.push_back(std::uint8_t(bits >> 4));
-    } else if (count == 3) {
-        out.push_back(std::uint8_t(bits >> 10));
-        out.push_back(std::uint8_t(bits >> 2));
-    }
-    return true;
-}
-
 void Reader::readBitmap(const json& value, Definition& def) {
     const std::string& path = def.path;
     checkKeys(value, path, {"type", "png", "smoothing"});
@@ -645,7 +595,7 @@ void Reader::readBitmap(const json& value, Definition& def) {
     }
     std::string data = string(value, "png", "", path);
     std::vector<std::uint8_t> bytes;
-    if (data.empty() || !decodeBase64(data, bytes)) {
+    if (data.empty() || !Base64::decode(data, bytes)) {
         fail(child(path, "png"), "missing image: \"png\" is not base64 image data");
     }
     b->image = BitmapData::decode(bytes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/artwork/ArtworkLibrary.h"
+#include "platform/artwork/Base64.h"
 #include "platform/artwork/PackageScrambler.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -19,25 +20,11 @@
 namespace platform {
 namespace {
 
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-    static const char* A = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned v = bytes[i] << 16 | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                     (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-        out += A[v >> 18 & 63];
-        out += A[v >> 12 & 63];
-        out += i + 1 < bytes.size() ? A[v >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? A[v & 63] : '=';
-    }
-    return out;
-}
-
 // A 3 × 2 image, opaque red with one green pixel at (2, 1).
 std::string samplePng() {
     auto image = BitmapData::create(3, 2, true, 0xFFFF0000);
     image->setPixel32(2, 1, 0xFF00FF00);
-    return base64(image->encodePng());
+    return Base64::encode(image->encodePng());
 }
 
 std::string withSymbols(const std::string& symbols) {
