@@ -11,6 +11,13 @@ struct Settings {
     enum class Extension { NONE, SCRIPTED };
     enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
     enum class Command { RUN, EXPORT };
+    // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
+    enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
+    // How the design area fills the window: stretched on each axis, or whole in its proportions
+    // with black bars.
+    enum class Scaling { STRETCH, LETTERBOX };
+
+    static constexpr int MAX_WINDOW_SIDE = 16384;
 
     // Placeholder texts that mean "not configured": the push service is then not started.
     static constexpr const char* PUSH_APP_ID_PLACEHOLDER = "put your id here";
@@ -32,6 +39,9 @@ struct Settings {
     std::string sensorFile;  // the recorded-readings file for SensorSource::FILE
     int windowWidth = 360;
     int windowHeight = 640;
+    bool windowChosen = false;  // the size came from the settings file or the command line
+    Renderer renderer = Renderer::AUTO;
+    Scaling scaling = Scaling::STRETCH;
     bool debug = false;
 
     // Command-line only.

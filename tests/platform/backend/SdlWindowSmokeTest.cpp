@@ -54,7 +54,7 @@ protected:
         ASSERT_EQ(std::system(("setxkbmap -display " + _display->name() + " es").c_str()), 0);
         SdlWindowBackend::Options options;
         options.videoDriver = "x11";
-        options.renderDriver = "software";
+        options.renderer = Settings::Renderer::SOFTWARE;
         _backend = SdlWindowBackend::create(options);
         ASSERT_NE(_backend, nullptr) << "the window does not open on " << _display->name();
         _background = rectangle(0, 0, 640, 1136, BACKGROUND);
