@@ -46,6 +46,9 @@ TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
     EXPECT_EQ(s.pushSenderNumber, "put your project number here");
     EXPECT_EQ(s.windowWidth, 360);
     EXPECT_EQ(s.windowHeight, 640);
+    EXPECT_FALSE(s.windowChosen);
+    EXPECT_EQ(s.renderer, Settings::Renderer::AUTO);
+    EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
     EXPECT_EQ(s.social, Settings::Extension::NONE);
     EXPECT_EQ(s.command, Settings::Command::RUN);
     EXPECT_TRUE(s.settingsFile.empty());
@@ -74,6 +77,10 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "file:/r.csv",
                          "--window",
                          "720x1280",
+                         "--renderer",
+                         "software",
+                         "--scaling",
+                         "letterbox",
                          "--debug",
                          "--headless",
                          "--shots",
@@ -99,6 +106,9 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.sensorFile, "/r.csv");
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
+    EXPECT_TRUE(s.windowChosen);
+    EXPECT_EQ(s.renderer, Settings::Renderer::SOFTWARE);
+    EXPECT_EQ(s.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
@@ -140,6 +150,9 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
         {{"--window", "99999x640"}, "--window"},
+        {{"--renderer", "opengl"}, "--renderer"},
+        {{"--renderer", ""}, "--renderer"},
+        {{"--scaling", "fit"}, "--scaling"},
         {{"--store", ""}, "--store"},
         {{"--script", "/no/such/flow.txt"}, "--script"},
         {{"--settings", "/no/such/settings.json"}, "/no/such/settings.json"},
@@ -157,11 +170,16 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
 
 TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
-        "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject"})");
-    auto result = parse({"--settings", file, "--server", "http://cli.example", "--no-debug"});
+        "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject",
+        "renderer": "accelerated", "scaling": "letterbox"})");
+    auto result =
+        parse({"--settings", file, "--server", "http://cli.example", "--no-debug", "--renderer", "auto"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
     EXPECT_EQ(result.settings.server, "http://cli.example");
     EXPECT_EQ(result.settings.windowWidth, 480);
+    EXPECT_TRUE(result.settings.windowChosen);
+    EXPECT_EQ(result.settings.renderer, Settings::Renderer::AUTO);
+    EXPECT_EQ(result.settings.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
     EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
@@ -183,6 +201,8 @@ TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
         {R"({"servr": "http://x"})", "\"servr\""},
         {R"({"debug": "yes"})", "\"debug\""},
         {R"({"window": [360, 640]})", "\"window\""},
+        {R"({"renderer": "gpu"})", "\"renderer\""},
+        {R"({"scaling": true})", "\"scaling\""},
         {R"({"pushSenderNumber": "12"})", "\"pushSenderNumber\""},
         {R"({"server": "http://x",})", "is not a JSON object"},
         {R"(["server"])", "is not a JSON object"},
@@ -205,9 +225,11 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     const Settings defaults;
     for (const std::string& part :
          {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
-          std::string("--headless"), std::string("export"), std::string("pushSenderNumber"), defaults.server,
-          defaults.graph, defaults.facebookAppId, defaults.pushAppId, defaults.pushSenderNumber,
-          std::string("360x640"), std::string("keyboard"), std::string("tornevik.db")}) {
+          std::string("--renderer"), std::string("--scaling"), std::string("letterbox"),
+          std::string("accelerated"), std::string("--headless"), std::string("export"),
+          std::string("pushSenderNumber"), defaults.server, defaults.graph, defaults.facebookAppId,
+          defaults.pushAppId, defaults.pushSenderNumber, std::string("360x640"), std::string("keyboard"),
+          std::string("tornevik.db")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }
