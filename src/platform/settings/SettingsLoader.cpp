@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/settings/WindowMemory.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -339,8 +341,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)", {}},
         {"renderer",
          "--renderer",
-         "how the window is drawn: auto (without a GPU where OpenGL would draw in software), software or "
-         "accelerated",
+         "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated",
          {}},
         {"scaling",
          "--scaling",
@@ -355,6 +356,9 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         "options above) and debug (true or false). Read from --settings FILE, or else from\n" +
         defaultSettingsPath() +
         " when it exists. The command line overrides the file.\n"
+        "Without a window setting the window opens at the size it had when last closed, kept in\n" +
+        WindowMemory::defaultPath() +
+        ".\n"
         "A bad setting is named in one message and the program ends with exit code 2.");
     // Help shows what each setting is when neither the file nor the command line gives it.
     const Settings defaults;
