@@ -118,10 +118,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error);
+    int failed = 1;
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error, &failed);
     if (!store) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
-        return 1;
+        return failed;
     }
 
     int status = 0;
