@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -436,12 +439,15 @@ TEST_F(KeyValueStoreTest, AKeptLogIsNotReplayedIntoARestoredBackup) {
     EXPECT_EQ(restored.store->keys().size(), 1u);
 }
 
-// A writer killed at random moments: every flush it reported as returned is in the file, each
-// flush is whole (the counter and the list agree), and the file opens without recovery.
+// A writer killed at random moments, a few hundred times: every flush it reported as returned is
+// in the file, each flush is whole (the counter and the list agree), the file opens without
+// recovery and passes SQLite's full integrity check. Kills land anywhere: while the store is being
+// made, opened, written or synced.
 TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
+    constexpr int KILLS = 250;
     std::mt19937 random(12345);
     int lastAcked = -1;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < KILLS; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t child = fork();
@@ -471,13 +477,13 @@ TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
             _exit(0);
         }
         close(fds[1]);
-        int wanted = std::uniform_int_distribution<int>(1, 40)(random);
+        int wanted = std::uniform_int_distribution<int>(0, 3)(random);
         int value = 0;
         for (int got = 0; got < wanted && read(fds[0], &value, sizeof value) == sizeof value; ++got) {
             lastAcked = value;
         }
-        // Land the kill anywhere inside the next flushes, not just after a report.
-        usleep(std::uniform_int_distribution<int>(0, 600)(random));
+        // Land the kill anywhere inside the next steps, not just after a report.
+        usleep(std::uniform_int_distribution<int>(0, 1500)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -487,15 +493,78 @@ TEST_F(KeyValueStoreTest, EveryReturnedFlushSurvivesAKill) {
         }
         close(fds[0]);
 
+        {
+            auto opened = KeyValueStore::open(_path);
+            ASSERT_TRUE(opened.store) << opened.message;
+            ASSERT_NE(opened.status, KeyValueStore::OpenStatus::RECOVERED) << opened.message;
+            int counter = opened.store->get("counter").value_or(-1).get<int>();
+            ASSERT_GE(counter, lastAcked) << "round " << round;
+            json log = opened.store->get("log").value_or(json::array());
+            ASSERT_EQ(static_cast<int>(log.size()), counter + 1) << "round " << round;
+            for (int i = 0; i <= counter; ++i) {
+                ASSERT_EQ(log[i].get<int>(), i) << "round " << round;
+            }
+        }
+        if (round % 50 == 49) {
+            ASSERT_EQ(integrityCheck(_path), "ok") << "round " << round;
+        }
+    }
+    EXPECT_GT(lastAcked, KILLS / 2) << "too few flushes returned between the kills";
+}
+
+// On a file system that fills up, a flush fails and keeps its changes pending; every flush that
+// returned is still there, the file stays sound, and once there is room again the retry succeeds.
+TEST_F(KeyValueStoreTest, AFullDiskLosesNoReturnedFlushAndTheRetrySucceeds) {
+    const fs::path small = _dir / "small";
+    fs::create_directories(small);
+    if (mount("tornevik-test", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0) {
+        int reason = errno;
+        fs::remove_all(_dir);
+        GTEST_SKIP() << "a small file system cannot be mounted here (" << std::strerror(reason)
+                     << "); the full-disk test needs to run as root where mount is allowed";
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    _path = (small / "tornevik.db").string();
+    // Room to give back once the disk is full.
+    const fs::path spare = small / "spare";
+    std::ofstream(spare, std::ios::binary) << std::string(256 << 10, 's');
+
+    int acked = -1;
+    {
         auto opened = KeyValueStore::open(_path);
         ASSERT_TRUE(opened.store) << opened.message;
-        ASSERT_EQ(opened.status, KeyValueStore::OpenStatus::OPENED) << opened.message;
-        int counter = opened.store->get("counter").value_or(-1).get<int>();
-        EXPECT_GE(counter, lastAcked) << "round " << round;
-        json log = opened.store->get("log").value_or(json::array());
-        ASSERT_EQ(static_cast<int>(log.size()), counter + 1);
-        EXPECT_EQ(log.back().get<int>(), counter);
+        auto& store = *opened.store;
+        bool full = false;
+        for (int i = 0; i < 1000 && !full; ++i) {
+            store.set("counter", i);
+            store.set("blob" + std::to_string(i), std::string(20000, 'a' + i % 26));
+            if (store.flush()) {
+                acked = i;
+            } else {
+                full = true;
+            }
+        }
+        ASSERT_TRUE(full) << "the file system never filled up";
+        EXPECT_FALSE(store.lastError().empty());
+        EXPECT_TRUE(store.hasPendingChanges());
+        EXPECT_EQ(store.get("counter"), std::optional<json>(acked + 1));  // memory keeps the change
+
+        fs::remove(spare);
+        ASSERT_TRUE(store.flush()) << store.lastError();
+        ++acked;
     }
+    auto opened = KeyValueStore::open(_path);
+    ASSERT_TRUE(opened.store) << opened.message;
+    EXPECT_EQ(opened.status, KeyValueStore::OpenStatus::OPENED);
+    EXPECT_EQ(opened.store->get("counter"), std::optional<json>(acked));
+    for (int i = 0; i <= acked; ++i) {
+        ASSERT_TRUE(opened.store->has("blob" + std::to_string(i))) << i;
+    }
+    opened.store.reset();
+    EXPECT_EQ(integrityCheck(_path), "ok");
 }
 
 }  // namespace
