@@ -121,19 +121,19 @@ bool date(const std::string& word, ScenarioLine& line) {
     return !(line.month == 2 && line.day == 29 && !leap);
 }
 
-// A JSON argument; false with `why` ("" for a missing one) when it is not one.
-bool json(const std::string& text, nlohmann::json& out, std::string& why) {
-    why.clear();
-    if (text.empty())
-        return false;
-    auto parsed = platform::BoundedJson::parse(text, why);
+// A JSON argument; false when it is not one, with the reason in `why` ("" for a missing one).
+bool json(const std::string& text, nlohmann::json& out, std::string* why = nullptr) {
+    std::string reason;
+    auto parsed = text.empty() ? std::nullopt : platform::BoundedJson::parse(text, reason);
+    if (why)
+        *why = reason;
     if (!parsed)
         return false;
     out = std::move(*parsed);
     return true;
 }
 
-// The reason a JSON argument was refused, for the line's error: " (it is nested ...)".
+// The reason a JSON argument was refused, for the line's error: " (the value is nested ...)".
 std::string because(const std::string& why) {
     return why.empty() ? "" : " (the value " + why + ")";
 }
@@ -210,7 +210,7 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
         line.kind = Kind::STORE;
         line.key = cursor.word();
         std::string why;
-        if (line.key.empty() || !json(cursor.rest(), line.json, why)) {
+        if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
             error = "store needs a KEY and a JSON value" + because(why);
             return false;
         }
@@ -306,7 +306,7 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
             }
             line.kind = Kind::SOCIAL_PROFILE;
             std::string why;
-            if (!json(rest, line.json, why)) {
+            if (!json(rest, line.json, &why)) {
                 error = "social profile needs a JSON value or fail" + because(why);
                 return false;
             }
@@ -346,7 +346,7 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
             line.kind = Kind::EXPECT_STORE;
             line.key = cursor.word();
             std::string why;
-            if (line.key.empty() || !json(cursor.rest(), line.json, why)) {
+            if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
                 error = "expect store needs a KEY and a JSON value" + because(why);
                 return false;
             }
