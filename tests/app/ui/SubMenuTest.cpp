@@ -306,7 +306,7 @@ TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
-    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, false},
+    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
                       SectionCase{"btnRutinas", true, false}, SectionCase{"btnEstadisticas", true, false},
                       SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
