@@ -307,7 +307,7 @@ TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
     ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
-                      SectionCase{"btnRutinas", true, false}, SectionCase{"btnEstadisticas", true, false},
+                      SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, false},
                       SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
