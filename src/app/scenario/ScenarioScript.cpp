@@ -12,6 +12,9 @@ namespace {
 
 using Kind = ScenarioLine::Kind;
 
+// Frames and object counts are small; a larger number is a typing error, not a test.
+constexpr double MAX_COUNT = 1e6;
+
 std::string trim(const std::string& text) {
     const char* blanks = " \t\r\n";
     std::size_t first = text.find_first_not_of(blanks);
@@ -356,7 +359,47 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
             line.kind = Kind::EXPECT_LOG;
             return cursor.quoted(line.text, error) && noMore();
         }
-        error = "expect needs state, text, visible, store or log";
+        if (what == "frame" || what == "count") {
+            line.kind = what == "frame" ? Kind::EXPECT_FRAME : Kind::EXPECT_COUNT;
+            if (!pathArgument())
+                return false;
+            double value = 0;
+            const double least = what == "frame" ? 1 : 0;
+            if (!number(cursor.word(), value) || value < least || value != std::floor(value) ||
+                value > MAX_COUNT) {
+                error = "expect " + what + " needs PATH and a whole number, " + std::to_string(int(least)) +
+                        " or more";
+                return false;
+            }
+            line.numbers = {value};
+            return noMore();
+        }
+        if (what == "x" || what == "y") {
+            line.kind = what == "x" ? Kind::EXPECT_X : Kind::EXPECT_Y;
+            if (!pathArgument())
+                return false;
+            double value = 0;
+            if (!number(cursor.word(), value)) {
+                error = "expect " + what + " needs PATH and a number";
+                return false;
+            }
+            line.numbers = {value};
+            return noMore();
+        }
+        if (what == "absent") {
+            line.kind = Kind::EXPECT_ABSENT;
+            return pathArgument() && noMore();
+        }
+        if (what == "posted") {
+            line.kind = Kind::EXPECT_POSTED;
+            line.key = cursor.word();
+            if (line.key != "facebook" && line.key != "twitter") {
+                error = "expect posted needs facebook or twitter, then a text in double quotes";
+                return false;
+            }
+            return cursor.quoted(line.text, error) && noMore();
+        }
+        error = "expect needs state, text, visible, store, log, frame, x, y, absent, count or posted";
         return false;
     }
     if (command == "screenshot") {

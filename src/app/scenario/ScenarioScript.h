@@ -32,6 +32,12 @@ struct ScenarioLine {
         EXPECT_VISIBLE,       // expect visible PATH true|false       path, flag
         EXPECT_STORE,         // expect store KEY JSON                key, json
         EXPECT_LOG,           // expect log "SUBSTRING"               text
+        EXPECT_FRAME,         // expect frame PATH N                  path, numbers[0]
+        EXPECT_X,             // expect x PATH N                      path, numbers[0]
+        EXPECT_Y,             // expect y PATH N                      path, numbers[0]
+        EXPECT_ABSENT,        // expect absent PATH                   path
+        EXPECT_COUNT,         // expect count PATH N                  path, numbers[0]
+        EXPECT_POSTED,        // expect posted facebook|twitter "TEXT"  key, text
         SCREENSHOT,           // screenshot NAME.png                  text
     };
 

@@ -159,6 +159,17 @@ std::string applySensor(Settings& settings, const std::string& value) {
     return "must be sdl, keyboard, inject or file:PATH";
 }
 
+std::string applyCounting(Settings& settings, const std::string& value) {
+    if (value == "rule") {
+        settings.counting = Settings::Counting::RULE;
+    } else if (value == "smoothed") {
+        settings.counting = Settings::Counting::SMOOTHED;
+    } else {
+        return "must be rule or smoothed";
+    }
+    return "";
+}
+
 std::string applyWindow(Settings& settings, const std::string& value) {
     std::size_t cross = value.find('x');
     std::string_view text(value);
@@ -219,6 +230,7 @@ const std::map<std::string, Apply>& appliers() {
         {"social", [](Settings& s, const std::string& v) { return applyExtension(s.social, v); }},
         {"push", [](Settings& s, const std::string& v) { return applyExtension(s.push, v); }},
         {"sensor", applySensor},
+        {"counting", applyCounting},
         {"window", applyWindow},
         {"debug", [](Settings& s, const std::string& v) { return applyBoolean(s.debug, v); }},
     };
@@ -320,13 +332,18 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"social", "--social", "the social-network extension: none or scripted", {}},
         {"push", "--push", "the push extension: none or scripted", {}},
         {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", {}},
+        {"counting",
+         "--counting",
+         "how tilts are counted: rule (two thresholds) or smoothed (the same behind a low-pass filter)",
+         {}},
         {"window", "--window", "the window size WIDTHxHEIGHT", {}},
     };
 
     CLI::App app("Tornevik: the training companion app.", args.empty() ? "tornevik" : args[0]);
     app.footer(
         "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
-        "pushSenderNumber, store, social, push, sensor, window (texts, as for the options above)\n"
+        "pushSenderNumber, store, social, push, sensor, counting, window (texts, as for the options\n"
+        "above)"
         "and debug (true or false). Read from --settings FILE, or else from\n" +
         defaultSettingsPath() +
         " when it exists. The command line overrides the file.\n"
@@ -343,6 +360,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"social", "none"},
         {"push", "none"},
         {"sensor", "keyboard"},
+        {"counting", "rule"},
         {"window", std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight)},
     };
     for (Override& entry : overrides) {

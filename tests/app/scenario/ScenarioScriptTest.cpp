@@ -55,6 +55,15 @@ TEST(ScenarioScriptTest, GoodLines) {
         {"expect store logros null", Kind::EXPECT_STORE, "", "", "logros"},
         {"expect log \"get user data\"", Kind::EXPECT_LOG, "", "get user data"},
         {"screenshot menu-2.png", Kind::SCREENSHOT, "", "menu-2.png"},
+        {"expect frame mcRutina 3", Kind::EXPECT_FRAME, "mcRutina", "", "", {3}},
+        {"expect x A_ScrollLogros -1260.5", Kind::EXPECT_X, "A_ScrollLogros", "", "", {-1260.5}},
+        {"expect y mcTipo/mcFondo 695", Kind::EXPECT_Y, "mcTipo/mcFondo", "", "", {695}},
+        {"expect absent btnFb", Kind::EXPECT_ABSENT, "btnFb"},
+        {"expect count A_PuntoRef 7", Kind::EXPECT_COUNT, "A_PuntoRef", "", "", {7}},
+        {"expect count A_PuntoRef 0", Kind::EXPECT_COUNT, "A_PuntoRef", "", "", {0}},
+        {"expect posted facebook \"He desbloqueado\"", Kind::EXPECT_POSTED, "", "He desbloqueado",
+         "facebook"},
+        {"expect posted twitter \"\"", Kind::EXPECT_POSTED, "", "", "twitter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -138,6 +147,20 @@ TEST(ScenarioScriptTest, BadLines) {
         "screenshot ../menu.png",
         "screenshot a/menu.png",
         "screenshot .png",
+        "expect frame mcRutina",
+        "expect frame mcRutina 0",
+        "expect frame mcRutina 2.5",
+        "expect frame mcRutina 1e300",
+        "expect x mcList",
+        "expect x mcList left",
+        "expect y mcList 1 2",
+        "expect absent",
+        "expect absent a b",
+        "expect count A_PuntoRef",
+        "expect count A_PuntoRef -1",
+        "expect posted",
+        "expect posted instagram \"hola\"",
+        "expect posted twitter hola",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);

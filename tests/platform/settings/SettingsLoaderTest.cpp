@@ -48,6 +48,7 @@ TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
     EXPECT_EQ(s.windowWidth, 360);
     EXPECT_EQ(s.windowHeight, 640);
     EXPECT_EQ(s.social, Settings::Extension::NONE);
+    EXPECT_EQ(s.counting, Settings::Counting::RULE);
     EXPECT_EQ(s.command, Settings::Command::RUN);
     EXPECT_TRUE(s.settingsFile.empty());
     EXPECT_FALSE(s.debug);
@@ -73,6 +74,8 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "scripted",
                          "--sensor",
                          "file:/r.csv",
+                         "--counting",
+                         "smoothed",
                          "--window",
                          "720x1280",
                          "--debug",
@@ -99,6 +102,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.push, Settings::Extension::SCRIPTED);
     EXPECT_EQ(s.sensor, Settings::SensorSource::FILE);
     EXPECT_EQ(s.sensorFile, "/r.csv");
+    EXPECT_EQ(s.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
     EXPECT_TRUE(s.debug);
@@ -138,6 +142,7 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--push", "onesignal"}, "--push"},
         {{"--sensor", "gyro"}, "--sensor"},
         {{"--sensor", "file:"}, "--sensor"},
+        {{"--counting", "filtered"}, "--counting"},
         {{"--window", "360"}, "--window"},
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
@@ -161,7 +166,7 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
 TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
         "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject",
-        "store": "/tmp/from-file.db"})");
+        "store": "/tmp/from-file.db", "counting": "smoothed"})");
     auto result = parse({"--settings", file, "--server", "http://cli.example", "--no-debug"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
     EXPECT_EQ(result.settings.server, "http://cli.example");
@@ -169,6 +174,7 @@ TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
     EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
+    EXPECT_EQ(result.settings.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(result.settings.settingsFile, file);
     EXPECT_EQ(result.settings.storePath, "/tmp/from-file.db");
     EXPECT_FALSE(result.settings.storeOnCommandLine);
@@ -190,6 +196,7 @@ TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
         {R"({"debug": "yes"})", "\"debug\""},
         {R"({"window": [360, 640]})", "\"window\""},
         {R"({"pushSenderNumber": "12"})", "\"pushSenderNumber\""},
+        {R"({"counting": "RULE"})", "\"counting\""},
         {R"({"server": "http://x",})", "is not a JSON object"},
         {R"(["server"])", "is not a JSON object"},
         {"{\"server\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
@@ -235,7 +242,8 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
          {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
           std::string("--headless"), std::string("export"), std::string("pushSenderNumber"), defaults.server,
           defaults.graph, defaults.facebookAppId, defaults.pushAppId, defaults.pushSenderNumber,
-          std::string("360x640"), std::string("keyboard"), std::string("tornevik.db")}) {
+          std::string("360x640"), std::string("keyboard"), std::string("tornevik.db"),
+          std::string("--counting"), std::string("smoothed")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }
