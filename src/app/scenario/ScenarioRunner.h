@@ -9,6 +9,7 @@
 
 class Main;
 namespace platform {
+class BitmapData;
 class DisplayObject;
 class HeadlessBackend;
 class InjectedAccelerometer;
@@ -31,6 +32,9 @@ public:
     static constexpr int BAD_SCRIPT = 2;
     // How long "settle" waits in real time for transfers to finish.
     static constexpr std::int64_t SETTLE_LIMIT_MS = 10000;
+    // The file in the shots folder that receives the picture of the last tweet ("expect posted
+    // twitter" writes it when a shots folder is given).
+    static constexpr const char* TWITTER_IMAGE = "posted-twitter.png";
 
     explicit ScenarioRunner(platform::Settings settings);
     ~ScenarioRunner();
@@ -65,7 +69,15 @@ private:
     std::string expectVisible(const ScenarioLine& line);
     std::string expectStore(const ScenarioLine& line);
     std::string expectLog(const std::string& text);
+    std::string expectFrame(const ScenarioLine& line);
+    std::string expectPosition(const ScenarioLine& line);
+    std::string expectAbsent(const ScenarioLine& line);
+    std::string expectCount(const ScenarioLine& line);
+    std::string expectPosted(const ScenarioLine& line);
     std::string screenshot(const std::string& name);
+    // Writes the picture of a tweet posted since the last line into the shots folder, when one is
+    // given.
+    std::string saveTwitterImage();
     std::shared_ptr<platform::DisplayObject> find(const std::string& path, bool visibleOnly);
     void tick();
 
@@ -80,4 +92,5 @@ private:
     std::shared_ptr<platform::InjectedAccelerometer> _accelerometer;
     std::unique_ptr<platform::KeyValueStore> _store;
     std::shared_ptr<Main> _main;
+    std::shared_ptr<platform::BitmapData> _savedTwitterImage;
 };

@@ -2,6 +2,7 @@
 
 #include "app/states/StateMenu.h"
 #include "app/states/StateMenuEntrenar.h"
+#include "app/states/StateTipoRutinas.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 
@@ -10,6 +11,8 @@ std::optional<Q3VX_StateClass> SectionScreens::stateFor(const std::string& id) {
         return Q3VX_StateClass::of<StateMenu>();
     if (id == "entrenar")
         return Q3VX_StateClass::of<StateMenuEntrenar>();
+    if (id == "rutinas")
+        return Q3VX_StateClass::of<StateTipoRutinas>();
     return std::nullopt;
 }
 

@@ -40,9 +40,10 @@ struct Settings {
 
     // Command-line only.
     bool headless = false;
-    std::string shotsDir;      // where screenshots go; "" for none
-    std::string scriptFile;    // a scenario script to run; "" for none
-    std::string settingsFile;  // the settings file that was read; "" when none was
+    std::string shotsDir;             // where screenshots go; "" for none
+    std::string scriptFile;           // a scenario script to run; "" for none
+    std::string settingsFile;         // the settings file that was read; "" when none was
+    bool storeOnCommandLine = false;  // storePath came from --store, not from the settings file
     Command command = Command::RUN;
     std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)
     std::string exportJsonFile;  // export: write one JSON file ("" for not)

@@ -3,14 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/io/BoundedFile.h"
+#include "platform/io/BoundedJson.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 namespace platform {
@@ -243,18 +244,26 @@ SettingsLoader::Result failure(const std::string& message) {
     return result;
 }
 
+// A setting longer than any address, id or path it can hold is a mistake, and is not echoed back.
+std::string tooLong(const std::string& value) {
+    if (value.size() <= SettingsLoader::MAX_SETTING_BYTES) {
+        return "";
+    }
+    return "is longer than " + std::to_string(SettingsLoader::MAX_SETTING_BYTES) + " bytes";
+}
+
 // Applies the settings file; returns "" or the one error.
 std::string applyFile(Settings& settings, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "the settings file " + path + " cannot be read";
+    std::string text, error;
+    if (!BoundedFile::read(path, SettingsLoader::MAX_FILE_BYTES, text, error)) {
+        return "the settings file " + error;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json document = json::parse(text.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        return "the settings file " + path + " is not a JSON object of settings";
+    std::optional<json> parsed = BoundedJson::parse(text, error);
+    if (!parsed || !parsed->is_object()) {
+        return "the settings file " + path + " is not a JSON object of settings" +
+               (parsed ? "" : " (it " + error + ")");
     }
+    const json& document = *parsed;
     for (const auto& [key, value] : document.items()) {
         auto applier = appliers().find(key);
         std::string where = "setting \"" + key + "\" in " + path;
@@ -271,6 +280,9 @@ std::string applyFile(Settings& settings, const std::string& path) {
             textValue = value.get<std::string>();
         } else {
             return where + " must be a text";
+        }
+        if (!tooLong(textValue).empty()) {
+            return where + " " + tooLong(textValue);
         }
         std::string problem = applier->second(settings, textValue);
         if (!problem.empty()) {
@@ -411,7 +423,11 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         if (app.count(entry.option) == 0) {
             continue;
         }
-        std::string problem = appliers().at(entry.key)(settings, entry.value);
+        std::string problem = tooLong(entry.value);
+        if (!problem.empty()) {
+            return failure(std::string("option ") + entry.option + " " + problem);
+        }
+        problem = appliers().at(entry.key)(settings, entry.value);
         if (!problem.empty()) {
             return failure(std::string("option ") + entry.option + " " + problem + " (it is \"" +
                            entry.value + "\")");
@@ -421,6 +437,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         settings.debug = debugFlag;
     }
     settings.headless = headless;
+    settings.storeOnCommandLine = app.count("--store") > 0;
     if (app.count("--shots") > 0 && shotsDir.empty()) {
         return failure("option --shots must name a folder");
     }

@@ -15,4 +15,5 @@ endfunction()
 
 expect_run(${DIR}/failing.scn 1 "line 4: expect state StateMenu\n .*StateIntro")
 expect_run(${DIR}/unparsable.scn 2 "wait")
+expect_run(${DIR}/out-of-range.scn 2 "line 2: wait 1e300")
 expect_run(${DIR}/no-such-script.scn 2 "no-such-script.scn")
