@@ -343,7 +343,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     app.footer(
         "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
         "pushSenderNumber, store, social, push, sensor, counting, window (texts, as for the options\n"
-        "above)"
+        "above) "
         "and debug (true or false). Read from --settings FILE, or else from\n" +
         defaultSettingsPath() +
         " when it exists. The command line overrides the file.\n"

@@ -73,7 +73,8 @@ TEST(AccelerometerRecordingTest, AFileThatCannotBeReadOrIsNoPlainFileIsAnError) 
 TEST(AccelerometerRecordingTest, SampleRecordingsParse) {
     const char* source = std::getenv("TORNEVIK_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    for (const char* name : {"ten-repetitions.txt", "three-quick-repetitions.txt"}) {
+    for (const char* name :
+         {"ten-repetitions.txt", "three-quick-repetitions.txt", "twelve-noisy-repetitions.txt"}) {
         AccelerometerRecording recording;
         EXPECT_TRUE(recording.load(std::string(source) + "/assets/recordings/" + name)) << recording.error();
         EXPECT_FALSE(recording.empty()) << name;
