@@ -1,12 +1,18 @@
 #include "app/ui/SectionScreens.h"
 
+#include "app/states/StateIntroPlanes.h"
 #include "app/states/StateMenu.h"
+#include "app/states/StateMenuEstadisticas.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 
 std::optional<Q3VX_StateClass> SectionScreens::stateFor(const std::string& id) {
     if (id == "logo")
         return Q3VX_StateClass::of<StateMenu>();
+    if (id == "estadisticas")
+        return Q3VX_StateClass::of<StateMenuEstadisticas>();
+    if (id == "planes")
+        return Q3VX_StateClass::of<StateIntroPlanes>();
     return std::nullopt;
 }
 
