@@ -69,7 +69,8 @@ protected:
     static void expectPlotted(const StateEstadistica& chart, const std::vector<double>& shares) {
         const auto& bars = chart.bars();
         ASSERT_TRUE(bars);
-        EXPECT_EQ(bars->parent(), chart.artwork().get());
+        // On top of the artwork, at the chart frame's origin.
+        EXPECT_EQ(chart.artwork()->getChildAt(chart.artwork()->numChildren() - 1), bars);
         EXPECT_EQ(bars->x(), frame(chart)->x());
         EXPECT_EQ(bars->y(), frame(chart)->y());
         ASSERT_EQ(bars->numChildren(), static_cast<int>(shares.size()));
