@@ -361,8 +361,8 @@ TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
     ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
-                      SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, false},
-                      SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
+                      SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, true},
+                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, false}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----
