@@ -1,5 +1,6 @@
 #include "app/ui/SectionScreens.h"
 
+#include "app/states/StateListadoLogros.h"
 #include "app/states/StateMenu.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
@@ -7,6 +8,8 @@
 std::optional<Q3VX_StateClass> SectionScreens::stateFor(const std::string& id) {
     if (id == "logo")
         return Q3VX_StateClass::of<StateMenu>();
+    if (id == "logros")
+        return Q3VX_StateClass::of<StateListadoLogros>();
     return std::nullopt;
 }
 

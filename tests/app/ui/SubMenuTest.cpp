@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
     ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, false},
                       SectionCase{"btnRutinas", true, false}, SectionCase{"btnEstadisticas", true, false},
-                      SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
+                      SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, true}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----
