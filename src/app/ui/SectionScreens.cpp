@@ -1,6 +1,7 @@
 #include "app/ui/SectionScreens.h"
 
 #include "app/states/StateIntroPlanes.h"
+#include "app/states/StateListadoLogros.h"
 #include "app/states/StateMenu.h"
 #include "app/states/StateMenuEntrenar.h"
 #include "app/states/StateMenuEstadisticas.h"
@@ -19,6 +20,8 @@ std::optional<Q3VX_StateClass> SectionScreens::stateFor(const std::string& id) {
         return Q3VX_StateClass::of<StateMenuEstadisticas>();
     if (id == "planes")
         return Q3VX_StateClass::of<StateIntroPlanes>();
+    if (id == "logros")
+        return Q3VX_StateClass::of<StateListadoLogros>();
     return std::nullopt;
 }
 
