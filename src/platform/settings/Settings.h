@@ -10,7 +10,7 @@ namespace platform {
 struct Settings {
     enum class Extension { NONE, SCRIPTED };
     enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
-    enum class Command { RUN, EXPORT };
+    enum class Command { RUN, EXPORT, IMPORT };
 
     // Placeholder texts that mean "not configured": the push service is then not started.
     static constexpr const char* PUSH_APP_ID_PLACEHOLDER = "put your id here";
@@ -42,6 +42,8 @@ struct Settings {
     Command command = Command::RUN;
     std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)
     std::string exportJsonFile;  // export: write one JSON file ("" for not)
+    std::string importJsonFile;  // import: the file written by export --json
+    bool importReplace = false;  // import: replace what a store already holds
 };
 
 }  // namespace platform

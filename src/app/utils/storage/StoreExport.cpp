@@ -205,6 +205,7 @@ StoreExport::Result StoreExport::exportJson(const std::string& storePath, const 
     for (const auto& [key, value] : *values) {
         whole[key] = value;
     }
+    whole[FORMAT_KEY] = FORMAT_VERSION;
     std::error_code fsError;
     auto parent = std::filesystem::path(file).parent_path();
     if (!parent.empty()) {

@@ -12,7 +12,8 @@
 //              DIR/controlPeso.csv (peso,fecha,msFecha): a header row, then one record a line in
 //              stored order, values as stored; fields holding a comma, a quote or a line break are
 //              quoted, with quotes doubled (RFC 4180); lines end with CRLF.
-//   exportJson writes one JSON object with every key of the store and its value.
+//   exportJson writes one JSON object with every key of the store and its value, and the
+//              member FORMAT_KEY with the format's version (see docs/store.md).
 //
 // The store file is opened read-only and never changed (no write, no checkpoint of its log). A
 // missing file, a file that is not a Tornevik store, or a store held by a running app gives a
@@ -27,6 +28,9 @@ public:
 
     static constexpr const char* SERIES_FILE = "controlSeries.csv";
     static constexpr const char* PESO_FILE = "controlPeso.csv";
+    // The JSON export's version member; exports made before it existed lack it.
+    static constexpr const char* FORMAT_KEY = "tornevikExport";
+    static constexpr int FORMAT_VERSION = 1;
 
     static Result exportCsv(const std::string& storePath, const std::string& directory);
     static Result exportJson(const std::string& storePath, const std::string& file);
