@@ -8,6 +8,7 @@ packages=(
     libcurl4-openssl-dev libpugixml-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xdotool xauth python3
+    desktop-file-utils appstream lintian
 )
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 // The tornevik program: the app in a window (or headless without a display), a scenario script
-// run headless, or an export of the stored user data.
+// run headless, or an export of the stored user data or its import back.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "app/core/AppLauncher.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/utils/storage/StoreExport.h"
+#include "app/utils/storage/StoreImport.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/storage/KeyValueStore.h"
@@ -59,6 +60,14 @@ int runExport(const platform::Settings& settings) {
     return status;
 }
 
+// Puts the data of a JSON export into the store, all of it or nothing.
+int runImport(const platform::Settings& settings) {
+    StoreImport::Result result = StoreImport::importJson(
+        settings.importJsonFile, AppLauncher::storePath(settings), settings.importReplace);
+    std::fprintf(result.exitCode() == 0 ? stdout : stderr, "tornevik: %s\n", result.message.c_str());
+    return result.exitCode();
+}
+
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.
 int runHeadless(const platform::Settings& settings) {
     platform::HeadlessBackend backend;
@@ -103,13 +112,14 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 int main(int argc, char** argv) {
     platform::SettingsLoader::Result parsed = platform::SettingsLoader::parse(argc, argv);
     if (parsed.status != platform::SettingsLoader::Status::OK) {
-        std::fprintf(parsed.status == platform::SettingsLoader::Status::HELP ? stdout : stderr, "%s\n",
-                     parsed.message.c_str());
+        std::fprintf(parsed.exitCode() == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode();
     }
     const platform::Settings& settings = parsed.settings;
     if (settings.command == platform::Settings::Command::EXPORT)
         return runExport(settings);
+    if (settings.command == platform::Settings::Command::IMPORT)
+        return runImport(settings);
     if (!settings.scriptFile.empty()) {
         ScenarioRunner runner(settings);
         return runner.runFile(settings.scriptFile);

@@ -10,7 +10,7 @@ namespace platform {
 struct Settings {
     enum class Extension { NONE, SCRIPTED };
     enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
-    enum class Command { RUN, EXPORT };
+    enum class Command { RUN, EXPORT, IMPORT };
     // How accelerometer readings become repetitions: the bare two-threshold rule, or the same
     // thresholds behind a low-pass filter that shrugs off sensor noise, tremor and spikes.
     enum class Counting { RULE, SMOOTHED };
@@ -47,6 +47,8 @@ struct Settings {
     Command command = Command::RUN;
     std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)
     std::string exportJsonFile;  // export: write one JSON file ("" for not)
+    std::string importJsonFile;  // import: the file written by export --json
+    bool importReplace = false;  // import: replace what a store already holds
 };
 
 }  // namespace platform

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/settings/AppVersion.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -340,6 +342,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     };
 
     CLI::App app("Tornevik: the training companion app.", args.empty() ? "tornevik" : args[0]);
+    app.set_version_flag("--version", std::string("tornevik ") + AppVersion::TEXT,
+                         "print the version and end");
     app.footer(
         "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
         "pushSenderNumber, store, social, push, sensor, counting, window (texts, as for the options\n"
@@ -383,6 +387,15 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     std::string jsonFile;
     CLI::Option* csvOption = exportCommand->add_option("--csv", csvDir, "write CSV files into this folder");
     CLI::Option* jsonOption = exportCommand->add_option("--json", jsonFile, "write one JSON file");
+    CLI::App* importCommand =
+        app.add_subcommand("import", "put the data of a JSON export back into the store and end");
+    importCommand->fallthrough();
+    std::string importFile;
+    CLI::Option* importOption =
+        importCommand->add_option("--json", importFile, "the file written by export --json");
+    bool importReplace = false;
+    importCommand->add_flag("--replace", importReplace, "replace the data of a store that holds some");
+    app.require_subcommand(0, 1);
 
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
@@ -393,10 +406,16 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     }
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForVersion& version) {
+        Result shown;
+        shown.status = Status::VERSION;
+        shown.message = version.what();
+        return shown;
     } catch (const CLI::CallForHelp&) {
+        // The subcommands' options too, so that one --help names every option.
         Result help;
         help.status = Status::HELP;
-        help.message = app.help();
+        help.message = app.help("", CLI::AppFormatMode::All);
         return help;
     } catch (const CLI::CallForAllHelp&) {
         Result help;
@@ -456,6 +475,14 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         settings.command = Settings::Command::EXPORT;
         settings.exportCsvDir = csvDir;
         settings.exportJsonFile = jsonFile;
+    }
+    if (importCommand->parsed()) {
+        if (importOption->count() == 0 || importFile.empty()) {
+            return failure("import needs --json FILE, a file written by export --json");
+        }
+        settings.command = Settings::Command::IMPORT;
+        settings.importJsonFile = importFile;
+        settings.importReplace = importReplace;
     }
     result.status = Status::OK;
     return result;

@@ -18,11 +18,12 @@ namespace platform {
 //
 // Nothing is touched while reading: a bad setting (an unknown key, a value of the wrong form or
 // longer than MAX_SETTING_BYTES, a file that cannot be read or parsed, one that is not a regular
-// file or is larger than MAX_FILE_BYTES, JSON nested too deeply, an unknown option) gives one message naming
-// it and exit code 2; `--help` gives the help text and exit code 0.
+// file or is larger than MAX_FILE_BYTES, JSON nested too deeply, an unknown option) gives one
+// message naming it and exit code 2; `--help` gives the help text and `--version` the version
+// line, with exit code 0.
 class SettingsLoader {
 public:
-    enum class Status { OK, HELP, ERROR };
+    enum class Status { OK, HELP, VERSION, ERROR };
 
     // Bounds on what is read: a settings file larger than this is refused unread, and so is a
     // setting's text longer than any address, id or path it can hold.
@@ -32,8 +33,9 @@ public:
     struct Result {
         Status status = Status::ERROR;
         Settings settings;    // valid when status is OK
-        std::string message;  // the help text, or the error
-        // What a program should exit with when status is not OK: 0 for help, 2 for an error.
+        std::string message;  // the help text, the version line, or the error
+        // What a program should exit with when status is not OK: 0 for help and the version, 2
+        // for an error.
         int exitCode() const { return status == Status::ERROR ? 2 : 0; }
     };
 

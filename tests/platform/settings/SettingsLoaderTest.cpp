@@ -1,5 +1,7 @@
 #include "platform/settings/SettingsLoader.h"
 
+#include "platform/settings/AppVersion.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -153,6 +155,8 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--settings", "/no/such/settings.json"}, "/no/such/settings.json"},
         {{"--colour", "red"}, "--colour"},
         {{"export"}, "export"},
+        {{"import"}, "import needs --json"},
+        {{"import", "--json", "a.json", "export", "--json", "b.json"}, "--json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -232,6 +236,24 @@ TEST_F(SettingsLoaderTest, ASettingsFileMustBeAPlainFileOfSaneSize) {
     }
 }
 
+TEST_F(SettingsLoaderTest, ImportTakesTheFileAndWhetherToReplace) {
+    auto plain = parse({"import", "--json", "/tmp/backup.json", "--store", "/tmp/x.db"});
+    ASSERT_EQ(plain.status, SettingsLoader::Status::OK) << plain.message;
+    EXPECT_EQ(plain.settings.command, Settings::Command::IMPORT);
+    EXPECT_EQ(plain.settings.importJsonFile, "/tmp/backup.json");
+    EXPECT_EQ(plain.settings.storePath, "/tmp/x.db");
+    EXPECT_FALSE(plain.settings.importReplace);
+    EXPECT_TRUE(parse({"import", "--replace", "--json", "b.json"}).settings.importReplace);
+}
+
+TEST_F(SettingsLoaderTest, VersionPrintsTheProjectVersionWithExitCodeZero) {
+    auto result = parse({"--version"});
+    EXPECT_EQ(result.status, SettingsLoader::Status::VERSION);
+    EXPECT_EQ(result.exitCode(), 0);
+    EXPECT_EQ(result.message, std::string("tornevik ") + platform::AppVersion::TEXT);
+    EXPECT_NE(std::string(platform::AppVersion::TEXT).find('.'), std::string::npos);
+}
+
 TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     auto result = parse({"--help"});
     EXPECT_EQ(result.status, SettingsLoader::Status::HELP);
@@ -240,10 +262,11 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     const Settings defaults;
     for (const std::string& part :
          {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
-          std::string("--headless"), std::string("export"), std::string("pushSenderNumber"), defaults.server,
-          defaults.graph, defaults.facebookAppId, defaults.pushAppId, defaults.pushSenderNumber,
-          std::string("360x640"), std::string("keyboard"), std::string("tornevik.db"),
-          std::string("--counting"), std::string("smoothed")}) {
+          std::string("--headless"), std::string("export"), std::string("--csv"), std::string("import"),
+          std::string("--replace"), std::string("--version"), std::string("pushSenderNumber"),
+          defaults.server, defaults.graph, defaults.facebookAppId, defaults.pushAppId,
+          defaults.pushSenderNumber, std::string("360x640"), std::string("keyboard"),
+          std::string("tornevik.db"), std::string("--counting"), std::string("smoothed")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }

@@ -263,6 +263,7 @@ StoreExport::Result StoreExport::exportJson(const std::string& storePath, const 
     for (const auto& [key, value] : *values) {
         whole[key] = value;
     }
+    whole[FORMAT_KEY] = FORMAT_VERSION;
     const bool toFile = file != STANDARD_OUTPUT;
     result.message = toFile ? unfitTarget(file) : "";
     if (!result.message.empty()) {

@@ -12,7 +12,8 @@
 //              DIR/controlPeso.csv (peso,fecha,msFecha): a header row, then one record a line in
 //              stored order, values as stored; fields holding a comma, a quote or a line break are
 //              quoted, with quotes doubled (RFC 4180); lines end with CRLF.
-//   exportJson writes one JSON object with every key of the store and its value, to a file or,
+//   exportJson writes one JSON object with every key of the store and its value, and the
+//              member FORMAT_KEY with the format's version (see docs/store.md), to a file or,
 //              for "-", to standard output.
 //
 // Files are written whole or not at all, readable and writable by their owner only (mode 0600,
@@ -36,6 +37,9 @@ public:
 
     static constexpr const char* SERIES_FILE = "controlSeries.csv";
     static constexpr const char* PESO_FILE = "controlPeso.csv";
+    // The JSON export's version member; exports made before it existed lack it.
+    static constexpr const char* FORMAT_KEY = "tornevikExport";
+    static constexpr int FORMAT_VERSION = 1;
 
     static Result exportCsv(const std::string& storePath, const std::string& directory);
     static Result exportJson(const std::string& storePath, const std::string& file);

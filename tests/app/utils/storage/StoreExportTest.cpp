@@ -79,7 +79,8 @@ TEST_F(StoreExportTest, JsonHoldsEveryKeyAsStored) {
     EXPECT_EQ(whole["basicData"]["email"], "ana@example.com");
     EXPECT_EQ(whole["pesoActual"], 80.5);
     EXPECT_EQ(whole["logros"], json(std::vector<bool>(10, false)));
-    EXPECT_EQ(whole.size(), 5u);  // the four written keys and the flags of the first run
+    EXPECT_EQ(whole["tornevikExport"], 1);
+    EXPECT_EQ(whole.size(), 6u);  // the four written keys, the flags of the first run, the version
     EXPECT_EQ(storeFiles(_temp.dir()), before);
 }
 
