@@ -9,10 +9,12 @@
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
+#include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include "platform/backend/SdlWindowBackend.h"
@@ -91,19 +93,41 @@ int runHeadless(const platform::Settings& settings) {
     return status;
 }
 
+// In a window, sized as the settings ask or else as it was last closed; its size is kept for the
+// next start.
 int runWindow(const platform::Settings& settings, bool& ran) {
     ran = false;
     platform::SdlWindowBackend::Options options;
     options.width = settings.windowWidth;
     options.height = settings.windowHeight;
+    platform::WindowMemory memory;
+    if (!settings.windowChosen) {
+        if (auto remembered = memory.load()) {
+            options.width = remembered->width;
+            options.height = remembered->height;
+        }
+    }
     options.videoDriver = videoDriver();
+    options.renderer = settings.renderer;
+    options.scaling = settings.scaling;
     auto backend = platform::SdlWindowBackend::create(options);
     if (!backend)
         return 0;
     ran = true;
+    if (auto icon = AppIcon::image())
+        backend->setIcon(*icon);
+    // A program that starts this one (the start-up benchmark) learns when the app is on screen.
+    if (hasEnv("TORNEVIK_REPORT_FIRST_FRAME")) {
+        backend->setFirstFrameListener([] {
+            std::printf("first frame\n");
+            std::fflush(stdout);
+        });
+    }
     auto main = AppLauncher::boot(backend->root());
     int status = backend->run();
     backend->root().removeChild(main.get());
+    platform::WindowFit::Size size = backend->restoredSize();
+    memory.save({size.width, size.height});
     return status;
 }
 

@@ -14,6 +14,13 @@ struct Settings {
     // How accelerometer readings become repetitions: the bare two-threshold rule, or the same
     // thresholds behind a low-pass filter that shrugs off sensor noise, tremor and spikes.
     enum class Counting { RULE, SMOOTHED };
+    // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
+    enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
+    // How the design area fills the window: stretched on each axis, or whole in its proportions
+    // with black bars.
+    enum class Scaling { STRETCH, LETTERBOX };
+
+    static constexpr int MAX_WINDOW_SIDE = 16384;
 
     // Placeholder texts that mean "not configured": the push service is then not started.
     static constexpr const char* PUSH_APP_ID_PLACEHOLDER = "put your id here";
@@ -36,6 +43,9 @@ struct Settings {
     Counting counting = Counting::RULE;
     int windowWidth = 360;
     int windowHeight = 640;
+    bool windowChosen = false;  // the size came from the settings file or the command line
+    Renderer renderer = Renderer::AUTO;
+    Scaling scaling = Scaling::STRETCH;
     bool debug = false;
 
     // Command-line only.

@@ -181,11 +181,24 @@ std::string applyWindow(Settings& settings, const std::string& value) {
     }
     int width = std::stoi(value.substr(0, cross));
     int height = std::stoi(value.substr(cross + 1));
-    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
-        return "must have a width and height from 1 to 16384";
+    if (width < 1 || height < 1 || width > Settings::MAX_WINDOW_SIDE || height > Settings::MAX_WINDOW_SIDE) {
+        return "must have a width and height from 1 to " + std::to_string(Settings::MAX_WINDOW_SIDE);
     }
     settings.windowWidth = width;
     settings.windowHeight = height;
+    settings.windowChosen = true;
+    return "";
+}
+
+// One of a few names, each standing for a value.
+template <class T>
+std::string applyChoice(T& target, const std::string& value, const std::map<std::string, T>& named,
+                        const char* problem) {
+    auto found = named.find(value);
+    if (found == named.end()) {
+        return problem;
+    }
+    target = found->second;
     return "";
 }
 
@@ -234,6 +247,21 @@ const std::map<std::string, Apply>& appliers() {
         {"sensor", applySensor},
         {"counting", applyCounting},
         {"window", applyWindow},
+        {"renderer",
+         [](Settings& s, const std::string& v) {
+             return applyChoice(s.renderer, v,
+                                {{"auto", Settings::Renderer::AUTO},
+                                 {"software", Settings::Renderer::SOFTWARE},
+                                 {"accelerated", Settings::Renderer::ACCELERATED}},
+                                "must be auto, software or accelerated");
+         }},
+        {"scaling",
+         [](Settings& s, const std::string& v) {
+             return applyChoice(
+                 s.scaling, v,
+                 {{"stretch", Settings::Scaling::STRETCH}, {"letterbox", Settings::Scaling::LETTERBOX}},
+                 "must be stretch or letterbox");
+         }},
         {"debug", [](Settings& s, const std::string& v) { return applyBoolean(s.debug, v); }},
     };
     return APPLIERS;
@@ -338,7 +366,16 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
          "--counting",
          "how tilts are counted: rule (two thresholds) or smoothed (the same behind a low-pass filter)",
          {}},
-        {"window", "--window", "the window size WIDTHxHEIGHT", {}},
+        {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)", {}},
+        {"renderer",
+         "--renderer",
+         "how the window is drawn: auto (without a GPU where OpenGL would draw in software), software or "
+         "accelerated",
+         {}},
+        {"scaling",
+         "--scaling",
+         "how the design area fills the window: stretch or letterbox (proportions kept)",
+         {}},
     };
 
     CLI::App app("Tornevik: the training companion app.", args.empty() ? "tornevik" : args[0]);
@@ -346,9 +383,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
                          "print the version and end");
     app.footer(
         "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
-        "pushSenderNumber, store, social, push, sensor, counting, window (texts, as for the options\n"
-        "above) "
-        "and debug (true or false). Read from --settings FILE, or else from\n" +
+        "pushSenderNumber, store, social, push, sensor, counting, window, renderer, scaling (texts, as\n"
+        "for the options above) and debug (true or false). Read from --settings FILE, or else from\n" +
         defaultSettingsPath() +
         " when it exists. The command line overrides the file.\n"
         "A bad setting is named in one message and the program ends with exit code 2.");
@@ -366,6 +402,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"sensor", "keyboard"},
         {"counting", "rule"},
         {"window", std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight)},
+        {"renderer", "auto"},
+        {"scaling", "stretch"},
     };
     for (Override& entry : overrides) {
         app.add_option(entry.option, entry.value, entry.description)->default_str(defaultTexts.at(entry.key));

@@ -13,7 +13,8 @@ namespace platform {
 //
 // The settings file is JSON, one object whose keys are those listed by `--help` ("server",
 // "graph", "facebookAppId", "pushAppId", "pushSenderNumber", "store", "social", "push",
-// "sensor", "counting", "window", "debug"). It is the file given with `--settings FILE`, or else
+// "sensor", "counting", "window", "renderer", "scaling", "debug"). It is the file given with
+// `--settings FILE`, or else
 // $XDG_CONFIG_HOME/tornevik/settings.json (~/.config/tornevik/settings.json) when that exists.
 //
 // Nothing is touched while reading: a bad setting (an unknown key, a value of the wrong form or

@@ -49,6 +49,9 @@ TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
     EXPECT_EQ(s.pushSenderNumber, "put your project number here");
     EXPECT_EQ(s.windowWidth, 360);
     EXPECT_EQ(s.windowHeight, 640);
+    EXPECT_FALSE(s.windowChosen);
+    EXPECT_EQ(s.renderer, Settings::Renderer::AUTO);
+    EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
     EXPECT_EQ(s.social, Settings::Extension::NONE);
     EXPECT_EQ(s.counting, Settings::Counting::RULE);
     EXPECT_EQ(s.command, Settings::Command::RUN);
@@ -80,6 +83,10 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "smoothed",
                          "--window",
                          "720x1280",
+                         "--renderer",
+                         "software",
+                         "--scaling",
+                         "letterbox",
                          "--debug",
                          "--headless",
                          "--shots",
@@ -107,6 +114,9 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
+    EXPECT_TRUE(s.windowChosen);
+    EXPECT_EQ(s.renderer, Settings::Renderer::SOFTWARE);
+    EXPECT_EQ(s.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
@@ -149,6 +159,9 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
         {{"--window", "99999x640"}, "--window"},
+        {{"--renderer", "opengl"}, "--renderer"},
+        {{"--renderer", ""}, "--renderer"},
+        {{"--scaling", "fit"}, "--scaling"},
         {{"--store", ""}, "--store"},
         {{"--store", std::string(5000, 'a')}, "longer than 4096 bytes"},
         {{"--script", "/no/such/flow.txt"}, "--script"},
@@ -170,11 +183,15 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
 TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
         "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject",
-        "store": "/tmp/from-file.db", "counting": "smoothed"})");
-    auto result = parse({"--settings", file, "--server", "http://cli.example", "--no-debug"});
+        "store": "/tmp/from-file.db", "counting": "smoothed", "renderer": "accelerated", "scaling": "letterbox"})");
+    auto result =
+        parse({"--settings", file, "--server", "http://cli.example", "--no-debug", "--renderer", "auto"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
     EXPECT_EQ(result.settings.server, "http://cli.example");
     EXPECT_EQ(result.settings.windowWidth, 480);
+    EXPECT_TRUE(result.settings.windowChosen);
+    EXPECT_EQ(result.settings.renderer, Settings::Renderer::AUTO);
+    EXPECT_EQ(result.settings.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
     EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
@@ -199,6 +216,8 @@ TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
         {R"({"servr": "http://x"})", "\"servr\""},
         {R"({"debug": "yes"})", "\"debug\""},
         {R"({"window": [360, 640]})", "\"window\""},
+        {R"({"renderer": "gpu"})", "\"renderer\""},
+        {R"({"scaling": true})", "\"scaling\""},
         {R"({"pushSenderNumber": "12"})", "\"pushSenderNumber\""},
         {R"({"counting": "RULE"})", "\"counting\""},
         {R"({"server": "http://x",})", "is not a JSON object"},
@@ -260,13 +279,18 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     EXPECT_EQ(result.exitCode(), 0);
     // The options, the file's keys and every default, placeholders included.
     const Settings defaults;
-    for (const std::string& part :
-         {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
-          std::string("--headless"), std::string("export"), std::string("--csv"), std::string("import"),
-          std::string("--replace"), std::string("--version"), std::string("pushSenderNumber"),
-          defaults.server, defaults.graph, defaults.facebookAppId, defaults.pushAppId,
-          defaults.pushSenderNumber, std::string("360x640"), std::string("keyboard"),
-          std::string("tornevik.db"), std::string("--counting"), std::string("smoothed")}) {
+    for (const std::string& part : {std::string("--server"),   std::string("--push-app-id"),
+                                    std::string("--window"),   std::string("--headless"),
+                                    std::string("export"),     std::string("--csv"),
+                                    std::string("import"),     std::string("--replace"),
+                                    std::string("--version"),  std::string("pushSenderNumber"),
+                                    defaults.server,           defaults.graph,
+                                    defaults.facebookAppId,    defaults.pushAppId,
+                                    defaults.pushSenderNumber, std::string("360x640"),
+                                    std::string("keyboard"),   std::string("tornevik.db"),
+                                    std::string("--counting"), std::string("smoothed"),
+                                    std::string("--renderer"), std::string("--scaling"),
+                                    std::string("letterbox"),  std::string("accelerated")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }
