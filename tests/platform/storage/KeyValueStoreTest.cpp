@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -75,11 +76,12 @@ protected:
         return seen;
     }
     // Opens the store as a user without special rights would: as root, in a child process that
-    // has dropped to "nobody", for whom file permissions hold.
-    static std::pair<KeyValueStore::OpenStatus, std::string> openUnprivileged(const std::string& path) {
+    // has dropped to "nobody", for whom file permissions hold. Nullopt where that cannot be done.
+    static std::optional<std::pair<KeyValueStore::OpenStatus, std::string>> openUnprivileged(
+        const std::string& path) {
         if (geteuid() != 0) {
             auto opened = KeyValueStore::open(path);
-            return {opened.status, opened.message};
+            return std::pair{opened.status, opened.message};
         }
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
@@ -103,12 +105,16 @@ protected:
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+            return std::nullopt;
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child failed";
         std::size_t space = report.find(' ');
         if (space == std::string::npos) {
-            return {KeyValueStore::OpenStatus::FAILED, report};
+            return std::pair{KeyValueStore::OpenStatus::FAILED, report};
         }
-        return {KeyValueStore::OpenStatus(std::stoi(report.substr(0, space))), report.substr(space + 1)};
+        return std::pair{KeyValueStore::OpenStatus(std::stoi(report.substr(0, space))),
+                         report.substr(space + 1)};
     }
     // A database as another program would leave it, made with SQLite directly.
     static void makeDatabase(const std::string& path, const std::string& sql, bool keepLog = false) {
@@ -287,11 +293,16 @@ TEST_F(KeyValueStoreTest, WhatIsNotAStoreOfOursIsRefusedAndLeftUntouched) {
         }
         c.make();
         const auto before = snapshot(_dir);
-        auto [status, message] = c.unprivileged ? openUnprivileged(given) : [&] {
+        auto outcome = c.unprivileged ? openUnprivileged(given) : [&] {
             auto opened = KeyValueStore::open(given);
             EXPECT_FALSE(opened.store);
-            return std::pair{opened.status, opened.message};
+            return std::optional(std::pair{opened.status, opened.message});
         }();
+        if (!outcome) {
+            std::cerr << "[ note ] " << c.name << ": not tried, the test cannot drop its privileges here\n";
+            continue;
+        }
+        auto [status, message] = *outcome;
         EXPECT_EQ(status, KeyValueStore::OpenStatus::REFUSED) << message;
         EXPECT_NE(message.find(given), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;

@@ -55,8 +55,13 @@ std::string unfitTarget(const std::string& path) {
 std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(const std::string& storePath,
                                                                             std::string& error) {
     std::error_code fsError;
-    if (!std::filesystem::is_regular_file(storePath, fsError)) {
+    struct stat info {};
+    if (::stat(storePath.c_str(), &info) != 0) {
         error = "there is no store at " + storePath;
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = storePath + " is " + platform::BoundedFile::kindOf(info.st_mode) + ", not a store";
         return std::nullopt;
     }
     // A read-only reader needs SQLite's shared-memory index next to the file, which the app (holding

@@ -113,6 +113,11 @@ TEST_F(StoreExportTest, RefusesWithoutWritingWhenTheStoreCannotBeRead) {
     std::ofstream(other) << "not a database";
     EXPECT_FALSE(StoreExport::exportJson(other.string(), (_out / "y.json").string()).ok);
     EXPECT_FALSE(fs::exists(_out / "y.json"));
+
+    // A folder named as the store.
+    auto folder = StoreExport::exportJson(_temp.dir().string(), (_out / "z.json").string());
+    EXPECT_NE(folder.message.find("is a folder"), std::string::npos) << folder.message;
+    EXPECT_FALSE(fs::exists(_out / "z.json"));
 }
 
 // What is left of a store whose making was cut short is named as such, not as another kind of file.
