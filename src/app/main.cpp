@@ -42,12 +42,14 @@ std::string videoDriver() {
 int runExport(const platform::Settings& settings) {
     const std::string store = AppLauncher::storePath(settings);
     int status = 0;
-    auto report = [&status](const StoreExport::Result& result) {
+    // The files written are listed on standard output, unless the JSON itself goes there.
+    std::FILE* listing = settings.exportJsonFile == StoreExport::STANDARD_OUTPUT ? stderr : stdout;
+    auto report = [&status, listing](const StoreExport::Result& result) {
         for (const std::string& file : result.written)
-            std::printf("%s\n", file.c_str());
+            std::fprintf(listing, "%s\n", file.c_str());
         if (!result.ok) {
             std::fprintf(stderr, "tornevik: %s\n", result.message.c_str());
-            status = 1;
+            status = result.refused ? 2 : 1;
         }
     };
     if (!settings.exportCsvDir.empty())
@@ -118,10 +120,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error);
+    int failed = 1;
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error, &failed);
     if (!store) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
-        return 1;
+        return failed;
     }
 
     int status = 0;
