@@ -36,7 +36,7 @@ TEST(StateListadoLogrosTest, LeavingTheScreenTakesItsPointerHandlersAway) {
     EXPECT_EQ(
         run(runner, std::string(TO_LIST) +
                         "key BACK\nwait 2500\nexpect state StateMenu\n"
-                        "drag btnPlanes -300 0 300\ntap btnEntrenar\nwait 50\nexpect state StateMenu\n"),
+                        "drag btnPlanes -300 0 300\ntap btnEntrenar\nwait 50\nexpect state StateMenuEntrenar\n"),
         ScenarioRunner::PASSED);
 }
 
