@@ -9,8 +9,11 @@
 
 namespace {
 
-const platform::PointerEvent& pointer(const platform::Event& event) {
-    return static_cast<const platform::PointerEvent&>(event);
+// Pointer events carry their position; an event of the same name without one is not a finger.
+template <typename Handler>
+void withPointer(const platform::Event& event, Handler handler) {
+    if (const auto* pointer = dynamic_cast<const platform::PointerEvent*>(&event))
+        handler(*pointer);
 }
 
 }  // namespace
@@ -33,10 +36,10 @@ void StateListadoLogros::create() {
     if (_mcMask)
         _strip->setMask(_mcMask);
     // A press bubbles up from the item it lands on; a share button stops it on the way.
-    _listening.push_back({_strip.get(), _strip->addEventListener(platform::EventType::MOUSE_DOWN,
-                                                                 [this](platform::Event& event) {
-                                                                     onStripDown(pointer(event));
-                                                                 })});
+    _listening.push_back({_strip.get(), _strip->addEventListener(
+                                            platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
+                                                withPointer(event, [this](const auto& p) { onStripDown(p); });
+                                            })});
     listenAhead(*_strip, platform::EventType::MOUSE_MOVE, &StateListadoLogros::onStripMove);
     if (platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage())
         listenAhead(*root, platform::EventType::MOUSE_UP, &StateListadoLogros::onRootUp);
@@ -68,13 +71,16 @@ platform::DragScroll::Settings StateListadoLogros::scrollSettings() const {
 void StateListadoLogros::listenAhead(platform::EventDispatcher& object, const char* type,
                                      void (StateListadoLogros::*handler)(const platform::PointerEvent&)) {
     _listening.push_back(
-        {&object,
-         object.addEventListener(
-             type, [this, handler](platform::Event& event) { (this->*handler)(pointer(event)); }, true)});
+        {&object, object.addEventListener(
+                      type,
+                      [this, handler](platform::Event& event) {
+                          withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
+                      },
+                      true)});
     // The capture phase leaves out the object's own events; the target phase brings them.
     _listening.push_back({&object, object.addEventListener(type, [this, handler](platform::Event& event) {
                               if (event.eventPhase() == platform::EventPhase::AT_TARGET)
-                                  (this->*handler)(pointer(event));
+                                  withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
                           })});
 }
 
