@@ -1,5 +1,5 @@
 // The tornevik program: the app in a window (or headless without a display), a scenario script
-// run headless, or an export of the stored user data.
+// run headless, or an export of the stored user data or its import back.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
+#include "app/utils/storage/StoreImport.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
@@ -44,12 +45,14 @@ std::string videoDriver() {
 int runExport(const platform::Settings& settings) {
     const std::string store = AppLauncher::storePath(settings);
     int status = 0;
-    auto report = [&status](const StoreExport::Result& result) {
+    // The files written are listed on standard output, unless the JSON itself goes there.
+    std::FILE* listing = settings.exportJsonFile == StoreExport::STANDARD_OUTPUT ? stderr : stdout;
+    auto report = [&status, listing](const StoreExport::Result& result) {
         for (const std::string& file : result.written)
-            std::printf("%s\n", file.c_str());
+            std::fprintf(listing, "%s\n", file.c_str());
         if (!result.ok) {
             std::fprintf(stderr, "tornevik: %s\n", result.message.c_str());
-            status = 1;
+            status = result.refused ? 2 : 1;
         }
     };
     if (!settings.exportCsvDir.empty())
@@ -57,6 +60,14 @@ int runExport(const platform::Settings& settings) {
     if (status == 0 && !settings.exportJsonFile.empty())
         report(StoreExport::exportJson(store, settings.exportJsonFile));
     return status;
+}
+
+// Puts the data of a JSON export into the store, all of it or nothing.
+int runImport(const platform::Settings& settings) {
+    StoreImport::Result result = StoreImport::importJson(
+        settings.importJsonFile, AppLauncher::storePath(settings), settings.importReplace);
+    std::fprintf(result.exitCode() == 0 ? stdout : stderr, "tornevik: %s\n", result.message.c_str());
+    return result.exitCode();
 }
 
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.
@@ -125,13 +136,14 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 int main(int argc, char** argv) {
     platform::SettingsLoader::Result parsed = platform::SettingsLoader::parse(argc, argv);
     if (parsed.status != platform::SettingsLoader::Status::OK) {
-        std::fprintf(parsed.status == platform::SettingsLoader::Status::HELP ? stdout : stderr, "%s\n",
-                     parsed.message.c_str());
+        std::fprintf(parsed.exitCode() == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode();
     }
     const platform::Settings& settings = parsed.settings;
     if (settings.command == platform::Settings::Command::EXPORT)
         return runExport(settings);
+    if (settings.command == platform::Settings::Command::IMPORT)
+        return runImport(settings);
     if (!settings.scriptFile.empty()) {
         ScenarioRunner runner(settings);
         return runner.runFile(settings.scriptFile);
@@ -142,10 +154,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error);
+    int failed = 1;
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error, &failed);
     if (!store) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
-        return 1;
+        return failed;
     }
 
     int status = 0;
