@@ -139,6 +139,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     }
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL reads the Wayland app id from the environment only; one the user set is kept.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (!initVideo()) {
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
         return nullptr;
