@@ -7,7 +7,7 @@ packages=(
     libpng-dev libjpeg62-turbo-dev libgif-dev
     libcurl4-openssl-dev libpugixml-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    xvfb xdotool xauth python3
+    libdecor-0-plugin-1-cairo xvfb xdotool xauth python3
     desktop-file-utils appstream lintian
 )
 missing=()
