@@ -52,7 +52,9 @@ if ((fuzz_seconds > 0)); then
         # New inputs go to the build's own corpus; the repository's seeds are only read.
         mkdir -p "$fuzz/corpus/$name"
         log="$fuzz/$name.log"
-        if "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+        dict=()
+        if [[ -f "fuzz/dict/$name.dict" ]]; then dict=(-dict="fuzz/dict/$name.dict"); fi
+        if "$target" "${dict[@]}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
             -artifact_prefix="$fuzz/crashes/$name-" "$fuzz/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
             echo "fuzz $name: $(grep -E '^Done [0-9]+ runs' "$log")"
         else
