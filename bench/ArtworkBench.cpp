@@ -2,7 +2,9 @@
 // parsing packages at start-up: the app's embedded package, and a synthetic one of full-app size
 // (40 such screens and 20 images). Prints each result against its target (1 ms per screen, 20 ms
 // for the whole package) and against its baseline: building the same screen by hand in code, and
-// reading the same JSON without checking or building anything.
+// reading the same JSON without checking or building anything. Packages of 1k, 10k and 40k small
+// symbols show how the parse grows with the number of symbols: the time per symbol should stay
+// the same.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -176,11 +178,77 @@ void BM_ReadFullSizeJson(benchmark::State& state) {
     }
 }
 
+// `count` symbols: nine shapes, then a clip placing the shape before it, and so on.
+std::string manySymbols(int count) {
+    std::string symbols;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "S_" + std::to_string(i);
+        symbols += i ? ", " : "";
+        if (i % 10 == 9) {
+            symbols += "\"" + name + R"(": {"type": "clip", "children": [{"symbol": "S_)" +
+                       std::to_string(i - 1) + R"(", "name": "mcPart", "x": 4, "y": 8}]})";
+        } else {
+            symbols += "\"" + name +
+                       R"(": {"type": "shape", "graphics": [["beginFill", "#2A2C33"], ["drawRect", 0, 0, )" +
+                       std::to_string(10 + i % 50) + R"(, 20], ["endFill"]]})";
+        }
+    }
+    return R"({"symbols": {)" + symbols + "}}";
+}
+
+const std::string& manySymbolsPackage(int count) {
+    static std::map<int, std::string> texts;
+    auto it = texts.find(count);
+    if (it == texts.end()) {
+        it = texts.emplace(count, manySymbols(count)).first;
+    }
+    return it->second;
+}
+
+void BM_ParseSymbols(benchmark::State& state) {
+    const std::string& text = manySymbolsPackage(int(state.range(0)));
+    for (auto _ : state) {
+        if (!ArtworkPackage::parse(text)) {
+            state.SkipWithError("the package of many symbols is refused");
+            return;
+        }
+    }
+}
+
+void BM_ReadSymbolsJson(benchmark::State& state) {
+    const std::string& text = manySymbolsPackage(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    }
+}
+
+void BM_ReadAppJson(benchmark::State& state) {
+    const auto* data = ArtworkLibrary::embeddedData();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nlohmann::json::parse(data, data + ArtworkLibrary::embeddedSize()));
+    }
+}
+
 BENCHMARK(BM_InstantiateScreen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_BuildScreenByHand)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ParseAppPackage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ParseFullSizePackage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadFullSizeJson)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ReadAppJson)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ParseSymbols)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ReadSymbolsJson)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 
@@ -203,7 +271,25 @@ int main(int argc, char** argv) {
     };
     std::printf("\n");
     line("instantiate a 60-part screen", "BM_InstantiateScreen", 1000, "BM_BuildScreenByHand");
-    line("parse the app's package", "BM_ParseAppPackage", 20000, "");
+    line("parse the app's package", "BM_ParseAppPackage", 20000, "BM_ReadAppJson");
     line("parse a full-size package", "BM_ParseFullSizePackage", 20000, "BM_ReadFullSizeJson");
+    // Linear growth: the time per symbol at 10k and 40k within 2 × of the time per symbol at 1k.
+    const std::string first = "BM_ParseSymbols/1000";
+    for (int count : {1000, 10000, 40000}) {
+        const std::string name = "BM_ParseSymbols/" + std::to_string(count);
+        const std::string json = "BM_ReadSymbolsJson/" + std::to_string(count);
+        if (!m.count(name) || !m.count(first)) {
+            continue;
+        }
+        std::printf(
+            "parse %5d symbols                median %10.1f us  %6.2f us a symbol  %5.2f x the 1k rate "
+            "(target "
+            "2)",
+            count, m[name], m[name] / count, (m[name] / count) / (m[first] / 1000));
+        if (m.count(json) && m[json] > 0) {
+            std::printf("  %5.2f x reading the JSON", m[name] / m[json]);
+        }
+        std::printf("\n");
+    }
     return 0;
 }

@@ -9,10 +9,12 @@
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
+#include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include "platform/backend/SdlWindowBackend.h"
@@ -43,12 +45,14 @@ std::string videoDriver() {
 int runExport(const platform::Settings& settings) {
     const std::string store = AppLauncher::storePath(settings);
     int status = 0;
-    auto report = [&status](const StoreExport::Result& result) {
+    // The files written are listed on standard output, unless the JSON itself goes there.
+    std::FILE* listing = settings.exportJsonFile == StoreExport::STANDARD_OUTPUT ? stderr : stdout;
+    auto report = [&status, listing](const StoreExport::Result& result) {
         for (const std::string& file : result.written)
-            std::printf("%s\n", file.c_str());
+            std::fprintf(listing, "%s\n", file.c_str());
         if (!result.ok) {
             std::fprintf(stderr, "tornevik: %s\n", result.message.c_str());
-            status = 1;
+            status = result.refused ? 2 : 1;
         }
     };
     if (!settings.exportCsvDir.empty())
@@ -89,19 +93,41 @@ int runHeadless(const platform::Settings& settings) {
     return status;
 }
 
+// In a window, sized as the settings ask or else as it was last closed; its size is kept for the
+// next start.
 int runWindow(const platform::Settings& settings, bool& ran) {
     ran = false;
     platform::SdlWindowBackend::Options options;
     options.width = settings.windowWidth;
     options.height = settings.windowHeight;
+    platform::WindowMemory memory;
+    if (!settings.windowChosen) {
+        if (auto remembered = memory.load()) {
+            options.width = remembered->width;
+            options.height = remembered->height;
+        }
+    }
     options.videoDriver = videoDriver();
+    options.renderer = settings.renderer;
+    options.scaling = settings.scaling;
     auto backend = platform::SdlWindowBackend::create(options);
     if (!backend)
         return 0;
     ran = true;
+    if (auto icon = AppIcon::image())
+        backend->setIcon(*icon);
+    // A program that starts this one (the start-up benchmark) learns when the app is on screen.
+    if (hasEnv("TORNEVIK_REPORT_FIRST_FRAME")) {
+        backend->setFirstFrameListener([] {
+            std::printf("first frame\n");
+            std::fflush(stdout);
+        });
+    }
     auto main = AppLauncher::boot(backend->root());
     int status = backend->run();
     backend->root().removeChild(main.get());
+    platform::WindowFit::Size size = backend->restoredSize();
+    memory.save({size.width, size.height});
     return status;
 }
 
@@ -128,10 +154,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error);
+    int failed = 1;
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error, &failed);
     if (!store) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
-        return 1;
+        return failed;
     }
 
     int status = 0;

@@ -121,7 +121,9 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 std::string ScenarioRunner::openStore() {
-    if (_settings.storePath.empty()) {
+    // Only a store named on the driver's own command line is used (and emptied): a store in the
+    // settings file is the user's, and a scenario must never touch it.
+    if (!_settings.storeOnCommandLine || _settings.storePath.empty()) {
         std::string folder = makeTemporaryFolder();
         if (folder.empty())
             return "cannot make a temporary folder for the store";
@@ -133,7 +135,7 @@ std::string ScenarioRunner::openStore() {
     platform::Settings settings = _settings;
     settings.storePath = _storePath;
     std::string error;
-    _store = AppLauncher::openStore(settings, error);
+    _store = AppLauncher::openStore(settings, error, &_storeFailure);
     if (!_store)
         return error;
     // Every scenario starts from an empty store, as on a new device.
@@ -162,7 +164,7 @@ int ScenarioRunner::run(const ScenarioScript& script) {
     std::string problem = _store ? "" : openStore();
     if (!problem.empty()) {
         std::fprintf(stderr, "scenario: %s\n", problem.c_str());
-        return FAILED;
+        return _storeFailure;
     }
     for (const ScenarioLine& line : script.lines()) {
         std::string difference;

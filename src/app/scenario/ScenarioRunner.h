@@ -18,13 +18,15 @@ class ScriptedPushExtension;
 class ScriptedSocialExtension;
 }  // namespace platform
 
-// Runs a scenario script against the whole app, headless on the virtual clock: a fresh store (the
-// settings' path, emptied first, or a temporary file removed afterwards), the scripted social and
-// push extensions and the injected accelerometer. Lines run in order; the app boots at "boot" or
+// Runs a scenario script against the whole app, headless on the virtual clock: a fresh store (a
+// temporary file removed afterwards, or the file named with --store on the command line, emptied
+// first; a store named in the settings file is never used), the scripted social and push
+// extensions and the injected accelerometer. Lines run in order; the app boots at "boot" or
 // before the first line that needs it.
 //
 // run() returns 0 when every line held; otherwise it prints the line number, the line and what
-// differed on standard error and returns 1. A script that cannot be read or parsed gives 2.
+// differed on standard error and returns 1. A script that cannot be read or parsed, or a --store
+// path that the store refuses, gives 2.
 class ScenarioRunner {
 public:
     static constexpr int PASSED = 0;
@@ -85,6 +87,7 @@ private:
     std::string _scriptDir;
     std::string _storePath;
     bool _temporaryStore = false;
+    int _storeFailure = FAILED;  // what run() returns when the store cannot be opened
     std::string _shotsDir;
     std::unique_ptr<platform::HeadlessBackend> _backend;
     std::shared_ptr<platform::ScriptedSocialExtension> _social;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/ui/DownloadedPicture.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/device/Application.h"
@@ -62,20 +63,19 @@ void Banner::setOnlineBanner(const platform::XmlElement& banner) {
                                        Q3VX_ConsoleMessageTypes::NETWORKING_OUTPUT);
     std::weak_ptr<const void> owner = std::static_pointer_cast<const void>(_loader);
     _download = platform::HttpClient::instance().getFor(
-        owner, platform::HttpRequest(img),
+        owner, DownloadedPicture::request(img),
         {[this](const platform::HttpResult& result) { onImage(result); }, nullptr});
 }
 
 void Banner::onImage(const platform::HttpResult& result) {
     _download = 0;
-    std::shared_ptr<platform::BitmapData> image =
-        result.ok() ? platform::BitmapData::decode(result.body) : nullptr;
+    std::shared_ptr<platform::BitmapData> image = DownloadedPicture::decode(result);
     if (!image) {
         platform::DebugOutput::writeLine("Error");
         Q3VX_Console::getInstance().addLog(
             "Banner::onImage",
             "Error: the banner picture " + result.url + " could not be loaded (" +
-                (result.ok() ? std::string("not an image") : result.message) + ")",
+                (result.ok() ? std::string("not an image, or too large") : result.message) + ")",
             Q3VX_ConsoleMessageTypes::ERROR);
         return;
     }

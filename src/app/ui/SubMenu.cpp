@@ -4,6 +4,7 @@
 
 #include "app/data/AppSettings.h"
 #include "app/ui/Banner.h"
+#include "app/ui/DownloadedPicture.h"
 #include "app/ui/SectionScreens.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -180,7 +181,7 @@ void SubMenu::refreshProfile() {
                             platform::HttpClient::encode(storage.fbId) + "/picture?type=square";
     std::weak_ptr<platform::DisplayContainer> weakLoader = loader;
     _pictureDownload = platform::HttpClient::instance().getFor(
-        std::static_pointer_cast<const void>(loader), platform::HttpRequest(url),
+        std::static_pointer_cast<const void>(loader), DownloadedPicture::request(url),
         {[this, weakLoader](const platform::HttpResult& result) {
              _pictureDownload = 0;
              if (auto target = weakLoader.lock())
@@ -192,8 +193,7 @@ void SubMenu::refreshProfile() {
 void SubMenu::onPicture(const platform::HttpResult& result,
                         const std::shared_ptr<platform::DisplayContainer>& loader) {
     // A picture that cannot be fetched leaves the holder empty, without a report.
-    std::shared_ptr<platform::BitmapData> image =
-        result.ok() ? platform::BitmapData::decode(result.body) : nullptr;
+    std::shared_ptr<platform::BitmapData> image = DownloadedPicture::decode(result);
     if (!image)
         return;
     auto picture = std::make_shared<platform::Bitmap>(image, true);

@@ -34,6 +34,8 @@ public:
     static constexpr std::size_t MAX_INSTANCE_OBJECTS = 200000;
     // Deepest nesting of symbols (instantiating recurses once per level).
     static constexpr int MAX_NESTING_DEPTH = 64;
+    // Deepest nesting of objects and arrays in a document.
+    static constexpr int MAX_DOCUMENT_DEPTH = 512;
 
     // Names of other symbols are looked up in this package first, then in `base` (the packages
     // loaded before). Returns nullptr and fills `error` when the package is refused.

@@ -53,6 +53,31 @@ std::string child(const std::string& path, std::size_t index) {
     return path + "/" + std::to_string(index);
 }
 
+// Where a value lies: a path, or a key or an index under one. The text is made only when an error
+// is reported, so reading a valid package builds no path per value.
+struct Place {
+    Place(const std::string& at) : path(at) {}  // NOLINT: a path is a place
+    Place(const std::string& at, const char* name) : path(at), key(name) {}
+    Place(const std::string& at, std::size_t position) : path(at), index(position) {}
+    Place(const std::string& at, std::size_t position, std::size_t inner)
+        : path(at), index(position), innerIndex(inner) {}
+    std::string text() const {
+        if (key != nullptr) {
+            return child(path, key);
+        }
+        if (index == NONE) {
+            return path;
+        }
+        return innerIndex == NONE ? child(path, index) : child(child(path, index), innerIndex);
+    }
+
+    static constexpr std::size_t NONE = std::size_t(-1);
+    const std::string& path;
+    const char* key = nullptr;
+    std::size_t index = NONE;
+    std::size_t innerIndex = NONE;
+};
+
 const char* typeName(const json& value) {
     switch (value.type()) {
         case json::value_t::null:
@@ -119,11 +144,11 @@ private:
     const json& objectAt(const json& parent, const char* key, const std::string& path) const;
     double number(const json& object, const char* key, double fallback, const std::string& path, double low,
                   double high) const;
-    double numberValue(const json& value, const std::string& path, double low, double high) const;
+    double numberValue(const json& value, const Place& place, double low, double high) const;
     bool boolean(const json& object, const char* key, bool fallback, const std::string& path) const;
     std::string string(const json& object, const char* key, const std::string& fallback,
                        const std::string& path) const;
-    std::uint32_t color(const json& value, const std::string& path) const;
+    std::uint32_t color(const json& value, const Place& place) const;
     std::uint32_t colorAt(const json& object, const char* key, std::uint32_t fallback,
                           const std::string& path) const;
 
@@ -170,16 +195,16 @@ const json& Reader::objectAt(const json& parent, const char* key, const std::str
     return value;
 }
 
-double Reader::numberValue(const json& value, const std::string& path, double low, double high) const {
+double Reader::numberValue(const json& value, const Place& place, double low, double high) const {
     if (!value.is_number()) {
-        fail(path, std::string("bad number: expected a number, got ") + typeName(value));
+        fail(place.text(), std::string("bad number: expected a number, got ") + typeName(value));
     }
     double v = value.get<double>();
     if (!std::isfinite(v)) {
-        fail(path, "bad number: not finite");
+        fail(place.text(), "bad number: not finite");
     }
     if (v < low || v > high) {
-        fail(path,
+        fail(place.text(),
              "bad number: " + value.dump() + " is outside " + json(low).dump() + " to " + json(high).dump());
     }
     return v;
@@ -190,7 +215,7 @@ constexpr double HUGE_COORD = 1e7;
 double Reader::number(const json& object, const char* key, double fallback, const std::string& path,
                       double low, double high) const {
     auto it = object.find(key);
-    return it == object.end() ? fallback : numberValue(*it, child(path, key), low, high);
+    return it == object.end() ? fallback : numberValue(*it, Place(path, key), low, high);
 }
 
 bool Reader::boolean(const json& object, const char* key, bool fallback, const std::string& path) const {
@@ -216,9 +241,9 @@ std::string Reader::string(const json& object, const char* key, const std::strin
     return it->get<std::string>();
 }
 
-std::uint32_t Reader::color(const json& value, const std::string& path) const {
+std::uint32_t Reader::color(const json& value, const Place& place) const {
     if (value.is_number()) {
-        return static_cast<std::uint32_t>(numberValue(value, path, 0, 0xFFFFFF));
+        return static_cast<std::uint32_t>(numberValue(value, place, 0, 0xFFFFFF));
     }
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
@@ -228,13 +253,13 @@ std::uint32_t Reader::color(const json& value, const std::string& path) const {
             return static_cast<std::uint32_t>(std::stoul(text.substr(start), nullptr, 16));
         }
     }
-    fail(path, "bad colour " + value.dump() + ": expected \"#RRGGBB\"");
+    fail(place.text(), "bad colour " + value.dump() + ": expected \"#RRGGBB\"");
 }
 
 std::uint32_t Reader::colorAt(const json& object, const char* key, std::uint32_t fallback,
                               const std::string& path) const {
     auto it = object.find(key);
-    return it == object.end() ? fallback : color(*it, child(path, key));
+    return it == object.end() ? fallback : color(*it, Place(path, key));
 }
 
 void Reader::readFonts(const json& fonts, const std::string& path, ArtworkPackage* package) {
@@ -287,10 +312,10 @@ std::vector<ArtworkGraphicsOp> Reader::readGraphics(const json& value, const std
     std::vector<ArtworkGraphicsOp> ops;
     ops.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        std::string place = child(path, i);
+        const Place place(path, i);
         const json& command = value[i];
         if (!command.is_array() || command.empty() || !command[0].is_string()) {
-            fail(place, "a drawing command is [\"name\", numbers...]");
+            fail(place.text(), "a drawing command is [\"name\", numbers...]");
         }
         const std::string& name = command[0].get_ref<const std::string&>();
         const Spec* spec = nullptr;
@@ -300,13 +325,14 @@ std::vector<ArtworkGraphicsOp> Reader::readGraphics(const json& value, const std
             }
         }
         if (spec == nullptr) {
-            fail(child(place, std::size_t{0}), "unknown drawing command \"" + name + "\"");
+            fail(Place(path, i, 0).text(), "unknown drawing command \"" + name + "\"");
         }
         int given = static_cast<int>(command.size()) - 1;
         if (given < spec->required || given > spec->required + spec->optional) {
-            fail(place, name + " takes " + std::to_string(spec->required) +
-                            (spec->optional ? " to " + std::to_string(spec->required + spec->optional) : "") +
-                            " arguments, got " + std::to_string(given));
+            fail(place.text(),
+                 name + " takes " + std::to_string(spec->required) +
+                     (spec->optional ? " to " + std::to_string(spec->required + spec->optional) : "") +
+                     " arguments, got " + std::to_string(given));
         }
         ArtworkGraphicsOp op{spec->op};
         // Numbers that are not colours, in order; defaults for the optional ones.
@@ -314,7 +340,7 @@ std::vector<ArtworkGraphicsOp> Reader::readGraphics(const json& value, const std
         int count = 0;
         for (int a = 0; a < given; ++a) {
             const json& arg = command[a + 1];
-            std::string argPlace = child(place, std::size_t(a + 1));
+            const Place argPlace(path, i, std::size_t(a + 1));
             if (a == spec->color1) {
                 op.color = color(arg, argPlace);
             } else if (a == spec->color2) {
@@ -346,7 +372,7 @@ std::vector<ArtworkGraphicsOp> Reader::readGraphics(const json& value, const std
         for (double alpha :
              {spec->op == Op::LINE_STYLE ? op.v[1] : 1.0, spec->op == Op::BEGIN_FILL ? op.v[0] : 1.0}) {
             if (alpha < 0 || alpha > 1) {
-                fail(place, "bad number: an alpha is 0 to 1");
+                fail(place.text(), "bad number: an alpha is 0 to 1");
             }
         }
         ops.push_back(op);
@@ -491,7 +517,7 @@ PlacementDef Reader::readPlacement(const json& value, const std::string& path, i
         }
     } else {
         p.inlined = readDefinition(value["inline"], child(path, "inline"), depth + 1);
-        p.inlineFingerprint = std::to_string(std::hash<std::string>{}(value["inline"].dump()));
+        p.inlineFingerprint = std::to_string(std::hash<json>{}(value["inline"]));
     }
     p.name = string(value, "name", "", path);
     p.key = string(value, "key", "", path);
@@ -845,6 +871,129 @@ void Reader::read(const json& document, ArtworkPackage* package) {
     }
 }
 
+// Builds the document from the parser's events, refusing repeated keys (nlohmann would keep the
+// last of them silently: a package must not say two things) and nesting past MAX_DOCUMENT_DEPTH
+// (the reader walks the document recursively). Each key costs one lookup in its object, so the
+// build is linear in the size of the document.
+class DocumentBuilder : public nlohmann::json_sax<json> {
+public:
+    bool refused() const { return _refused; }
+    const ArtworkError& error() const { return _error; }
+    const json& document() const { return _document; }
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool value) override { return put(value); }
+    bool number_integer(number_integer_t value) override { return put(value); }
+    bool number_unsigned(number_unsigned_t value) override { return put(value); }
+    bool number_float(number_float_t value, const string_t&) override { return put(value); }
+    bool string(string_t& value) override { return put(std::move(value)); }
+    bool binary(binary_t& value) override { return put(json::binary_t(std::move(value))); }
+
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(json::array()); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override {
+        Level& level = _open.back();
+        auto [it, added] = level.value->get_ref<json::object_t&>().emplace(name, nullptr);
+        if (!added) {
+            const std::string place = child(pathHere(), name);
+            std::string symbol;
+            if (place.rfind("/symbols/", 0) == 0) {
+                symbol = place.substr(9, place.find('/', 9) - 9);
+            }
+            return refuse({symbol, place, "duplicate key \"" + name + "\" (defined twice)"});
+        }
+        level.key = &it->first;
+        level.slot = &it->second;
+        return true;
+    }
+
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::json::exception& e) override {
+        std::string what = e.what();
+        if (e.id == 406) {  // a number too large for a double
+            auto end = what.find("] ");
+            return refuse(
+                {"", "", "bad number: " + (end == std::string::npos ? what : what.substr(end + 2))});
+        }
+        auto colon = what.rfind(": ");
+        return refuse({"", "byte " + std::to_string(byte),
+                       (byte >= _size ? "truncated document: " : "broken document: ") +
+                           (colon == std::string::npos ? what : what.substr(colon + 2))});
+    }
+
+    void setSize(std::size_t size) { _size = size; }
+
+private:
+    struct Level {
+        json* value;
+        const std::string* key = nullptr;  // objects: the key being read
+        json* slot = nullptr;              // objects: its value
+    };
+
+    // Places a value where the parser is: the root, the end of the open array or the slot of the
+    // last key. Returns where it went.
+    json* place(json&& value) {
+        if (_open.empty()) {
+            _document = std::move(value);
+            return &_document;
+        }
+        Level& level = _open.back();
+        if (level.value->is_array()) {
+            auto& items = level.value->get_ref<json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        *level.slot = std::move(value);
+        return level.slot;
+    }
+    bool put(json&& value) {
+        place(std::move(value));
+        return true;
+    }
+    bool open(json&& container) {
+        if (_open.size() >= std::size_t(ArtworkPackage::MAX_DOCUMENT_DEPTH)) {
+            return refuse({"", pathHere(),
+                           "document nested too deeply (more than " +
+                               std::to_string(ArtworkPackage::MAX_DOCUMENT_DEPTH) + " levels)"});
+        }
+        // A child stays where it is while it is open: its parent grows only after it closes.
+        _open.push_back({place(std::move(container))});
+        return true;
+    }
+    bool close() {
+        _open.pop_back();
+        return true;
+    }
+    bool refuse(ArtworkError error) {
+        if (!_refused) {
+            _refused = true;
+            _error = std::move(error);
+        }
+        return false;
+    }
+    // The JSON pointer of the innermost open value (for error places only).
+    std::string pathHere() const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < _open.size(); ++i) {
+            const Level& level = _open[i];
+            if (level.value->is_array()) {
+                path = child(path, level.value->size() - 1);
+            } else if (level.key != nullptr) {
+                path = child(path, *level.key);
+            }
+        }
+        return path;
+    }
+
+    json _document;
+    std::vector<Level> _open;
+    bool _refused = false;
+    ArtworkError _error;
+    std::size_t _size = 0;
+};
+
 }  // namespace
 
 std::shared_ptr<const ArtworkPackage> ArtworkParser::parse(const std::uint8_t* data, std::size_t size,
@@ -862,52 +1011,17 @@ std::shared_ptr<const ArtworkPackage> ArtworkParser::parse(const std::uint8_t* d
         return refuse(
             {"", "", "package larger than " + std::to_string(ArtworkPackage::MAX_DOCUMENT_BYTES) + " bytes"});
     }
-    json document;
-    std::string duplicate, duplicatePlace;
+    DocumentBuilder builder;
+    builder.setSize(size);
     try {
-        // Repeated keys would silently keep only the last; a package must not say two things.
-        std::vector<std::set<std::string>> keysAt;
-        std::vector<std::string> keyPath;  // the object keys leading to the current value
-        json::parser_callback_t callback = [&](int depth, json::parse_event_t event, json& parsed) {
-            auto d = static_cast<std::size_t>(depth);
-            if (event == json::parse_event_t::object_start) {
-                keysAt.resize(d + 1);
-                keysAt[d].clear();
-            } else if (event == json::parse_event_t::key && duplicate.empty()) {
-                const auto& key = parsed.get_ref<const std::string&>();
-                keyPath.resize(d);
-                keyPath[d - 1] = key;
-                if (!keysAt[d - 1].insert(key).second) {
-                    duplicate = key;
-                    for (const auto& k : keyPath) {
-                        duplicatePlace = child(duplicatePlace, k);
-                    }
-                }
-            }
-            return true;
-        };
-        document = json::parse(data, data + size, callback);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        auto colon = what.rfind(": ");
-        return refuse({"", "byte " + std::to_string(e.byte),
-                       (e.byte >= size ? "truncated document: " : "broken document: ") +
-                           (colon == std::string::npos ? what : what.substr(colon + 2))});
-    } catch (const json::out_of_range& e) {
-        std::string what = e.what();
-        auto end = what.find("] ");
-        return refuse({"", "", "bad number: " + (end == std::string::npos ? what : what.substr(end + 2))});
+        json::sax_parse(data, data + size, &builder);
     } catch (const std::exception& e) {
         return refuse({"", "", std::string("broken document: ") + e.what()});
     }
-    if (!duplicate.empty()) {
-        // Array indexes are not tracked here; the keys still lead a reader to the place.
-        std::string symbol;
-        if (duplicatePlace.rfind("/symbols/", 0) == 0) {
-            symbol = duplicatePlace.substr(9, duplicatePlace.find('/', 9) - 9);
-        }
-        return refuse({symbol, duplicatePlace, "duplicate key \"" + duplicate + "\" (defined twice)"});
+    if (builder.refused()) {
+        return refuse(builder.error());
     }
+    const json& document = builder.document();
     auto package = std::shared_ptr<ArtworkPackage>(new ArtworkPackage());
     try {
         Reader reader(base);

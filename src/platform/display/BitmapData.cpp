@@ -8,14 +8,8 @@
 #include <cstring>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/render/Painter.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_GIF
-#define STBI_NO_STDIO
-#include "stb_image.h"
 
 namespace platform {
 
@@ -71,6 +65,8 @@ BitmapData::BitmapData(int width, int height, bool transparent)
 BitmapData::~BitmapData() {
     if (_surface)
         cairo_surface_destroy(surfaceOf(_surface));
+    if (_budget)
+        _budget->release(_charged);
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool transparent,
@@ -86,39 +82,44 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool trans
 }
 
 std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<std::uint8_t>& bytes) {
-    return decode(bytes.data(), bytes.size());
+    return decode(bytes.data(), bytes.size(), DecodeLimits{});
 }
 
 std::shared_ptr<BitmapData> BitmapData::decode(const std::uint8_t* bytes, std::size_t size) {
-    if (!bytes || size == 0 || size > std::size_t(INT_MAX))
-        return nullptr;
-    int width = 0, height = 0, channels = 0;
-    // The size is checked before decoding, so that a tiny file claiming a huge image costs nothing.
-    if (!stbi_info_from_memory(bytes, int(size), &width, &height, &channels) || width <= 0 || height <= 0 ||
-        width > MAX_SIDE || height > MAX_SIDE)
-        return nullptr;
-    stbi_uc* rgba = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
-    if (!rgba)
-        return nullptr;
-    bool transparent = channels == 2 || channels == 4;
-    std::shared_ptr<BitmapData> image = create(width, height, transparent, 0);
-    if (image) {
-        cairo_surface_t* s = surfaceOf(image->_surface);
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
-            const stbi_uc* in = rgba + std::size_t(y) * width * 4;
-            for (int x = 0; x < width; ++x, in += 4) {
-                std::uint32_t a = transparent ? in[3] : 255;
-                row[x] = premultiply((a << 24) | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) |
-                                     in[2]);
-            }
+    return decode(bytes, size, DecodeLimits{});
+}
+
+std::shared_ptr<BitmapData> BitmapData::decode(const std::vector<std::uint8_t>& bytes,
+                                               const DecodeLimits& limits) {
+    return decode(bytes.data(), bytes.size(), limits);
+}
+
+std::shared_ptr<BitmapData> BitmapData::decode(const std::uint8_t* bytes, std::size_t size,
+                                               const DecodeLimits& limits) {
+    std::shared_ptr<BitmapData> image;
+    // The decoder writes straight into the cairo surface, whose rows of 32-bit words it expects
+    // without padding (cairo's ARGB32 rows are 4-byte aligned, so they have none).
+    auto allocate = [&](int width, int height, bool transparent) -> std::uint32_t* {
+        const int maxSide = std::min(limits.maxSide, MAX_SIDE);
+        if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
+            return nullptr;
+        const std::size_t bytesNeeded = std::size_t(width) * std::size_t(height) * 4;
+        if (limits.budget && !limits.budget->charge(bytesNeeded))
+            return nullptr;
+        image.reset(new BitmapData(width, height, transparent));
+        if (limits.budget) {
+            image->_budget = limits.budget;
+            image->_charged = bytesNeeded;
         }
-        cairo_surface_mark_dirty(s);
-    }
-    stbi_image_free(rgba);
+        cairo_surface_t* s = surfaceOf(image->_surface);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(s) != width * 4)
+            return nullptr;
+        cairo_surface_flush(s);
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+    };
+    if (!ImageDecoder::decode(bytes, size, allocate))
+        return nullptr;
+    cairo_surface_mark_dirty(surfaceOf(image->_surface));
     return image;
 }
 

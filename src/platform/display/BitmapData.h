@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/ImageBudget.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rect.h"
@@ -20,12 +21,25 @@ class BitmapData {
 public:
     static constexpr int MAX_SIDE = 8192;
 
+    // What a decoded image may cost. The size comes from the file's header and is checked before
+    // any pixel memory is taken; with a budget the image's bytes (4 a pixel) are charged to it while
+    // the image lives.
+    struct DecodeLimits {
+        int maxSide = MAX_SIDE;
+        std::shared_ptr<ImageBudget> budget;
+    };
+
     // nullptr for a bad size.
     static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                               std::uint32_t fillColor = 0xFFFFFFFF);
-    // Decodes PNG, JPEG or GIF (first frame); nullptr for data that is not such an image.
+    // Decodes PNG, JPEG or GIF (first frame); nullptr for data that is not such an image, a broken
+    // one, or one past the limits.
     static std::shared_ptr<BitmapData> decode(const std::vector<std::uint8_t>& bytes);
+    static std::shared_ptr<BitmapData> decode(const std::vector<std::uint8_t>& bytes,
+                                              const DecodeLimits& limits);
     static std::shared_ptr<BitmapData> decode(const std::uint8_t* bytes, std::size_t size);
+    static std::shared_ptr<BitmapData> decode(const std::uint8_t* bytes, std::size_t size,
+                                              const DecodeLimits& limits);
 
     ~BitmapData();
     BitmapData(const BitmapData&) = delete;
@@ -74,6 +88,8 @@ private:
     void* _surface = nullptr;
     std::uint64_t _version = 0;
     std::vector<DisplayObject*> _viewers;
+    std::shared_ptr<ImageBudget> _budget;  // charged with the pixels' bytes, when set
+    std::size_t _charged = 0;
 };
 
 }  // namespace platform

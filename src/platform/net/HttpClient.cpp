@@ -17,8 +17,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t MAX_BODY_BYTES = 64u << 20;  // refuses to buffer anything larger
-
 std::once_flag curlInitOnce;
 
 std::string lower(std::string text) {
@@ -193,7 +191,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
-        if (transfer->body.size() + bytes > MAX_BODY_BYTES) {
+        if (transfer->body.size() + bytes > transfer->request.maxBodyBytes) {
             transfer->tooLarge = true;
             return 0;  // makes curl stop with a write error
         }
@@ -317,7 +315,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
             if (transfer.tooLarge) {
                 result.kind = HttpErrorKind::IO;
                 result.code = HttpErrorCode::OTHER;
-                result.message = "the answer is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes";
+                result.message =
+                    "the answer is larger than " + std::to_string(transfer.request.maxBodyBytes) + " bytes";
             } else if (!result.ok()) {
                 result.message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
             } else if (status >= 400) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ struct HttpRequest {
     static constexpr long DEFAULT_LOW_SPEED_LIMIT = 16;  // bytes per second
     static constexpr long DEFAULT_LOW_SPEED_TIME_S = 20;
     static constexpr int MAX_REDIRECTS = 5;
+    // An answer larger than this is not buffered: the transfer ends in an IO error.
+    static constexpr std::size_t DEFAULT_MAX_BODY_BYTES = std::size_t(64) << 20;
 
     std::string url;
     Variables variables;
@@ -26,6 +29,7 @@ struct HttpRequest {
     long lowSpeedLimit = DEFAULT_LOW_SPEED_LIMIT;
     long lowSpeedTimeS = DEFAULT_LOW_SPEED_TIME_S;
     std::int64_t timeoutMs = 0;  // 0: no overall limit
+    std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
 
     HttpRequest() = default;
     explicit HttpRequest(std::string address, Variables vars = {})

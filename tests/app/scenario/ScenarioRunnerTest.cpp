@@ -1,6 +1,10 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +86,46 @@ TEST_F(ScenarioRunnerTest, StoreLinesSeedBeforeBootAndAreRefusedAfter) {
     EXPECT_EQ(run("expect store peso 81\n"), ScenarioRunner::FAILED);
     EXPECT_EQ(run("store peso 70\n"), ScenarioRunner::FAILED);
     EXPECT_EQ(run("social unavailable\n"), ScenarioRunner::FAILED);
+}
+
+// The store in the user's settings is theirs: a scenario runs on a temporary store unless one is
+// named on its own command line, which is then emptied first.
+TEST(ScenarioRunnerStoreTest, OnlyAStoreFromTheCommandLineIsUsed) {
+    auto folder = std::filesystem::path(testing::TempDir()) / ("scenario-store-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string userStore = (folder / "tornevik.db").string();
+    {
+        auto opened = platform::KeyValueStore::open(userStore);
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->set("pesoActual", 80.5);
+    }
+    auto bytes = [&] {
+        std::ifstream in(userStore, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    ScenarioScript script;
+    ASSERT_TRUE(script.parse("store pesoIdeal 70\nexpect store pesoActual null\n")) << script.error();
+    for (bool onCommandLine : {false, true}) {
+        SCOPED_TRACE(onCommandLine ? "--store" : "settings file");
+        platform::Settings settings;
+        settings.storePath = userStore;
+        settings.storeOnCommandLine = onCommandLine;
+        {
+            ScenarioRunner runner(settings);
+            ASSERT_EQ(runner.run(script), ScenarioRunner::PASSED);
+            EXPECT_EQ(runner.store()->path() == userStore, onCommandLine);
+        }
+        if (!onCommandLine) {
+            EXPECT_EQ(bytes(), before);
+        }
+    }
+    auto opened = platform::KeyValueStore::open(userStore);
+    ASSERT_TRUE(opened.store) << opened.message;
+    EXPECT_FALSE(opened.store->has("pesoActual"));
+    EXPECT_EQ(opened.store->get("pesoIdeal"), nlohmann::json(70));
+    opened.store.reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScenarioRunnerTest, AccelReadingsArriveOneTickApart) {

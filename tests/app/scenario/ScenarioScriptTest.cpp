@@ -30,6 +30,7 @@ TEST(ScenarioScriptTest, GoodLines) {
         {"boot", Kind::BOOT},
         {"wait 2000", Kind::WAIT, "", "", "", {2000}},
         {"wait 0", Kind::WAIT, "", "", "", {0}},
+        {"wait 3600000", Kind::WAIT, "", "", "", {3600000}},
         {"settle", Kind::SETTLE},
         {"tap btnEmail", Kind::TAP, "btnEmail"},
         {"  tap\tFOREGROUND/A_SubMenu/btnOpen  ", Kind::TAP, "FOREGROUND/A_SubMenu/btnOpen"},
@@ -109,11 +110,15 @@ TEST(ScenarioScriptTest, BadLines) {
         "wait 1.5",
         "wait soon",
         "wait 100 200",
+        "wait 1e300",
+        "wait 1e15",
+        "wait 3600001",
         "tap",
         "tap a b",
         "drag mcList 200 0",
         "drag mcList 200 0 -1",
         "drag mcList x 0 500",
+        "drag mcList 0 0 1e15",
         "type 75,5",
         "type \"75,5",
         "type \"a\"b",
@@ -166,6 +171,22 @@ TEST(ScenarioScriptTest, BadLines) {
     }
 }
 
+TEST(ScenarioScriptTest, JsonNestedTooDeeplyIsRefusedWithTheReason) {
+    const std::string deep = std::string(513, '[') + std::string(513, ']');
+    for (const std::string& text :
+         {"store pesos " + deep, "expect store pesos " + deep, "social profile " + deep}) {
+        ScenarioLine line;
+        std::string error;
+        EXPECT_FALSE(ScenarioScript::parseLine(text, 1, line, error)) << text.substr(0, 20);
+        EXPECT_NE(error.find("nested deeper than 512 levels"), std::string::npos) << error;
+    }
+    ScenarioLine line;
+    std::string error;
+    EXPECT_TRUE(ScenarioScript::parseLine("store pesos " + std::string(512, '[') + std::string(512, ']'), 1,
+                                          line, error))
+        << error;
+}
+
 TEST(ScenarioScriptTest, ScriptSkipsCommentsAndNamesTheBadLine) {
     ScenarioScript script;
     ASSERT_TRUE(script.parse("# a comment\n\n   \nboot\r\n  # indented comment\nwait 10\n"));
@@ -177,7 +198,10 @@ TEST(ScenarioScriptTest, ScriptSkipsCommentsAndNamesTheBadLine) {
     EXPECT_EQ(script.errorLine(), 3);
     EXPECT_NE(script.error().find("wait later"), std::string::npos);
     EXPECT_TRUE(script.lines().empty());
-    EXPECT_FALSE(script.load("/no/such/script.scn"));
+    for (const char* path : {"/no/such/script.scn", "/dev/zero", "/"}) {
+        EXPECT_FALSE(script.load(path));
+        EXPECT_NE(script.error().find(path), std::string::npos) << script.error();
+    }
 }
 
 TEST(ScenarioScriptTest, OnlySomeLinesNeedTheApp) {

@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/Banner.h"
+#include "app/ui/DownloadedPicture.h"
 #include "app/ui/UiTestSupport.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
@@ -144,6 +145,59 @@ TEST_F(SubMenuTest, PressOnAnOnlineBannerOpensItsWebLinkOnly) {
     ASSERT_EQ(menu.currentBannerIndex(), 3);
     _backend.tap(320, 1080);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(SubMenuTest, OversizedOnlinePicturesAreRefusedLikeBrokenOnesWithinAMemoryCap) {
+    LoopbackServer server;
+    server.serveBody("/img/1.png", uitest::pngBytes(640, 110, 0xFF3366CC), "image/png");
+    server.serveBody("/img/2.png", uitest::pngBytes(DownloadedPicture::MAX_SIDE + 1, 4, 0xFF3366CC),
+                     "image/png");
+    // A 60-byte GIF whose screen is 8192 × 8192: refused from its header, before any pixel memory.
+    server.serveBody("/img/3.png",
+                     std::string{'G',  'I',        'F',  '8',  '9',        'a',        0x00,       0x20, 0x00,
+                                 0x20, char(0x80), 0x00, 0x00, char(0xFF), char(0xFF), char(0xFF), 0x00, 0x00,
+                                 0x00, 0x2C,       0x00, 0x00, 0x00,       0x00,       0x01,       0x00, 0x01,
+                                 0x00, 0x00,       0x02, 0x02, 0x44,       0x01,       0x00,       0x3B},
+                     "image/gif");
+    // Four full-size pictures: with the first banner's, only three fit in the cap.
+    const std::string full =
+        uitest::pngBytes(DownloadedPicture::MAX_SIDE, DownloadedPicture::MAX_SIDE, 0xFF102030);
+    for (int k = 4; k <= 7; ++k)
+        server.serveBody("/img/" + std::to_string(k) + ".png", full, "image/png");
+    server.serveBody(SubMenu::BANNERS_PATH, bannerList(server, 7), "application/xml");
+    useServers(server.url(), closedServer());
+    platform::DebugCapture debug;
+    SubMenu& menu = SubMenu::getInstance();
+    settle();
+    ASSERT_TRUE(menu.bannerListHandled());
+
+    const auto& banners = menu.banners();
+    EXPECT_TRUE(banners[0]->hasOnlineImage());
+    for (int k : {1, 2}) {
+        EXPECT_FALSE(banners[k]->hasOnlineImage()) << k;
+        EXPECT_FALSE(banners[k]->baseClip()->visible())
+            << k;  // the slot shows nothing, as for a broken image
+    }
+    EXPECT_TRUE(debug.contains("Error"));
+    int shown = 0;
+    for (int k = 3; k < 7; ++k)
+        shown += banners[k]->hasOnlineImage() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    EXPECT_LE(DownloadedPicture::budget()->used(), DownloadedPicture::MAX_TOTAL_BYTES);
+}
+
+TEST_F(SubMenuTest, AnOversizedProfilePictureLeavesTheHolderEmpty) {
+    LoopbackServer graph;
+    graph.serveBody("/1234/picture", uitest::pngBytes(DownloadedPicture::MAX_SIDE + 1, 8, 0xFF20A040),
+                    "image/png");
+    useServers(closedServer(), graph.url());
+    LocalStorage::getInstance().fbId = "1234";
+    SubMenu::getInstance().show();
+    settle();
+    ASSERT_EQ(graph.requestsFor("/1234/picture").size(), 1u);
+    auto holder = SubMenu::getInstance().picContainer();
+    ASSERT_EQ(holder->numChildren(), 1);
+    EXPECT_EQ(std::static_pointer_cast<platform::DisplayContainer>(holder->getChildAt(0))->numChildren(), 0);
 }
 
 TEST_F(SubMenuTest, AStalledListNeverHoldsUpTheClock) {
@@ -306,9 +360,9 @@ TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
-    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, false},
-                      SectionCase{"btnRutinas", true, false}, SectionCase{"btnEstadisticas", true, false},
-                      SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
+    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
+                      SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, true},
+                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, true}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----

@@ -116,6 +116,14 @@ TEST(ArtworkFuzzTest, EveryTruncationIsRefusedAsTruncated) {
 TEST(ArtworkFuzzTest, DeepNestingAndLongChainsAreHandled) {
     ArtworkError error;
     EXPECT_EQ(ArtworkPackage::parse(std::string(100000, '['), &error), nullptr);
+    EXPECT_NE(error.message.find("nested too deeply (more than 512 levels)"), std::string::npos)
+        << error.text();
+    // 512 levels in all are still read (and refused by the reader for what they hold).
+    const int arrays = ArtworkPackage::MAX_DOCUMENT_DEPTH - 1;
+    EXPECT_EQ(ArtworkPackage::parse(
+                  "{\"symbols\": " + std::string(arrays, '[') + std::string(arrays, ']') + "}", &error),
+              nullptr);
+    EXPECT_EQ(error.message.find("nested"), std::string::npos) << error.text();
     std::string deep = R"({"symbols": {"A": )";
     for (int i = 0; i < 200; ++i) {
         deep += R"({"type": "clip", "children": [{"inline": )";

@@ -10,10 +10,7 @@
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/render/PixelMatch.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
+#include "support/ImageFiles.h"
 
 namespace platform {
 namespace {
@@ -109,18 +106,11 @@ TEST(BitmapDataTest, DecodeRejectsBadBytesAndReadsPngAndGif) {
 
 TEST(BitmapDataTest, DecodesJpegOpaque) {
     // 16 × 8: left half red, right half blue; JPEG's loss stays well within the tolerance.
-    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint32_t> rgb;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
-            rgb.insert(rgb.end(),
-                       {std::uint8_t(x < 8 ? 0xE0 : 0x10), 0x20, std::uint8_t(x < 8 ? 0x10 : 0xD0)});
-    std::vector<std::uint8_t> jpeg;
-    auto append = [](void* out, void* data, int size) {
-        auto* bytes = static_cast<std::uint8_t*>(data);
-        static_cast<std::vector<std::uint8_t>*>(out)->insert(
-            static_cast<std::vector<std::uint8_t>*>(out)->end(), bytes, bytes + size);
-    };
-    ASSERT_NE(stbi_write_jpg_to_func(append, &jpeg, 16, 8, 3, rgb.data(), 95), 0);
+            rgb.push_back(x < 8 ? 0xE02010 : 0x1020D0);
+    std::vector<std::uint8_t> jpeg = tornevik::test::jpegFile(16, 8, rgb);
     auto decoded = BitmapData::decode(jpeg);
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->width(), 16);

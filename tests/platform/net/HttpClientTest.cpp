@@ -159,6 +159,7 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
     _server.setDelay("/slow", 3000ms);
     _server.redirect("/to-https", "https://127.0.0.1:" + std::to_string(_server.port()) + "/x");
     _server.redirect("/loop", "/loop");
+    _server.serveBody("/large", std::string(5000, 'x'));
 
     struct Case {
         std::string name;
@@ -172,6 +173,8 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
     stalled.lowSpeedTimeS = 1;
     HttpRequest slow(_server.url("/slow"));
     slow.timeoutMs = 200;
+    HttpRequest large(_server.url("/large"));
+    large.maxBodyBytes = 4999;
     const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/";
     const std::string tls = "https://127.0.0.1:" + std::to_string(_server.port()) + "/missing";
     const Case cases[] = {
@@ -184,6 +187,7 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
         {"overall timeout", slow, HttpErrorKind::IO, HttpErrorCode::TIMEOUT, 0},
         {"redirect loop", HttpRequest(_server.url("/loop")), HttpErrorKind::IO,
          HttpErrorCode::TOO_MANY_REDIRECTS, 302},
+        {"larger than allowed", large, HttpErrorKind::IO, HttpErrorCode::OTHER, 200},
         {"not http", HttpRequest("file:///etc/passwd"), HttpErrorKind::IO, HttpErrorCode::BAD_URL, 0},
         {"tls", HttpRequest(tls), HttpErrorKind::SECURITY, HttpErrorCode::TLS, 0},
         {"scheme change", HttpRequest(_server.url("/to-https")), HttpErrorKind::SECURITY,

@@ -1,0 +1,157 @@
+// Building a chart screen (its report read from the user store, the artwork, the chart, the first
+// frame) with a year of stored series against the same screen on an empty store, measured in the
+// same run. Printed as shares of the 16.7 ms frame (target: the whole build within one frame) and
+// as the ratio of a full store to an empty one.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "RecordingReporter.h"
+#include "app/data/AppSettings.h"
+#include "app/states/StateEstadisticaPeso.h"
+#include "app/states/StateEstadisticaRepeticiones.h"
+#include "app/utils/storage/LocalStorage.h"
+#include "framework/core/Q3VX_AbstractGameLoop.h"
+#include "framework/core/Q3VX_AbstractMain.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/time/LocalDate.h"
+
+namespace {
+
+constexpr double BUDGET_US = 1e6 / 60;
+constexpr int DAYS = 365;
+constexpr int SERIES_PER_DAY = 8;
+constexpr int WEEKS = 52;
+
+// A headless app frame: the stage on a virtual clock, a loop at 60 ticks, two user stores.
+class ChartApp {
+public:
+    static ChartApp& instance() {
+        static ChartApp app;
+        return app;
+    }
+
+    // Makes the user data that of `store` (loaded now, outside any timing).
+    void use(platform::KeyValueStore* store) {
+        LocalStorage::resetInstance();
+        LocalStorage::useStore(store);
+        LocalStorage::getInstance();
+    }
+
+    // One screen change to the chart and its first frame.
+    template <class Chart>
+    void openChart() {
+        _loop->changeState(Q3VX_StateClass::of<Chart>());
+        _backend.advance(17);
+        benchmark::DoNotOptimize(_backend.renderFrame().getPixel32(320, 500));
+    }
+
+    platform::KeyValueStore* empty() { return _empty.get(); }
+    platform::KeyValueStore* year() { return _year.get(); }
+
+private:
+    ChartApp() {
+        Q3VX_Console::getInstance().setDebugEnabled(false);
+        platform::Settings settings;
+        settings.server = "http://127.0.0.1:9";
+        settings.graph = "http://127.0.0.1:9";
+        AppSettings::getInstance().setSettings(settings);
+        platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(2026, 3, 11));
+        _empty = platform::KeyValueStore::openInMemory().store;
+        _year = platform::KeyValueStore::openInMemory().store;
+        fillYear(*_year);
+        use(_empty.get());
+        _loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
+        _main = std::make_shared<Q3VX_AbstractMain>(_loop, 640, 1136);
+        _backend.root().addChild(_main);
+    }
+
+    // A series every few hours for a year up to today, and a weigh-in a week.
+    static void fillYear(platform::KeyValueStore& store) {
+        const auto today = platform::LocalDate::today();
+        nlohmann::json series = nlohmann::json::array();
+        for (int day = DAYS - 1; day >= 0; --day) {
+            const std::string fecha = today.addDays(-day).format();
+            for (int k = 0; k < SERIES_PER_DAY; ++k)
+                series.push_back({{"repeticiones", 10 + (day * 7 + k * 3) % 40},
+                                  {"tiempo", 60},
+                                  {"fecha", fecha},
+                                  {"msFecha", 0}});
+        }
+        nlohmann::json weights = nlohmann::json::array();
+        for (int week = WEEKS - 1; week >= 0; --week)
+            weights.push_back({{"peso", 90 - (WEEKS - week) / 4},
+                               {"fecha", today.addDays(-7 * week).format()},
+                               {"msFecha", 0}});
+        store.set(LocalStorage::KEY_SERIES, series);
+        store.set(LocalStorage::KEY_PESO, weights);
+        store.flush();
+    }
+
+    platform::HeadlessBackend _backend;
+    std::unique_ptr<platform::KeyValueStore> _empty;
+    std::unique_ptr<platform::KeyValueStore> _year;
+    std::shared_ptr<Q3VX_AbstractGameLoop> _loop;
+    std::shared_ptr<Q3VX_AbstractMain> _main;
+};
+
+template <class Chart>
+void chartScreen(benchmark::State& state, bool fullYear) {
+    ChartApp& app = ChartApp::instance();
+    app.use(fullYear ? app.year() : app.empty());
+    app.openChart<Chart>();  // the first build also instantiates the artwork's shared parts
+    for (auto _ : state)
+        app.openChart<Chart>();
+    state.counters["series"] = static_cast<double>(LocalStorage::getInstance().getSeries().size());
+}
+
+void BM_RepeticionesEmpty(benchmark::State& state) {
+    chartScreen<StateEstadisticaRepeticiones>(state, false);
+}
+void BM_RepeticionesYear(benchmark::State& state) {
+    chartScreen<StateEstadisticaRepeticiones>(state, true);
+}
+void BM_PesoEmpty(benchmark::State& state) {
+    chartScreen<StateEstadisticaPeso>(state, false);
+}
+void BM_PesoYear(benchmark::State& state) {
+    chartScreen<StateEstadisticaPeso>(state, true);
+}
+BENCHMARK(BM_RepeticionesEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeticionesYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesoEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PesoYear)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n%-22s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "vs empty", "");
+    const std::pair<const char*, const char*> lines[] = {{"BM_RepeticionesEmpty", nullptr},
+                                                         {"BM_RepeticionesYear", "BM_RepeticionesEmpty"},
+                                                         {"BM_PesoEmpty", nullptr},
+                                                         {"BM_PesoYear", "BM_PesoEmpty"}};
+    for (const auto& [name, baseline] : lines) {
+        auto found = reporter.times.find(name);
+        if (found == reporter.times.end())
+            continue;
+        const double us = found->second;
+        std::printf("%-22s %10.1f %9.1f%%", name, us, 100 * us / BUDGET_US);
+        auto base = baseline ? reporter.times.find(baseline) : reporter.times.end();
+        if (base != reporter.times.end() && base->second > 0)
+            std::printf(" %11.2fx", us / base->second);
+        else
+            std::printf(" %12s", "-");
+        std::printf("  target: within one frame (100%%)\n");
+    }
+    return 0;
+}

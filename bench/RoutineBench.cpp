@@ -1,0 +1,157 @@
+// The routine screens: one second of the timed player (strip move, slider, time text and the
+// redraw of what they damaged) against the frame budget and the full redraw of the same screen,
+// and a change of screen into a player (the old screen's snapshot, building the player, the first
+// frame) against the frame budget.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "RecordingReporter.h"
+#include "app/data/AppData.h"
+#include "app/states/StateRutina1.h"
+#include "app/states/StateRutina3.h"
+#include "app/states/StateTipoRutinas.h"
+#include "app/utils/storage/LocalStorage.h"
+#include "framework/core/Q3VX_AbstractGameLoop.h"
+#include "framework/core/Q3VX_AbstractMain.h"
+#include "framework/core/Q3VX_StateClass.h"
+#include "framework/system/debug/console/Q3VX_Console.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/DisplayRoot.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace {
+
+constexpr double BUDGET_US = 1e6 / 60;
+// The longest variant, with the most blocks on its strip.
+constexpr int VARIANTE = 6;
+constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the strip moves on every tick
+
+// The app's stage and a loop on the virtual clock, with an in-memory store; one for the program.
+struct App {
+    platform::HeadlessBackend backend;
+    std::unique_ptr<platform::KeyValueStore> store = platform::KeyValueStore::openInMemory().store;
+    std::shared_ptr<Q3VX_AbstractGameLoop> loop;
+    std::shared_ptr<Q3VX_AbstractMain> main;
+
+    App() {
+        Q3VX_Console::getInstance().setDebugEnabled(false);
+        LocalStorage::useStore(store.get());
+        loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
+        main = std::make_shared<Q3VX_AbstractMain>(loop, 640, 1136);
+        backend.root().addChild(main);
+    }
+
+    // Requests the screen and runs the one tick that performs the change.
+    template <class State>
+    std::shared_ptr<State> change() {
+        loop->changeState(Q3VX_StateClass::of<State>());
+        backend.advance(loop->timerPeriod());
+        return std::dynamic_pointer_cast<State>(loop->currentState());
+    }
+
+    // Lets the entry slide finish and draws the settled screen.
+    void settle() {
+        backend.advance(2500);
+        backend.renderer().render(backend.root());
+    }
+
+    void render() { benchmark::DoNotOptimize(backend.renderer().render(backend.root())); }
+};
+
+App& app() {
+    static App instance;
+    return instance;
+}
+
+std::shared_ptr<StateRutina3> playingTimedPlayer() {
+    App& a = app();
+    AppData::getInstance().tipoRutina = VARIANTE;
+    auto player = a.change<StateRutina3>();
+    a.settle();
+    auto play = player->artwork()->getChildByName("btnPlay");
+    platform::Rect bounds = play->getBounds(&a.backend.root());
+    a.backend.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    a.backend.renderer().render(a.backend.root());
+    return player;
+}
+
+void BM_TimedPlayerTick(benchmark::State& state) {
+    App& a = app();
+    auto player = playingTimedPlayer();
+    for (auto _ : state) {
+        player->onTick();
+        a.render();
+    }
+}
+
+void BM_TimedPlayerFullRedraw(benchmark::State& state) {
+    App& a = app();
+    auto player = playingTimedPlayer();
+    for (auto _ : state)
+        a.backend.renderer().renderAll(a.backend.root());
+}
+
+template <class Player>
+void openFromSelection(benchmark::State& state) {
+    App& a = app();
+    AppData::getInstance().tipoRutina = VARIANTE;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.change<StateTipoRutinas>();
+        a.settle();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(a.change<Player>());
+        a.render();
+    }
+}
+
+void BM_OpenPagedPlayer(benchmark::State& state) {
+    openFromSelection<StateRutina1>(state);
+}
+
+void BM_OpenTimedPlayer(benchmark::State& state) {
+    openFromSelection<StateRutina3>(state);
+}
+
+BENCHMARK(BM_TimedPlayerTick)->Unit(benchmark::kMicrosecond)->Iterations(TICKS)->Repetitions(5);
+BENCHMARK(BM_TimedPlayerFullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPagedPlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    struct Line {
+        const char* name;
+        const char* baseline;
+        const char* target;
+    };
+    const Line lines[] = {
+        {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget"},
+        {"BM_TimedPlayerFullRedraw", nullptr, "the same screen drawn whole"},
+        {"BM_OpenPagedPlayer", nullptr, "target <= 100% of budget (one frame)"},
+        {"BM_OpenTimedPlayer", nullptr, "target <= 100% of budget (one frame)"},
+    };
+    std::printf("\n%-26s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "baseline", "");
+    for (const Line& line : lines) {
+        auto found = reporter.times.find(line.name);
+        if (found == reporter.times.end())
+            continue;
+        double us = found->second;
+        std::printf("%-26s %10.3f %9.4f%%", line.name, us, 100 * us / BUDGET_US);
+        auto base = line.baseline ? reporter.times.find(line.baseline) : reporter.times.end();
+        if (base != reporter.times.end() && base->second > 0)
+            std::printf(" %11.3fx", us / base->second);
+        else
+            std::printf(" %12s", "-");
+        std::printf("  %s%s%s\n", line.target, line.baseline ? "; baseline " : "",
+                    line.baseline ? line.baseline : "");
+    }
+    return 0;
+}
