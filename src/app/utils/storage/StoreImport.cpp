@@ -111,7 +111,7 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
     }
 
     // Everything is one flush, one transaction. Should it fail, memory is put back as it was, so
-    // that the store's closing flush can only write what the file held before.
+    // that the store's closing flush can only write what the store held before.
     auto restore = [&store, &before] {
         store.clear();
         for (const auto& [key, value] : before) {
