@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "app/utils/storage/ExportReader.h"
@@ -32,6 +33,9 @@ int StoreImport::Result::exitCode() const {
 }
 
 std::optional<std::string> StoreImport::readFile(const std::string& file, std::string& error) {
+    if (file == STANDARD_INPUT) {
+        return readLimited(std::cin, "the standard input", error);
+    }
     std::error_code fsError;
     if (!std::filesystem::is_regular_file(file, fsError)) {
         error = "there is no file " + file;
@@ -48,7 +52,12 @@ std::optional<std::string> StoreImport::readFile(const std::string& file, std::s
         error = "cannot read " + file;
         return std::nullopt;
     }
-    // Read in pieces with the limit once more: the file may have grown since its size was taken.
+    // The limit holds once more while reading: the file may have grown since its size was taken.
+    return readLimited(in, file, error);
+}
+
+std::optional<std::string> StoreImport::readLimited(std::istream& in, const std::string& name,
+                                                    std::string& error) {
     constexpr std::size_t PIECE = 1 << 16;
     std::string text;
     while (in && text.size() <= MAX_FILE_BYTES) {
@@ -58,11 +67,11 @@ std::optional<std::string> StoreImport::readFile(const std::string& file, std::s
         text.resize(start + static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        error = "cannot read " + file;
+        error = "cannot read " + name;
         return std::nullopt;
     }
     if (text.size() > MAX_FILE_BYTES) {
-        error = file + " is larger than an export can be (" + megabytes(MAX_FILE_BYTES) + ")";
+        error = name + " is larger than an export can be (" + megabytes(MAX_FILE_BYTES) + ")";
         return std::nullopt;
     }
     return text;
@@ -73,10 +82,11 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
     Result result;
     std::string error;
     auto text = readFile(file, error);
+    const std::string source = file == STANDARD_INPUT ? "the standard input" : file;
     auto values = text ? ExportReader::read(*text, error) : std::nullopt;
     if (!values) {
         result.status = Status::BAD_FILE;
-        result.message = text ? file + " is not an export of tornevik's data: " + error : error;
+        result.message = text ? source + " is not an export of tornevik's data: " + error : error;
         return result;
     }
     text.reset();
@@ -96,12 +106,12 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
     if (!before.empty() && !replace) {
         result.status = Status::STORE_HOLDS_DATA;
         result.message = "the store " + storePath +
-                         " already holds data; give --replace to replace it with the data of " + file;
+                         " already holds data; give --replace to replace it with the data of " + source;
         return result;
     }
 
     // Everything is one flush, one transaction. Should it fail, memory is put back as it was, so
-    // that the store's closing flush can only write what the file held before.
+    // that the store's closing flush can only write what the store held before.
     auto restore = [&store, &before] {
         store.clear();
         for (const auto& [key, value] : before) {
@@ -126,7 +136,7 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
         return result;
     }
     result.status = Status::IMPORTED;
-    result.message = "the store " + storePath + " now holds the data of " + file;
+    result.message = "the store " + storePath + " now holds the data of " + source;
     if (opened.status == platform::KeyValueStore::OpenStatus::RECOVERED) {
         result.message += " (" + opened.message + ")";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,14 @@ public:
     };
 
     static constexpr std::uintmax_t MAX_FILE_BYTES = 50u * 1024u * 1024u;
+    // The file name that reads the export from standard input.
+    static constexpr const char* STANDARD_INPUT = "-";
 
     static Result importJson(const std::string& file, const std::string& storePath, bool replace);
 
 private:
     static std::optional<std::string> readFile(const std::string& file, std::string& error);
+    // At most MAX_FILE_BYTES of the stream; `name` is the source as messages call it.
+    static std::optional<std::string> readLimited(std::istream& in, const std::string& name,
+                                                  std::string& error);
 };
