@@ -165,6 +165,23 @@ TEST_F(StateEstadisticaTest, ValueLabelsAreSharesOfTheLargestCutToWholeNumbers) 
     }
 }
 
+// A day of more repetitions than the scale labels have room for: every value is shown whole, in
+// a smaller size, on the level of its mark.
+TEST_F(StateEstadisticaTest, ScaleValuesOfManyDigitsAreShownWhole) {
+    LocalStorage::getInstance().setSerie(2147483647, 60, "2026-03-11");
+    auto chart = open<StateEstadisticaRepeticiones>();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(labels(*chart, "tfValue", 5),
+              (Labels{"2147483647", "1803886263", "1460288879", "1116691496", "773094112"}));
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto field = frame(*chart)->getChildAs<platform::TextField>("tfValue" + std::to_string(i));
+        const auto mark = frame(*chart)->getChildByName("mcY" + std::to_string(i));
+        EXPECT_LE(field->textWidth(), field->width() - 2 * platform::TextField::GUTTER);
+        EXPECT_NEAR(field->y() + field->height() / 2, mark->y(), field->height() / 2);
+    }
+}
+
 TEST_F(StateEstadisticaTest, WithoutWeighInsNothingIsPlottedAndTheScaleReadsZero) {
     auto chart = open<StateEstadisticaPeso>();
     ASSERT_TRUE(chart);
