@@ -4,12 +4,10 @@
 // as the ratio of a full store to an empty one.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "app/data/AppSettings.h"
 #include "app/states/StateEstadisticaPeso.h"
 #include "app/states/StateEstadisticaRepeticiones.h"
@@ -24,7 +22,6 @@
 
 namespace {
 
-constexpr double BUDGET_US = 1e6 / 60;
 constexpr int DAYS = 365;
 constexpr int SERIES_PER_DAY = 8;
 constexpr int WEEKS = 52;
@@ -131,27 +128,13 @@ BENCHMARK(BM_PesoYear)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("\n%-22s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "vs empty", "");
-    const std::pair<const char*, const char*> lines[] = {{"BM_RepeticionesEmpty", nullptr},
-                                                         {"BM_RepeticionesYear", "BM_RepeticionesEmpty"},
-                                                         {"BM_PesoEmpty", nullptr},
-                                                         {"BM_PesoYear", "BM_PesoEmpty"}};
-    for (const auto& [name, baseline] : lines) {
-        auto found = reporter.times.find(name);
-        if (found == reporter.times.end())
-            continue;
-        const double us = found->second;
-        std::printf("%-22s %10.1f %9.1f%%", name, us, 100 * us / BUDGET_US);
-        auto base = baseline ? reporter.times.find(baseline) : reporter.times.end();
-        if (base != reporter.times.end() && base->second > 0)
-            std::printf(" %11.2fx", us / base->second);
-        else
-            std::printf(" %12s", "-");
-        std::printf("  target: within one frame (100%%)\n");
-    }
+    const std::string target = "target: within one frame (100%)";
+    const BudgetTable table({
+        {"BM_RepeticionesEmpty", "", target},
+        {"BM_RepeticionesYear", "BM_RepeticionesEmpty", target},
+        {"BM_PesoEmpty", "", target},
+        {"BM_PesoYear", "BM_PesoEmpty", target},
+    });
+    table.run(argc, argv);
     return 0;
 }

@@ -14,14 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "RepetitionTraces.h"
 #include "app/utils/RepetitionDetector.h"
 #include "platform/display/TextField.h"
 
 namespace {
 
-constexpr double FRAME_US = 1e6 / 60;
 constexpr int NOISY_TRACES = 2000;
 constexpr int CLEAN_TRACES = 500;
 
@@ -109,19 +108,14 @@ const char* name(Counting counting) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-30s %8s %14s\n", "cost per reading", "us", "of frame");
-    for (const char* what : {"BM_Detector/rule", "BM_Detector/smoothed", "BM_DetectorAndField/rule",
-                             "BM_DetectorAndField/smoothed"}) {
-        const auto found = reporter.times.find(what);
-        if (found != reporter.times.end())
-            std::printf("%-30s %8.3f %13.5f%%  (target < 1%%)\n", what, found->second,
-                        100 * found->second / FRAME_US);
-    }
+    const std::string target = "one reading; target < 1% of budget";
+    const BudgetTable table({
+        {"BM_Detector/rule", "", target},
+        {"BM_Detector/smoothed", "", target},
+        {"BM_DetectorAndField/rule", "", target},
+        {"BM_DetectorAndField/smoothed", "", target},
+    });
+    table.run(argc, argv);
 
     std::printf("\n%-10s %-7s %7s %16s %16s\n", "counting", "traces", "count", "exact", "within one");
     for (bool noisy : {false, true}) {

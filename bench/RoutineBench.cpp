@@ -4,10 +4,9 @@
 // frame) against the frame budget.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "app/data/AppData.h"
 #include "app/states/StateRutina1.h"
 #include "app/states/StateRutina3.h"
@@ -23,7 +22,6 @@
 
 namespace {
 
-constexpr double BUDGET_US = 1e6 / 60;
 // The longest variant, with the most blocks on its strip.
 constexpr int VARIANTE = 6;
 constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the strip moves on every tick
@@ -123,35 +121,12 @@ BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    struct Line {
-        const char* name;
-        const char* baseline;
-        const char* target;
-    };
-    const Line lines[] = {
+    const BudgetTable table({
         {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget"},
-        {"BM_TimedPlayerFullRedraw", nullptr, "the same screen drawn whole"},
-        {"BM_OpenPagedPlayer", nullptr, "target <= 100% of budget (one frame)"},
-        {"BM_OpenTimedPlayer", nullptr, "target <= 100% of budget (one frame)"},
-    };
-    std::printf("\n%-26s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "baseline", "");
-    for (const Line& line : lines) {
-        auto found = reporter.times.find(line.name);
-        if (found == reporter.times.end())
-            continue;
-        double us = found->second;
-        std::printf("%-26s %10.3f %9.4f%%", line.name, us, 100 * us / BUDGET_US);
-        auto base = line.baseline ? reporter.times.find(line.baseline) : reporter.times.end();
-        if (base != reporter.times.end() && base->second > 0)
-            std::printf(" %11.3fx", us / base->second);
-        else
-            std::printf(" %12s", "-");
-        std::printf("  %s%s%s\n", line.target, line.baseline ? "; baseline " : "",
-                    line.baseline ? line.baseline : "");
-    }
+        {"BM_TimedPlayerFullRedraw", "", "the same screen drawn whole"},
+        {"BM_OpenPagedPlayer", "", "target <= 100% of budget (one frame)"},
+        {"BM_OpenTimedPlayer", "", "target <= 100% of budget (one frame)"},
+    });
+    table.run(argc, argv);
     return 0;
 }
