@@ -8,15 +8,11 @@
 #include <string>
 
 #include "BudgetTable.h"
+#include "HeadlessApp.h"
 #include "app/data/AppSettings.h"
 #include "app/states/StateEstadisticaPeso.h"
 #include "app/states/StateEstadisticaRepeticiones.h"
 #include "app/utils/storage/LocalStorage.h"
-#include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/core/Q3VX_AbstractMain.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/display/DisplayRoot.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
 
@@ -26,7 +22,7 @@ constexpr int DAYS = 365;
 constexpr int SERIES_PER_DAY = 8;
 constexpr int WEEKS = 52;
 
-// A headless app frame: the stage on a virtual clock, a loop at 60 ticks, two user stores.
+// The app's stage with two user stores: an empty one and a year of use.
 class ChartApp {
 public:
     static ChartApp& instance() {
@@ -44,9 +40,8 @@ public:
     // One screen change to the chart and its first frame.
     template <class Chart>
     void openChart() {
-        _loop->changeState(Q3VX_StateClass::of<Chart>());
-        _backend.advance(17);
-        benchmark::DoNotOptimize(_backend.renderFrame().getPixel32(320, 500));
+        _app.open<Chart>();
+        benchmark::DoNotOptimize(_app.backend.renderFrame().getPixel32(320, 500));
     }
 
     platform::KeyValueStore* empty() { return _empty.get(); }
@@ -54,7 +49,6 @@ public:
 
 private:
     ChartApp() {
-        Q3VX_Console::getInstance().setDebugEnabled(false);
         platform::Settings settings;
         settings.server = "http://127.0.0.1:9";
         settings.graph = "http://127.0.0.1:9";
@@ -64,9 +58,6 @@ private:
         _year = platform::KeyValueStore::openInMemory().store;
         fillYear(*_year);
         use(_empty.get());
-        _loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
-        _main = std::make_shared<Q3VX_AbstractMain>(_loop, 640, 1136);
-        _backend.root().addChild(_main);
     }
 
     // A series every few hours for a year up to today, and a weigh-in a week.
@@ -91,11 +82,9 @@ private:
         store.flush();
     }
 
-    platform::HeadlessBackend _backend;
     std::unique_ptr<platform::KeyValueStore> _empty;
     std::unique_ptr<platform::KeyValueStore> _year;
-    std::shared_ptr<Q3VX_AbstractGameLoop> _loop;
-    std::shared_ptr<Q3VX_AbstractMain> _main;
+    HeadlessApp _app;  // after the stores, so that the screens go before them
 };
 
 template <class Chart>

@@ -7,17 +7,12 @@
 #include <memory>
 
 #include "BudgetTable.h"
+#include "HeadlessApp.h"
 #include "app/data/AppData.h"
 #include "app/states/StateRutina1.h"
 #include "app/states/StateRutina3.h"
 #include "app/states/StateTipoRutinas.h"
 #include "app/utils/storage/LocalStorage.h"
-#include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/core/Q3VX_AbstractMain.h"
-#include "framework/core/Q3VX_StateClass.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/display/DisplayRoot.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace {
@@ -26,28 +21,11 @@ namespace {
 constexpr int VARIANTE = 6;
 constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the strip moves on every tick
 
-// The app's stage and a loop on the virtual clock, with an in-memory store; one for the program.
-struct App {
-    platform::HeadlessBackend backend;
+// The app's stage with an in-memory store; one for the program.
+struct App : HeadlessApp {
     std::unique_ptr<platform::KeyValueStore> store = platform::KeyValueStore::openInMemory().store;
-    std::shared_ptr<Q3VX_AbstractGameLoop> loop;
-    std::shared_ptr<Q3VX_AbstractMain> main;
 
-    App() {
-        Q3VX_Console::getInstance().setDebugEnabled(false);
-        LocalStorage::useStore(store.get());
-        loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
-        main = std::make_shared<Q3VX_AbstractMain>(loop, 640, 1136);
-        backend.root().addChild(main);
-    }
-
-    // Requests the screen and runs the one tick that performs the change.
-    template <class State>
-    std::shared_ptr<State> change() {
-        loop->changeState(Q3VX_StateClass::of<State>());
-        backend.advance(loop->timerPeriod());
-        return std::dynamic_pointer_cast<State>(loop->currentState());
-    }
+    App() { LocalStorage::useStore(store.get()); }
 
     // Lets the entry slide finish and draws the settled screen.
     void settle() {
@@ -66,7 +44,7 @@ App& app() {
 std::shared_ptr<StateRutina3> playingTimedPlayer() {
     App& a = app();
     AppData::getInstance().tipoRutina = VARIANTE;
-    auto player = a.change<StateRutina3>();
+    auto player = a.open<StateRutina3>();
     a.settle();
     auto play = player->artwork()->getChildByName("btnPlay");
     platform::Rect bounds = play->getBounds(&a.backend.root());
@@ -97,10 +75,10 @@ void openFromSelection(benchmark::State& state) {
     AppData::getInstance().tipoRutina = VARIANTE;
     for (auto _ : state) {
         state.PauseTiming();
-        a.change<StateTipoRutinas>();
+        a.open<StateTipoRutinas>();
         a.settle();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(a.change<Player>());
+        benchmark::DoNotOptimize(a.open<Player>());
         a.render();
     }
 }
