@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "app/states/ArtworkTexts.h"
 #include "app/states/StateRutina1.h"
 #include "app/states/StateRutina1A.h"
 #include "app/states/StateRutina2.h"
@@ -15,36 +15,7 @@
 
 namespace {
 
-constexpr double TOP_BAR = 96;
-constexpr double BANNERS = 1026;
-
-void eachVisibleText(const platform::DisplayObject& object,
-                     const std::function<void(const platform::TextField&)>& visit) {
-    if (!object.visible())
-        return;
-    if (auto text = dynamic_cast<const platform::TextField*>(&object))
-        visit(*text);
-    if (auto container = dynamic_cast<const platform::DisplayContainer*>(&object))
-        for (const auto& child : container->children())
-            eachVisibleText(*child, visit);
-}
-
-// Each text fits its box and stays between the side menu's bar and the banner strip; unless it
-// rides on a strip that scrolls across the screen, it stays inside the screen's width too.
-void expectTextsWhole(const platform::Clip& clip, const std::string& where, bool scrolling = false) {
-    eachVisibleText(clip, [&](const platform::TextField& text) {
-        SCOPED_TRACE(where + " \"" + text.text() + "\"");
-        platform::Rect box = text.getBounds(&clip);
-        if (!scrolling) {
-            EXPECT_GE(box.x, 0);
-            EXPECT_LE(box.x + box.width, 640);
-        }
-        EXPECT_GE(box.y, TOP_BAR);
-        EXPECT_LE(box.y + box.height, BANNERS);
-        EXPECT_LE(text.textWidth(), text.width());
-        EXPECT_LE(text.textHeight(), text.height());
-    });
-}
+using artworktest::expectTextsWhole;
 
 std::shared_ptr<platform::Clip> make(const std::string& symbol) {
     return platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(symbol);
@@ -67,8 +38,8 @@ TEST(RoutineArtworkTest, EverySelectionPanelFitsAboveTheBanners) {
                 panel->setY(y);
             expectTextsWhole(*screen, std::string(shown) + " at " + std::to_string(y));
             platform::Rect bounds = panel->getBounds(screen.get());
-            EXPECT_LE(bounds.y + bounds.height, BANNERS) << shown;
-            EXPECT_GE(bounds.y, TOP_BAR) << shown;
+            EXPECT_LE(bounds.y + bounds.height, SubMenu::BANNERS_Y) << shown;
+            EXPECT_GE(bounds.y, SubMenu::TOP_BAR_HEIGHT) << shown;
         }
     }
 }

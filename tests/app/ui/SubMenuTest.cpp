@@ -19,10 +19,7 @@
 namespace {
 
 using tornevik::test::LoopbackServer;
-
-std::string closedServer() {
-    return "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort());
-}
+using uitest::closedServer;
 
 std::string bannerList(const LoopbackServer& server, int count) {
     std::string xml = "<?xml version=\"1.0\"?>\n<banners>\n  <note>ignored</note>\n";
