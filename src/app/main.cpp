@@ -1,17 +1,21 @@
 // The tornevik program: the app in a window (or headless without a display), a scenario script
-// run headless, or an export of the stored user data.
+// run headless, or an export of the stored user data or its import back.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
+#include "app/utils/storage/StoreImport.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
+#include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
 
 #include "platform/backend/SdlWindowBackend.h"
@@ -30,24 +34,33 @@ bool displayAvailable() {
     return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
 }
 
-// The video driver of the display found, unless the user chose one: SDL would otherwise fall back
-// to a driver without a visible window when that display cannot be reached.
-std::string videoDriver() {
+// The video drivers to try, in order, for the displays found, unless the user chose one: SDL would
+// otherwise fall back to a driver without a visible window when a display cannot be reached.
+// Wayland comes first, where a high-density screen gets the window drawn at its own pixel size
+// (through X11 the compositor would enlarge a smaller picture).
+std::vector<std::string> videoDrivers() {
     if (hasEnv("SDL_VIDEODRIVER"))
-        return "";
-    return hasEnv("DISPLAY") ? "x11" : "wayland";
+        return {""};
+    std::vector<std::string> drivers;
+    if (hasEnv("WAYLAND_DISPLAY"))
+        drivers.push_back("wayland");
+    if (hasEnv("DISPLAY"))
+        drivers.push_back("x11");
+    return drivers;
 }
 
 // Writes the stored user data out; the store is only read.
 int runExport(const platform::Settings& settings) {
     const std::string store = AppLauncher::storePath(settings);
     int status = 0;
-    auto report = [&status](const StoreExport::Result& result) {
+    // The files written are listed on standard output, unless the JSON itself goes there.
+    std::FILE* listing = settings.exportJsonFile == StoreExport::STANDARD_OUTPUT ? stderr : stdout;
+    auto report = [&status, listing](const StoreExport::Result& result) {
         for (const std::string& file : result.written)
-            std::printf("%s\n", file.c_str());
+            std::fprintf(listing, "%s\n", file.c_str());
         if (!result.ok) {
             std::fprintf(stderr, "tornevik: %s\n", result.message.c_str());
-            status = 1;
+            status = result.refused ? 2 : 1;
         }
     };
     if (!settings.exportCsvDir.empty())
@@ -55,6 +68,14 @@ int runExport(const platform::Settings& settings) {
     if (status == 0 && !settings.exportJsonFile.empty())
         report(StoreExport::exportJson(store, settings.exportJsonFile));
     return status;
+}
+
+// Puts the data of a JSON export into the store, all of it or nothing.
+int runImport(const platform::Settings& settings) {
+    StoreImport::Result result = StoreImport::importJson(
+        settings.importJsonFile, AppLauncher::storePath(settings), settings.importReplace);
+    std::fprintf(result.exitCode() == 0 ? stdout : stderr, "tornevik: %s\n", result.message.c_str());
+    return result.exitCode();
 }
 
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.
@@ -80,19 +101,45 @@ int runHeadless(const platform::Settings& settings) {
     return status;
 }
 
+// In a window, sized as the settings ask or else as it was last closed; its size is kept for the
+// next start.
 int runWindow(const platform::Settings& settings, bool& ran) {
     ran = false;
     platform::SdlWindowBackend::Options options;
     options.width = settings.windowWidth;
     options.height = settings.windowHeight;
-    options.videoDriver = videoDriver();
-    auto backend = platform::SdlWindowBackend::create(options);
+    platform::WindowMemory memory;
+    if (!settings.windowChosen) {
+        if (auto remembered = memory.load()) {
+            options.width = remembered->width;
+            options.height = remembered->height;
+        }
+    }
+    options.renderer = settings.renderer;
+    options.scaling = settings.scaling;
+    std::unique_ptr<platform::SdlWindowBackend> backend;
+    for (const std::string& driver : videoDrivers()) {
+        options.videoDriver = driver;
+        if ((backend = platform::SdlWindowBackend::create(options)))
+            break;
+    }
     if (!backend)
         return 0;
     ran = true;
+    if (auto icon = AppIcon::image())
+        backend->setIcon(*icon);
+    // A program that starts this one (the start-up benchmark) learns when the app is on screen.
+    if (hasEnv("TORNEVIK_REPORT_FIRST_FRAME")) {
+        backend->setFirstFrameListener([] {
+            std::printf("first frame\n");
+            std::fflush(stdout);
+        });
+    }
     auto main = AppLauncher::boot(backend->root());
     int status = backend->run();
     backend->root().removeChild(main.get());
+    platform::WindowFit::Size size = backend->restoredSize();
+    memory.save({size.width, size.height});
     return status;
 }
 
@@ -101,13 +148,14 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 int main(int argc, char** argv) {
     platform::SettingsLoader::Result parsed = platform::SettingsLoader::parse(argc, argv);
     if (parsed.status != platform::SettingsLoader::Status::OK) {
-        std::fprintf(parsed.status == platform::SettingsLoader::Status::HELP ? stdout : stderr, "%s\n",
-                     parsed.message.c_str());
+        std::fprintf(parsed.exitCode() == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
         return parsed.exitCode();
     }
     const platform::Settings& settings = parsed.settings;
     if (settings.command == platform::Settings::Command::EXPORT)
         return runExport(settings);
+    if (settings.command == platform::Settings::Command::IMPORT)
+        return runImport(settings);
     if (!settings.scriptFile.empty()) {
         ScenarioRunner runner(settings);
         return runner.runFile(settings.scriptFile);
@@ -118,10 +166,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error);
+    int failed = 1;
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error, &failed);
     if (!store) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
-        return 1;
+        return failed;
     }
 
     int status = 0;

@@ -11,12 +11,18 @@ std::string AppLauncher::storePath(const platform::Settings& settings) {
     return settings.storePath.empty() ? platform::KeyValueStore::defaultPath() : settings.storePath;
 }
 
+int AppLauncher::exitCodeFor(platform::KeyValueStore::OpenStatus status) {
+    return status == platform::KeyValueStore::OpenStatus::REFUSED ? 2 : 1;
+}
+
 std::unique_ptr<platform::KeyValueStore> AppLauncher::openStore(const platform::Settings& settings,
-                                                                std::string& error) {
+                                                                std::string& error, int* exitCode) {
     platform::KeyValueStore::OpenResult opened = platform::KeyValueStore::open(storePath(settings));
     if (!opened.store) {
         error = opened.message.empty() ? "the store " + storePath(settings) + " cannot be opened"
                                        : opened.message;
+        if (exitCode)
+            *exitCode = exitCodeFor(opened.status);
         return nullptr;
     }
     platform::Settings effective = settings;

@@ -17,9 +17,12 @@ public:
     // The store file of a run: the settings' path, or the platform's default place.
     static std::string storePath(const platform::Settings& settings);
     // Opens the user store and hands it, with the settings, to AppSettings. The store must outlive
-    // the app; nullptr with `error` when it cannot be opened (in use, no permission).
+    // the app; nullptr with `error` when it cannot be opened (in use, refused, an I/O error).
     static std::unique_ptr<platform::KeyValueStore> openStore(const platform::Settings& settings,
-                                                              std::string& error);
+                                                              std::string& error, int* exitCode = nullptr);
+    // What a program ends with when the store cannot be opened: 2 for a path that was refused (as
+    // for any bad setting), 1 for a store in use or an I/O error.
+    static int exitCodeFor(platform::KeyValueStore::OpenStatus status);
     // Installs the social and push extensions and the accelerometer the settings name; false with
     // `error` when one cannot be made (an unreadable recording, say).
     static bool installDevices(const platform::Settings& settings, std::string& error);

@@ -1,5 +1,6 @@
 #include "app/scenario/PathFinder.h"
 
+#include <algorithm>
 #include <map>
 
 #include "framework/stage/Q3VX_Stage.h"
@@ -56,35 +57,55 @@ void PathFinder::collect(const platform::DisplayObject& object, const std::strin
     }
 }
 
-std::shared_ptr<platform::DisplayObject> PathFinder::search(const platform::DisplayObject& from,
-                                                            const std::vector<std::string>& names,
-                                                            std::size_t index, bool visibleOnly) const {
+void PathFinder::search(const platform::DisplayObject& from, const std::vector<std::string>& names,
+                        std::size_t index, bool visibleOnly, bool firstOnly,
+                        std::vector<std::shared_ptr<platform::DisplayObject>>& out) const {
     std::vector<std::shared_ptr<platform::DisplayObject>> candidates;
     collect(from, names[index], candidates);
     const bool last = index + 1 == names.size();
     for (const auto& candidate : candidates) {
-        if (last) {
-            if (!visibleOnly || candidate->isVisibleInTree())
-                return candidate;
+        if (firstOnly && !out.empty())
+            return;
+        if (!last) {
+            search(*candidate, names, index + 1, visibleOnly, firstOnly, out);
             continue;
         }
-        if (auto found = search(*candidate, names, index + 1, visibleOnly))
-            return found;
+        // An object reached through two matching ancestors ("a/b" with "a" inside another "a") is
+        // one object, counted once.
+        if ((!visibleOnly || candidate->isVisibleInTree()) &&
+            std::find(out.begin(), out.end(), candidate) == out.end())
+            out.push_back(candidate);
     }
-    return nullptr;
 }
 
-std::shared_ptr<platform::DisplayObject> PathFinder::find(const std::string& path, bool visibleOnly) const {
+void PathFinder::searchPath(const std::string& path, bool visibleOnly, bool firstOnly,
+                            std::vector<std::shared_ptr<platform::DisplayObject>>& out) const {
     std::vector<std::string> names = split(path);
     for (const std::string& name : names)
         if (name.empty())
-            return nullptr;
+            return;
     if (auto layer = layerNamed(names.front())) {
-        if (names.size() == 1)
-            return (!visibleOnly || layer->isVisibleInTree()) ? layer : nullptr;
-        return search(*layer, names, 1, visibleOnly);
+        if (names.size() == 1) {
+            if (!visibleOnly || layer->isVisibleInTree())
+                out.push_back(layer);
+            return;
+        }
+        search(*layer, names, 1, visibleOnly, firstOnly, out);
+        return;
     }
-    if (!_top)
-        return nullptr;
-    return search(*_top, names, 0, visibleOnly);
+    if (_top)
+        search(*_top, names, 0, visibleOnly, firstOnly, out);
+}
+
+std::shared_ptr<platform::DisplayObject> PathFinder::find(const std::string& path, bool visibleOnly) const {
+    std::vector<std::shared_ptr<platform::DisplayObject>> found;
+    searchPath(path, visibleOnly, true, found);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<std::shared_ptr<platform::DisplayObject>> PathFinder::findAll(const std::string& path,
+                                                                          bool visibleOnly) const {
+    std::vector<std::shared_ptr<platform::DisplayObject>> found;
+    searchPath(path, visibleOnly, false, found);
+    return found;
 }

@@ -24,6 +24,9 @@ public:
     // The first object the path names; with `visibleOnly`, the first one visible in the tree.
     // nullptr when none matches or the path is malformed (empty, or with an empty name).
     std::shared_ptr<platform::DisplayObject> find(const std::string& path, bool visibleOnly = false) const;
+    // Every object the path names, topmost first, each once; with `visibleOnly`, the visible ones.
+    std::vector<std::shared_ptr<platform::DisplayObject>> findAll(const std::string& path,
+                                                                  bool visibleOnly = false) const;
 
     static std::vector<std::string> split(const std::string& path);
     static bool matches(const platform::DisplayObject& object, const std::string& name);
@@ -32,9 +35,13 @@ public:
                         std::vector<std::shared_ptr<platform::DisplayObject>>& out);
 
 private:
-    std::shared_ptr<platform::DisplayObject> search(const platform::DisplayObject& from,
-                                                    const std::vector<std::string>& names, std::size_t index,
-                                                    bool visibleOnly) const;
+    // Collects the full matches of names[index...] under `from`, topmost first; stops after the first
+    // one when `firstOnly`.
+    void search(const platform::DisplayObject& from, const std::vector<std::string>& names, std::size_t index,
+                bool visibleOnly, bool firstOnly,
+                std::vector<std::shared_ptr<platform::DisplayObject>>& out) const;
+    void searchPath(const std::string& path, bool visibleOnly, bool firstOnly,
+                    std::vector<std::shared_ptr<platform::DisplayObject>>& out) const;
 
     const platform::DisplayObject* _top;
 };

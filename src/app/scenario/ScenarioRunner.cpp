@@ -21,6 +21,8 @@
 #include "framework/system/input/Q3VX_KeyCodes.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/device/Application.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Clip.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
 #include "platform/ext/ScriptedPushExtension.h"
@@ -119,7 +121,9 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 std::string ScenarioRunner::openStore() {
-    if (_settings.storePath.empty()) {
+    // Only a store named on the driver's own command line is used (and emptied): a store in the
+    // settings file is the user's, and a scenario must never touch it.
+    if (!_settings.storeOnCommandLine || _settings.storePath.empty()) {
         std::string folder = makeTemporaryFolder();
         if (folder.empty())
             return "cannot make a temporary folder for the store";
@@ -131,7 +135,7 @@ std::string ScenarioRunner::openStore() {
     platform::Settings settings = _settings;
     settings.storePath = _storePath;
     std::string error;
-    _store = AppLauncher::openStore(settings, error);
+    _store = AppLauncher::openStore(settings, error, &_storeFailure);
     if (!_store)
         return error;
     // Every scenario starts from an empty store, as on a new device.
@@ -160,7 +164,7 @@ int ScenarioRunner::run(const ScenarioScript& script) {
     std::string problem = _store ? "" : openStore();
     if (!problem.empty()) {
         std::fprintf(stderr, "scenario: %s\n", problem.c_str());
-        return FAILED;
+        return _storeFailure;
     }
     for (const ScenarioLine& line : script.lines()) {
         std::string difference;
@@ -168,6 +172,8 @@ int ScenarioRunner::run(const ScenarioScript& script) {
             difference = boot();
         if (difference.empty())
             difference = execute(line);
+        if (difference.empty())
+            difference = saveTwitterImage();
         if (!difference.empty()) {
             std::fprintf(stderr, "line %d: %s\n  %s\n", line.number, line.source.c_str(), difference.c_str());
             return FAILED;
@@ -263,6 +269,17 @@ std::string ScenarioRunner::execute(const ScenarioLine& line) {
             return expectStore(line);
         case Kind::EXPECT_LOG:
             return expectLog(line.text);
+        case Kind::EXPECT_FRAME:
+            return expectFrame(line);
+        case Kind::EXPECT_X:
+        case Kind::EXPECT_Y:
+            return expectPosition(line);
+        case Kind::EXPECT_ABSENT:
+            return expectAbsent(line);
+        case Kind::EXPECT_COUNT:
+            return expectCount(line);
+        case Kind::EXPECT_POSTED:
+            return expectPosted(line);
         case Kind::SCREENSHOT:
             return screenshot(line.text);
     }
@@ -420,6 +437,77 @@ std::string ScenarioRunner::expectLog(const std::string& text) {
             (message.origin() + " " + message.message()).find(text) != std::string::npos)
             return "";
     return "no log message contains \"" + text + "\"";
+}
+
+std::string ScenarioRunner::expectFrame(const ScenarioLine& line) {
+    auto object = find(line.path, false);
+    if (!object)
+        return "nothing matches \"" + line.path + "\"";
+    auto clip = std::dynamic_pointer_cast<platform::Clip>(object);
+    if (!clip)
+        return "\"" + line.path + "\" is not a clip with frames";
+    const int expected = static_cast<int>(line.numbers[0]);
+    if (clip->currentFrame() == expected)
+        return "";
+    return "expected frame " + std::to_string(expected) + " of \"" + line.path + "\", it shows frame " +
+           std::to_string(clip->currentFrame()) + " of " + std::to_string(clip->totalFrames());
+}
+
+std::string ScenarioRunner::expectPosition(const ScenarioLine& line) {
+    // Positions are laid out in design units; half a unit absorbs eased and scaled arithmetic.
+    constexpr double TOLERANCE = 0.5;
+    auto object = find(line.path, false);
+    if (!object)
+        return "nothing matches \"" + line.path + "\"";
+    const bool horizontal = line.kind == Kind::EXPECT_X;
+    const double actual = horizontal ? object->x() : object->y();
+    if (std::fabs(actual - line.numbers[0]) <= TOLERANCE)
+        return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "expected %s = %g, got %g", horizontal ? "x" : "y", line.numbers[0],
+                  actual);
+    return text;
+}
+
+std::string ScenarioRunner::expectAbsent(const ScenarioLine& line) {
+    if (!find(line.path, true))
+        return "";
+    return "\"" + line.path + "\" is visible";
+}
+
+std::string ScenarioRunner::expectCount(const ScenarioLine& line) {
+    const std::size_t actual = PathFinder(&_backend->root()).findAll(line.path, true).size();
+    const auto expected = static_cast<std::size_t>(line.numbers[0]);
+    if (actual == expected)
+        return "";
+    return "expected " + std::to_string(expected) + " visible object(s) matching \"" + line.path +
+           "\", got " + std::to_string(actual);
+}
+
+std::string ScenarioRunner::expectPosted(const ScenarioLine& line) {
+    const bool twitter = line.key == "twitter";
+    const auto* call = _social->lastCall(twitter ? "openTwitterComposer" : "openFeedDialog");
+    if (!call)
+        return "nothing was posted to " + line.key;
+    // The tweet's text is the composer's first argument; the feed dialog's share text its second.
+    const std::string& posted = call->arguments.at(twitter ? 0 : 1);
+    if (posted == line.text)
+        return "";
+    return "expected the post \"" + line.text + "\" on " + line.key + ", got \"" + posted + "\"";
+}
+
+std::string ScenarioRunner::saveTwitterImage() {
+    auto image = _social->lastTwitterImage();
+    if (!image || image == _savedTwitterImage || _settings.shotsDir.empty())
+        return "";
+    _savedTwitterImage = image;
+    std::error_code error;
+    fs::create_directories(_shotsDir, error);
+    std::string path = (fs::path(_shotsDir) / TWITTER_IMAGE).string();
+    if (!image->savePng(path))
+        return "cannot write " + path;
+    std::printf("%s\n", path.c_str());
+    return "";
 }
 
 std::string ScenarioRunner::screenshot(const std::string& name) {

@@ -9,6 +9,7 @@
 
 class Main;
 namespace platform {
+class BitmapData;
 class DisplayObject;
 class HeadlessBackend;
 class InjectedAccelerometer;
@@ -17,13 +18,15 @@ class ScriptedPushExtension;
 class ScriptedSocialExtension;
 }  // namespace platform
 
-// Runs a scenario script against the whole app, headless on the virtual clock: a fresh store (the
-// settings' path, emptied first, or a temporary file removed afterwards), the scripted social and
-// push extensions and the injected accelerometer. Lines run in order; the app boots at "boot" or
+// Runs a scenario script against the whole app, headless on the virtual clock: a fresh store (a
+// temporary file removed afterwards, or the file named with --store on the command line, emptied
+// first; a store named in the settings file is never used), the scripted social and push
+// extensions and the injected accelerometer. Lines run in order; the app boots at "boot" or
 // before the first line that needs it.
 //
 // run() returns 0 when every line held; otherwise it prints the line number, the line and what
-// differed on standard error and returns 1. A script that cannot be read or parsed gives 2.
+// differed on standard error and returns 1. A script that cannot be read or parsed, or a --store
+// path that the store refuses, gives 2.
 class ScenarioRunner {
 public:
     static constexpr int PASSED = 0;
@@ -31,6 +34,9 @@ public:
     static constexpr int BAD_SCRIPT = 2;
     // How long "settle" waits in real time for transfers to finish.
     static constexpr std::int64_t SETTLE_LIMIT_MS = 10000;
+    // The file in the shots folder that receives the picture of the last tweet ("expect posted
+    // twitter" writes it when a shots folder is given).
+    static constexpr const char* TWITTER_IMAGE = "posted-twitter.png";
 
     explicit ScenarioRunner(platform::Settings settings);
     ~ScenarioRunner();
@@ -65,7 +71,15 @@ private:
     std::string expectVisible(const ScenarioLine& line);
     std::string expectStore(const ScenarioLine& line);
     std::string expectLog(const std::string& text);
+    std::string expectFrame(const ScenarioLine& line);
+    std::string expectPosition(const ScenarioLine& line);
+    std::string expectAbsent(const ScenarioLine& line);
+    std::string expectCount(const ScenarioLine& line);
+    std::string expectPosted(const ScenarioLine& line);
     std::string screenshot(const std::string& name);
+    // Writes the picture of a tweet posted since the last line into the shots folder, when one is
+    // given.
+    std::string saveTwitterImage();
     std::shared_ptr<platform::DisplayObject> find(const std::string& path, bool visibleOnly);
     void tick();
 
@@ -73,6 +87,7 @@ private:
     std::string _scriptDir;
     std::string _storePath;
     bool _temporaryStore = false;
+    int _storeFailure = FAILED;  // what run() returns when the store cannot be opened
     std::string _shotsDir;
     std::unique_ptr<platform::HeadlessBackend> _backend;
     std::shared_ptr<platform::ScriptedSocialExtension> _social;
@@ -80,4 +95,5 @@ private:
     std::shared_ptr<platform::InjectedAccelerometer> _accelerometer;
     std::unique_ptr<platform::KeyValueStore> _store;
     std::shared_ptr<Main> _main;
+    std::shared_ptr<platform::BitmapData> _savedTwitterImage;
 };

@@ -2,13 +2,18 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/io/BoundedFile.h"
+#include "platform/io/BoundedJson.h"
 
 namespace {
 
 using Kind = ScenarioLine::Kind;
+
+// Frames and object counts are small; a larger number is a typing error, not a test.
+constexpr double MAX_COUNT = 1e6;
 
 std::string trim(const std::string& text) {
     const char* blanks = " \t\r\n";
@@ -119,11 +124,27 @@ bool date(const std::string& word, ScenarioLine& line) {
     return !(line.month == 2 && line.day == 29 && !leap);
 }
 
-bool json(const std::string& text, nlohmann::json& out) {
-    if (text.empty())
+// A JSON argument; false when it is not one, with the reason in `why` ("" for a missing one).
+bool json(const std::string& text, nlohmann::json& out, std::string* why = nullptr) {
+    std::string reason;
+    auto parsed = text.empty() ? std::nullopt : platform::BoundedJson::parse(text, reason);
+    if (why)
+        *why = reason;
+    if (!parsed)
         return false;
-    out = nlohmann::json::parse(text, nullptr, false);
-    return !out.is_discarded();
+    out = std::move(*parsed);
+    return true;
+}
+
+// The reason a JSON argument was refused, for the line's error: " (the value is nested ...)".
+std::string because(const std::string& why) {
+    return why.empty() ? "" : " (the value " + why + ")";
+}
+
+// A whole number of milliseconds the virtual clock can run through.
+bool duration(const std::string& word, double& ms) {
+    return number(word, ms) && ms >= 0 && ms <= double(ScenarioScript::MAX_DURATION_MS) &&
+           ms == std::floor(ms);
 }
 
 // A screenshot goes into the shots folder and nowhere else: a plain file name ending in ".png".
@@ -191,8 +212,9 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
     if (command == "store") {
         line.kind = Kind::STORE;
         line.key = cursor.word();
-        if (line.key.empty() || !json(cursor.rest(), line.json)) {
-            error = "store needs a KEY and a JSON value";
+        std::string why;
+        if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
+            error = "store needs a KEY and a JSON value" + because(why);
             return false;
         }
         return true;
@@ -200,8 +222,8 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
     if (command == "wait") {
         line.kind = Kind::WAIT;
         double ms = 0;
-        if (!number(cursor.word(), ms) || ms < 0 || ms != std::floor(ms)) {
-            error = "wait needs a whole number of milliseconds, 0 or more";
+        if (!duration(cursor.word(), ms)) {
+            error = "wait needs a whole number of milliseconds from 0 to " + std::to_string(MAX_DURATION_MS);
             return false;
         }
         line.numbers = {ms};
@@ -217,8 +239,9 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
             return false;
         for (int i = 0; i < 3; ++i) {
             double value = 0;
-            if (!number(cursor.word(), value) || (i == 2 && (value < 0 || value != std::floor(value)))) {
-                error = "drag needs PATH DX DY MS (MS a whole number, 0 or more)";
+            if (i < 2 ? !number(cursor.word(), value) : !duration(cursor.word(), value)) {
+                error = "drag needs PATH DX DY MS (MS a whole number from 0 to " +
+                        std::to_string(MAX_DURATION_MS) + ")";
                 return false;
             }
             line.numbers.push_back(value);
@@ -285,8 +308,9 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
                 return true;
             }
             line.kind = Kind::SOCIAL_PROFILE;
-            if (!json(rest, line.json)) {
-                error = "social profile needs a JSON value or fail";
+            std::string why;
+            if (!json(rest, line.json, &why)) {
+                error = "social profile needs a JSON value or fail" + because(why);
                 return false;
             }
             return true;
@@ -324,8 +348,9 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
         if (what == "store") {
             line.kind = Kind::EXPECT_STORE;
             line.key = cursor.word();
-            if (line.key.empty() || !json(cursor.rest(), line.json)) {
-                error = "expect store needs a KEY and a JSON value";
+            std::string why;
+            if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
+                error = "expect store needs a KEY and a JSON value" + because(why);
                 return false;
             }
             return true;
@@ -334,7 +359,47 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
             line.kind = Kind::EXPECT_LOG;
             return cursor.quoted(line.text, error) && noMore();
         }
-        error = "expect needs state, text, visible, store or log";
+        if (what == "frame" || what == "count") {
+            line.kind = what == "frame" ? Kind::EXPECT_FRAME : Kind::EXPECT_COUNT;
+            if (!pathArgument())
+                return false;
+            double value = 0;
+            const double least = what == "frame" ? 1 : 0;
+            if (!number(cursor.word(), value) || value < least || value != std::floor(value) ||
+                value > MAX_COUNT) {
+                error = "expect " + what + " needs PATH and a whole number, " + std::to_string(int(least)) +
+                        " or more";
+                return false;
+            }
+            line.numbers = {value};
+            return noMore();
+        }
+        if (what == "x" || what == "y") {
+            line.kind = what == "x" ? Kind::EXPECT_X : Kind::EXPECT_Y;
+            if (!pathArgument())
+                return false;
+            double value = 0;
+            if (!number(cursor.word(), value)) {
+                error = "expect " + what + " needs PATH and a number";
+                return false;
+            }
+            line.numbers = {value};
+            return noMore();
+        }
+        if (what == "absent") {
+            line.kind = Kind::EXPECT_ABSENT;
+            return pathArgument() && noMore();
+        }
+        if (what == "posted") {
+            line.kind = Kind::EXPECT_POSTED;
+            line.key = cursor.word();
+            if (line.key != "facebook" && line.key != "twitter") {
+                error = "expect posted needs facebook or twitter, then a text in double quotes";
+                return false;
+            }
+            return cursor.quoted(line.text, error) && noMore();
+        }
+        error = "expect needs state, text, visible, store, log, frame, x, y, absent, count or posted";
         return false;
     }
     if (command == "screenshot") {
@@ -377,14 +442,12 @@ bool ScenarioScript::parse(const std::string& text) {
 }
 
 bool ScenarioScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, error;
+    if (!platform::BoundedFile::read(path, MAX_FILE_BYTES, text, error)) {
         _lines.clear();
-        _error = "cannot read the script " + path;
+        _error = "cannot read the script: " + error;
         _errorLine = 0;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    return parse(text);
 }

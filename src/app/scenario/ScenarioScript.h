@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct ScenarioLine {
         EXPECT_VISIBLE,       // expect visible PATH true|false       path, flag
         EXPECT_STORE,         // expect store KEY JSON                key, json
         EXPECT_LOG,           // expect log "SUBSTRING"               text
+        EXPECT_FRAME,         // expect frame PATH N                  path, numbers[0]
+        EXPECT_X,             // expect x PATH N                      path, numbers[0]
+        EXPECT_Y,             // expect y PATH N                      path, numbers[0]
+        EXPECT_ABSENT,        // expect absent PATH                   path
+        EXPECT_COUNT,         // expect count PATH N                  path, numbers[0]
+        EXPECT_POSTED,        // expect posted facebook|twitter "TEXT"  key, text
         SCREENSHOT,           // screenshot NAME.png                  text
     };
 
@@ -58,8 +65,14 @@ struct ScenarioLine {
 // parse() keeps nothing of a rejected script: lines() is then empty and error() names the line.
 class ScenarioScript {
 public:
+    // Bounds on a script: its file's size, and the virtual time a wait or a drag may cover (an
+    // hour; the date is set with "today").
+    static constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
+    static constexpr std::int64_t MAX_DURATION_MS = 3600000;
+
     bool parse(const std::string& text);
-    // Reads and parses a file; a file that cannot be read is an error too (line 0).
+    // Reads and parses a file; a file that cannot be read, is not a regular file or is larger
+    // than MAX_FILE_BYTES is an error too (line 0).
     bool load(const std::string& path);
 
     const std::vector<ScenarioLine>& lines() const { return _lines; }

@@ -17,10 +17,15 @@ std::shared_ptr<platform::Clip> ScreenParts::addArtwork(const std::string& symbo
     return _artwork;
 }
 
+void ScreenParts::logMissing(const std::string& name, const char* origin) {
+    Q3VX_Console::getInstance().addLog(origin, "The artwork has no " + name, Q3VX_ConsoleMessageTypes::ERROR);
+}
+
 std::shared_ptr<Q3VX_GenericButton> ScreenParts::addButton(
     const std::shared_ptr<platform::DisplayContainer>& parent, const std::string& childName,
-    const std::string& id, Q3VX_GenericButton::Callback callback) {
-    auto clip = parent ? parent->getChildAs<platform::Clip>(childName) : nullptr;
+    const std::string& id, Q3VX_GenericButton::Callback callback, const char* origin) {
+    auto clip = origin ? child<platform::Clip>(parent, childName, origin)
+                       : (parent ? parent->getChildAs<platform::Clip>(childName) : nullptr);
     auto made = std::make_shared<Q3VX_GenericButton>(id, clip, std::move(callback));
     _buttons.push_back(made);
     return made;

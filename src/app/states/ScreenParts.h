@@ -20,10 +20,23 @@ public:
     // screen still runs.
     std::shared_ptr<platform::Clip> addArtwork(const std::string& symbol, const char* origin);
 
-    // A button over the clip `childName` of `parent` (missing clips make an inert button).
+    // A button over the clip `childName` of `parent` (missing clips make an inert button; with an
+    // `origin`, the missing name is logged under it as child() does).
     std::shared_ptr<Q3VX_GenericButton> addButton(const std::shared_ptr<platform::DisplayContainer>& parent,
                                                   const std::string& childName, const std::string& id,
-                                                  Q3VX_GenericButton::Callback callback);
+                                                  Q3VX_GenericButton::Callback callback,
+                                                  const char* origin = nullptr);
+
+    // The child `name` of `parent` as a T. One that is missing (or of another kind) is logged as an
+    // error under `origin` with its name, and nullptr is returned, so the screen runs without it.
+    template <class T>
+    static std::shared_ptr<T> child(const std::shared_ptr<platform::DisplayContainer>& parent,
+                                    const std::string& name, const char* origin) {
+        auto found = std::dynamic_pointer_cast<T>(parent ? parent->getChildByName(name) : nullptr);
+        if (!found)
+            logMissing(name, origin);
+        return found;
+    }
 
     // Focus on `field` (when there is one) opens the text dialog for it with these limits.
     void openDialogOnFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
@@ -37,6 +50,8 @@ public:
     void release();
 
 private:
+    static void logMissing(const std::string& name, const char* origin);
+
     std::shared_ptr<platform::Clip> _artwork;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
     std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>

@@ -83,7 +83,7 @@ void StateMenu::saveGoal() {
     storage.setPesoActual(*current);
     storage.setPesoIdeal(*goal);
     storage.setSubirBajar(direction(*current, *goal));
-    // Without the achievement list in this build the goal is stored and the panel closes.
+    // Should the section have no screen, the goal stays stored and the panel closes.
     if (!openSection("logros") && _mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);
 }

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
-SdlViewport::SdlViewport(int designWidth, int designHeight)
+SdlViewport::SdlViewport(int designWidth, int designHeight, Settings::Scaling scaling)
     : _designWidth(std::max(designWidth, 1)),
       _designHeight(std::max(designHeight, 1)),
+      _scaling(scaling),
       _width(_designWidth),
       _height(_designHeight),
       _pixelWidth(_designWidth),
-      _pixelHeight(_designHeight) {}
+      _pixelHeight(_designHeight) {
+    placeArea();
+}
 
 bool SdlViewport::setWindowSize(int width, int height, int pixelWidth, int pixelHeight) {
     if (width <= 0 || height <= 0 || pixelWidth <= 0 || pixelHeight <= 0) {
@@ -21,7 +25,28 @@ bool SdlViewport::setWindowSize(int width, int height, int pixelWidth, int pixel
     _height = height;
     _pixelWidth = pixelWidth;
     _pixelHeight = pixelHeight;
+    placeArea();
     return true;
+}
+
+void SdlViewport::placeArea() {
+    if (_scaling == Settings::Scaling::STRETCH) {
+        _area = {0, 0, _pixelWidth, _pixelHeight};
+        return;
+    }
+    // The side that limits the size is filled; the other is the design's proportion of it, rounded
+    // to whole pixels, with the bars shared out evenly (an odd pixel goes to the far bar).
+    const std::int64_t wide = std::int64_t(_pixelWidth) * _designHeight;
+    const std::int64_t tall = std::int64_t(_pixelHeight) * _designWidth;
+    if (wide <= tall) {
+        int height = int(std::llround(double(_pixelWidth) * _designHeight / _designWidth));
+        height = std::clamp(height, 1, _pixelHeight);
+        _area = {0, (_pixelHeight - height) / 2, _pixelWidth, height};
+    } else {
+        int width = int(std::llround(double(_pixelHeight) * _designWidth / _designHeight));
+        width = std::clamp(width, 1, _pixelWidth);
+        _area = {(_pixelWidth - width) / 2, 0, width, _pixelHeight};
+    }
 }
 
 double SdlViewport::fitScale(int pixels, int design) {
@@ -33,12 +58,16 @@ double SdlViewport::fitScale(int pixels, int design) {
     return scale;
 }
 
+Point SdlViewport::pixelToDesign(double x, double y) const {
+    return {(x - _area.x) * _designWidth / _area.width, (y - _area.y) * _designHeight / _area.height};
+}
+
 Point SdlViewport::windowToDesign(double x, double y) const {
-    return {x * _designWidth / _width, y * _designHeight / _height};
+    return pixelToDesign(x * _pixelWidth / _width, y * _pixelHeight / _height);
 }
 
 Point SdlViewport::fingerToDesign(double x, double y) const {
-    return {x * _designWidth, y * _designHeight};
+    return pixelToDesign(x * _pixelWidth, y * _pixelHeight);
 }
 
 }  // namespace platform

@@ -1,16 +1,26 @@
 #include "platform/backend/SdlWindowBackend.h"
 
+#include <SDL_syswm.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/backend/SdlSurfacePresenter.h"
+#include "platform/backend/SdlTexturePresenter.h"
 #include "platform/device/Application.h"
 #include "platform/sensors/KeyboardTiltAccelerometer.h"
 #include "platform/time/Scheduler.h"
@@ -28,29 +38,115 @@ bool initVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* window, const SdlWindowBackend::Options& options) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The same holds for some of the OpenGL driver that an accelerated renderer loads.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options.renderDriver.empty()) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
+// Whether an OpenGL driver could reach a GPU for this window. On a Linux desktop Mesa needs a DRM
+// render node and NVIDIA's driver its control device, and on X11 the server must hand out GPU
+// buffers (DRI3 or DRI2; NV-GLX for NVIDIA's driver), which Xvfb does not. Without them OpenGL is
+// rasterised on the CPU (llvmpipe), as it is when LIBGL_ALWAYS_SOFTWARE asks for it. Elsewhere the
+// renderer is asked.
+bool gpuReachable(SDL_Window* window) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced != nullptr && *forced != '\0' && std::strcmp(forced, "0") != 0) {
+        return false;
     }
-    if (options.renderDriver != "software") {
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-        if (renderer != nullptr || !options.renderDriver.empty()) {
-            return renderer;
+    bool device = access("/dev/nvidiactl", R_OK | W_OK) == 0;
+    std::error_code error;
+    for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error)) {
+        device = device || (node.path().filename().string().rfind("renderD", 0) == 0 &&
+                            access(node.path().c_str(), R_OK | W_OK) == 0);
+    }
+    if (!device) {
+        return false;
+    }
+#if defined(TORNEVIK_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        int opcode = 0, event = 0, errorBase = 0;
+        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &errorBase)) {
+                return true;
+            }
         }
+        return false;
     }
-    // Software drawing goes straight to the window; SDL would otherwise put the window's own
-    // picture on an OpenGL texture, which is what software drawing is chosen to avoid.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsync);
+#endif
+    return true;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+const char* rendererName(Settings::Renderer renderer) {
+    return renderer == Settings::Renderer::SOFTWARE ? "software" : "accelerated";
+}
+
+// The screen's usable area (without panels and docks), less the window's frame when known.
+WindowFit::Size usableArea(int top = 0, int left = 0, int bottom = 0, int right = 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return {};
+    }
+    return {usable.w - left - right, usable.h - top - bottom};
 }
 
 }  // namespace
+
+SDL_Window* SdlWindowBackend::openWindow(const Options& options, WindowFit::Size size) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(size.width, 1), std::max(size.height, 1), flags);
+}
+
+std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& window, const Options& options,
+                                                              WindowFit::Size size) {
+    auto software = [&window]() -> std::unique_ptr<SdlPresenter> {
+        return SdlSurfacePresenter::create(window);
+    };
+    auto accelerated = [&window, &options]() -> std::unique_ptr<SdlPresenter> {
+        return SdlTexturePresenter::create(window, options.vsync);
+    };
+    auto otherwise = [&options](auto make) {
+        std::fprintf(stderr, "The %s renderer does not start here (%s); drawing otherwise.\n",
+                     rendererName(options.renderer), SDL_GetError());
+        return make();
+    };
+    switch (options.renderer) {
+        case Settings::Renderer::SOFTWARE:
+            if (auto presenter = software()) {
+                return presenter;
+            }
+            return otherwise(accelerated);
+        case Settings::Renderer::ACCELERATED:
+            if (auto presenter = accelerated()) {
+                return presenter;
+            }
+            return otherwise(software);
+        case Settings::Renderer::AUTO:
+            break;
+    }
+    if (gpuReachable(window)) {
+        auto gpu = SdlTexturePresenter::create(window, options.vsync);
+        if (gpu && !gpu->rasterisesInSoftware()) {
+            return gpu;
+        }
+        if (gpu) {
+            // The window was made an OpenGL one; destroying it unloads the driver and its memory.
+            gpu.reset();
+            SDL_DestroyWindow(window);
+            window = openWindow(options, size);
+            if (window == nullptr) {
+                return nullptr;
+            }
+        }
+    }
+    if (auto presenter = software()) {
+        return presenter;
+    }
+    return accelerated();
+}
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& options) {
     if (!options.videoDriver.empty()) {
@@ -58,41 +154,45 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     }
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // The frame matches the window's pixels; should they differ by a rounding, smooth the stretch.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // SDL reads the Wayland app id from the environment only; one the user set is kept.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (!initVideo()) {
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(options.width, 1), std::max(options.height, 1), flags);
+    WindowFit::Size size = WindowFit::fit({options.width, options.height}, usableArea());
+    SDL_Window* window = openWindow(options, size);
     if (window == nullptr) {
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Renderer* renderer = makeRenderer(window, options);
-    if (renderer == nullptr) {
+    std::unique_ptr<SdlPresenter> presenter = makePresenter(window, options, size);
+    if (!presenter) {
         std::fprintf(stderr, "Cannot draw in the window: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend(window, renderer));
-    if (backend->_texture == nullptr) {
-        std::fprintf(stderr, "Cannot make the window's texture: %s\n", SDL_GetError());
+    std::unique_ptr<SdlWindowBackend> backend(
+        new SdlWindowBackend(window, std::move(presenter), options.scaling));
+    if (!backend->_pictureReady) {
+        std::fprintf(stderr, "Cannot make the window's picture: %s\n", SDL_GetError());
         return nullptr;
     }
+    backend->keepFrameOnScreen();
     return backend;
 }
 
-SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer)
+SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter,
+                                   Settings::Scaling scaling)
     : _window(window),
-      _sdlRenderer(renderer),
-      _viewport(root().stageWidth(), root().stageHeight()),
+      _presenter(std::move(presenter)),
+      _viewport(root().stageWidth(), root().stageHeight(), scaling),
       _deviceServices([this] { quit(); }),
       _router(root(), Application::instance(), _viewport) {
     Scheduler::instance().useRealClock();
@@ -104,9 +204,25 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer)
     });
     // Typed text flows only while a text field asks for the keyboard.
     SDL_StopTextInput();
+    SDL_GetWindowSize(_window, &_restoredSize.width, &_restoredSize.height);
     updateSize();
     installServices();
     installWakeHandler();
+}
+
+void SdlWindowBackend::keepFrameOnScreen() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 ||
+        top + left + bottom + right <= 0) {
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    WindowFit::Size fitted = WindowFit::fit({width, height}, usableArea(top, left, bottom, right));
+    if (fitted.width != width || fitted.height != height) {
+        SDL_SetWindowSize(_window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 void SdlWindowBackend::installWakeHandler() {
@@ -135,10 +251,7 @@ SdlWindowBackend::~SdlWindowBackend() {
     // The services die with this object; nobody may reach them afterwards.
     root().setInputServices(nullptr);
     Application::instance().setServices(nullptr);
-    if (_texture != nullptr) {
-        SDL_DestroyTexture(_texture);
-    }
-    SDL_DestroyRenderer(_sdlRenderer);
+    _presenter.reset();
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL's process-wide state (its D-Bus connections among it) goes only with SDL_Quit, which
@@ -148,78 +261,71 @@ SdlWindowBackend::~SdlWindowBackend() {
     }
 }
 
+void SdlWindowBackend::setIcon(const BitmapData& image) {
+    // SDL takes colours that are not premultiplied, which is what getPixel32 gives.
+    std::vector<std::uint32_t> pixels(std::size_t(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            pixels[std::size_t(y) * image.width() + x] = image.getPixel32(x, y);
+        }
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width(), image.height(), 32,
+                                                           image.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 void SdlWindowBackend::updateSize() {
     int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
     SDL_GetWindowSize(_window, &width, &height);
-    if (SDL_GetRendererOutputSize(_sdlRenderer, &pixelWidth, &pixelHeight) != 0) {
+    if (!_presenter->outputSize(pixelWidth, pixelHeight)) {
         pixelWidth = width;
         pixelHeight = height;
     }
     if (!_viewport.setWindowSize(width, height, pixelWidth, pixelHeight)) {
         return;  // minimised: keep the frame as it is
     }
+    const Uint32 notRestored =
+        SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if ((SDL_GetWindowFlags(_window) & notRestored) == 0) {
+        _restoredSize = {width, height};
+    }
     renderer().resize(_viewport.designWidth(), _viewport.designHeight(), _viewport.scaleX(),
                       _viewport.scaleY());
-    makeTexture();
-    _needsPresent = true;
-}
-
-bool SdlWindowBackend::makeTexture() {
-    int width = renderer().pixelWidth(), height = renderer().pixelHeight();
-    if (_texture != nullptr && width == _textureWidth && height == _textureHeight) {
-        return true;
-    }
-    if (_texture != nullptr) {
-        SDL_DestroyTexture(_texture);
-    }
-    // Cairo's ARGB32 is a native-endian 32-bit word per pixel, which is SDL's ARGB8888.
-    _texture =
-        SDL_CreateTexture(_sdlRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    _textureWidth = _texture != nullptr ? width : 0;
-    _textureHeight = _texture != nullptr ? height : 0;
-    if (_texture != nullptr) {
-        SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
-        // The texture starts undefined; the whole frame must reach it once.
+    const SdlViewport::Area& area = _viewport.area();
+    _pictureReady = _presenter->resize({area.x, area.y, area.width, area.height});
+    if (_pictureReady) {
+        // The new picture starts black; the whole frame must reach it once.
         renderer().renderAll(root());
-        upload({0, 0, double(width), double(height)});
+        upload({0, 0, double(renderer().pixelWidth()), double(renderer().pixelHeight())});
     }
-    return _texture != nullptr;
+    _presentWhole = true;
+    std::size_t framePixels = std::size_t(renderer().pixelWidth()) * renderer().pixelHeight();
+#if defined(__GLIBC__)
+    // The larger frame's memory went back to the allocator, which keeps it unless asked.
+    if (framePixels < _framePixels) {
+        malloc_trim(0);
+    }
+#endif
+    _framePixels = framePixels;
 }
 
 void SdlWindowBackend::upload(const Rect& pixels) {
-    if (_texture == nullptr) {
-        return;
-    }
-    int left = std::clamp(int(std::floor(pixels.left())), 0, _textureWidth);
-    int top = std::clamp(int(std::floor(pixels.top())), 0, _textureHeight);
-    int right = std::clamp(int(std::ceil(pixels.right())), 0, _textureWidth);
-    int bottom = std::clamp(int(std::ceil(pixels.bottom())), 0, _textureHeight);
-    if (right <= left || bottom <= top) {
-        return;
-    }
     auto* surface = static_cast<cairo_surface_t*>(renderer().frame().nativeSurface());
     cairo_surface_flush(surface);
-    const unsigned char* source = cairo_image_surface_get_data(surface);
-    int sourceStride = cairo_image_surface_get_stride(surface);
-    int sourceHeight = cairo_image_surface_get_height(surface);
-    int sourceWidth = cairo_image_surface_get_width(surface);
-    right = std::min(right, sourceWidth);
-    bottom = std::min(bottom, sourceHeight);
-    if (source == nullptr || right <= left || bottom <= top) {
+    FramePixels frame{cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                      cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    int left = std::clamp(int(std::floor(pixels.left())), 0, frame.width);
+    int top = std::clamp(int(std::floor(pixels.top())), 0, frame.height);
+    int right = std::clamp(int(std::ceil(pixels.right())), 0, frame.width);
+    int bottom = std::clamp(int(std::ceil(pixels.bottom())), 0, frame.height);
+    if (frame.data == nullptr || right <= left || bottom <= top) {
         return;
     }
-    SDL_Rect area{left, top, right - left, bottom - top};
-    void* pixelsOut = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(_texture, &area, &pixelsOut, &pitch) != 0) {
-        return;
-    }
-    std::size_t rowBytes = std::size_t(area.w) * 4;
-    for (int row = 0; row < area.h; ++row) {
-        std::memcpy(static_cast<unsigned char*>(pixelsOut) + std::size_t(row) * pitch,
-                    source + std::size_t(top + row) * sourceStride + std::size_t(left) * 4, rowBytes);
-    }
-    SDL_UnlockTexture(_texture);
+    _presenter->upload(frame, {left, top, right - left, bottom - top});
+    _uploaded = true;
 }
 
 void SdlWindowBackend::redraw() {
@@ -229,19 +335,21 @@ void SdlWindowBackend::redraw() {
         root().refreshPointer();
     }
     Rect drawn = renderer().render(root());
-    if (!drawn.isEmpty()) {
+    if (!drawn.isEmpty() && _pictureReady) {
         upload(drawn);
-        _needsPresent = true;
     }
-    if (!_needsPresent || _texture == nullptr) {
+    if (!_pictureReady || (!_uploaded && !_presentWhole)) {
         return;
     }
-    // The back buffer is undefined after a present, so the whole texture is drawn every time;
-    // only the upload above is limited to what changed.
-    SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
-    SDL_RenderPresent(_sdlRenderer);
-    _needsPresent = false;
+    _presenter->present(_presentWhole);
+    _presentWhole = false;
+    _uploaded = false;
     ++_presented;
+    if (_firstFrameListener && !root().getBounds(&root()).isEmpty()) {
+        std::function<void()> listener = std::move(_firstFrameListener);
+        _firstFrameListener = nullptr;
+        listener();
+    }
 }
 
 void SdlWindowBackend::handle(const SDL_Event& event) {
@@ -257,12 +365,11 @@ void SdlWindowBackend::handle(const SDL_Event& event) {
             break;
         case SdlEventRouter::Outcome::EXPOSED:
             if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-                // The texture's content is gone with the device.
-                SDL_DestroyTexture(_texture);
-                _texture = nullptr;
-                makeTexture();
+                // The picture's memory is gone with the device.
+                _presenter->lost();
+                updateSize();
             }
-            _needsPresent = true;
+            _presentWhole = true;
             break;
         default:
             break;
@@ -277,7 +384,7 @@ bool SdlWindowBackend::step() {
     std::int64_t waitUs = std::min<std::int64_t>(scheduler.microsUntilNext(), MAX_WAIT_MS * 1000);
     // Round up, so that the loop does not wake just before a timer and spin.
     std::int64_t waitMs = (waitUs + 999) / 1000;
-    if (_needsPresent || root().hasDamage()) {
+    if (_presentWhole || root().hasDamage()) {
         waitMs = 0;
     }
     SDL_Event event;

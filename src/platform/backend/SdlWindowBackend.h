@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,14 +12,25 @@
 #include "platform/backend/SdlDeviceServices.h"
 #include "platform/backend/SdlEventRouter.h"
 #include "platform/backend/SdlInputServices.h"
+#include "platform/backend/SdlPresenter.h"
 #include "platform/backend/SdlViewport.h"
+#include "platform/backend/WindowFit.h"
+#include "platform/settings/Settings.h"
 
 namespace platform {
 
 // The desktop and phone back end: a resizable SDL window showing the design area stretched to
-// fill it exactly (each axis on its own, anchored top-left). The frame is drawn at the window's
-// own pixel size, so text stays sharp, uploaded into a streaming texture (only the area that
-// changed) and presented with vsync; nothing is drawn or presented while nothing changed.
+// fill it exactly (each axis on its own, anchored top-left) or letterboxed (SdlViewport). The
+// frame is drawn at the pixel size of the area it covers, so text stays sharp on a high-density
+// screen; only the area that changed is redrawn and handed to the presenter, and nothing is drawn
+// or presented while nothing changed.
+//
+// How the window is drawn (Settings::Renderer): SOFTWARE writes into the window's own pixel
+// buffer (SdlSurfacePresenter), ACCELERATED goes through an SDL renderer and a texture
+// (SdlTexturePresenter). AUTO takes the renderer where OpenGL can reach a GPU and software where
+// OpenGL would rasterise on the CPU itself, which costs more time and memory than software
+// drawing; either falls back to the other when it cannot start. The window opens at the size
+// asked for, scaled down to fit the screen's usable area when it does not (WindowFit).
 //
 // The loop runs the scheduler on the real clock: it sleeps until the next timer or frame is due or
 // an SDL event arrives, routes the events (SdlEventRouter), runs what is due, then redraws.
@@ -29,16 +41,18 @@ public:
         int width = 360;  // the window, in window coordinates
         int height = 640;
         std::string title = "Tornevik";
+        // The name of the app's desktop entry, by which a Wayland desktop finds its name and icon
+        // (on X11 the window class, the program's name, plays that part).
+        std::string appId = "com.tornevik.Tornevik";
         // SDL's video driver ("x11", "wayland", "offscreen"...); empty lets SDL choose.
         std::string videoDriver;
-        // SDL's render driver ("software", "opengl"...); empty tries an accelerated one first
-        // and falls back to software.
-        std::string renderDriver;
-        bool vsync = true;
+        Settings::Renderer renderer = Settings::Renderer::AUTO;
+        Settings::Scaling scaling = Settings::Scaling::STRETCH;
+        bool vsync = true;  // for the accelerated renderer
         bool hidden = false;
     };
 
-    // nullptr, with the reason on standard error, when there is no display or no renderer.
+    // nullptr, with the reason on standard error, when there is no display or nothing to draw with.
     static std::unique_ptr<SdlWindowBackend> create(const Options& options);
     static std::unique_ptr<SdlWindowBackend> create() { return create(Options{}); }
     ~SdlWindowBackend() override;
@@ -52,39 +66,56 @@ public:
     const SdlViewport& viewport() const { return _viewport; }
     SdlEventRouter& events() { return _router; }
     SDL_Window* window() const { return _window; }
-    SDL_Renderer* sdlRenderer() const { return _sdlRenderer; }
+    // "software", or the SDL render driver drawing the window.
+    const char* presenterName() const { return _presenter->name(); }
     // Frames presented so far; the count moves only when something changed on screen.
     std::uint64_t presentedFrames() const { return _presented; }
+    // Called once, right after the first frame that shows something of the tree is presented.
+    void setFirstFrameListener(std::function<void()> listener) { _firstFrameListener = std::move(listener); }
+    // The window's size, in window coordinates, when it was last neither maximised, full screen
+    // nor minimised: the size to open at next time.
+    WindowFit::Size restoredSize() const { return _restoredSize; }
+    // The window's icon: an image with alpha (ARGB32), 64 to 256 pixels square being usual.
+    void setIcon(const BitmapData& image);
 
     // The longest the loop sleeps when nothing is scheduled. Tasks posted from another thread do
     // not wait for it: the scheduler's wake handler pushes an SDL event that ends the sleep.
     static constexpr int MAX_WAIT_MS = 50;
 
 private:
-    SdlWindowBackend(SDL_Window* window, SDL_Renderer* renderer);
+    SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
 
+    static SDL_Window* openWindow(const Options& options, WindowFit::Size size);
+    // The presenter the options ask for; may replace the window (see the class comment).
+    static std::unique_ptr<SdlPresenter> makePresenter(SDL_Window*& window, const Options& options,
+                                                       WindowFit::Size size);
+    // Scales the window down once its frame is known, should the frame push it off the screen.
+    void keepFrameOnScreen();
     // Makes the scheduler's post() push an SDL event, which wakes the loop's wait at once.
     void installWakeHandler();
     void handle(const SDL_Event& event);
-    // Reads the window's sizes into the viewport and resizes the frame and the texture.
+    // Reads the window's sizes into the viewport, resizes the frame and the window's picture and
+    // uploads the whole frame.
     void updateSize();
-    bool makeTexture();
-    // Copies a pixel rectangle of the frame into the texture.
+    // Hands a pixel rectangle of the frame to the presenter.
     void upload(const Rect& pixels);
     void redraw();
 
     SDL_Window* _window;
-    SDL_Renderer* _sdlRenderer;
-    SDL_Texture* _texture = nullptr;
-    int _textureWidth = 0, _textureHeight = 0;
+    std::unique_ptr<SdlPresenter> _presenter;
+    bool _pictureReady = false;  // the presenter has a picture of the window's size
     SdlViewport _viewport;
     SdlDeviceServices _deviceServices;
     SdlInputServices _inputServices;
     SdlEventRouter _router;
     Uint32 _wakeEvent = 0;  // SDL's user event type that a posted task pushes; 0 when none
     std::shared_ptr<std::atomic<bool>> _wakePending = std::make_shared<std::atomic<bool>>(false);
-    bool _needsPresent = true;  // the window lost its picture or has not shown one yet
+    bool _presentWhole = true;  // the window lost its picture or has not shown one yet
+    bool _uploaded = false;     // frame pixels were handed over since the last present
     std::uint64_t _presented = 0;
+    std::function<void()> _firstFrameListener;
+    WindowFit::Size _restoredSize;
+    std::size_t _framePixels = 0;  // of the frame as last sized
 };
 
 }  // namespace platform

@@ -190,6 +190,13 @@ void ScriptedSocialExtension::openFeedDialog(const FeedDialogParams& params) {
     }
 }
 
+const ScriptedSocialExtension::Call* ScriptedSocialExtension::lastCall(const std::string& operation) const {
+    for (auto call = _calls.rbegin(); call != _calls.rend(); ++call)
+        if (call->operation == operation)
+            return &*call;
+    return nullptr;
+}
+
 void ScriptedSocialExtension::openTwitterComposer(const std::string& text,
                                                   std::shared_ptr<BitmapData> image) {
     record("openTwitterComposer", {text, image ? "image" : ""});

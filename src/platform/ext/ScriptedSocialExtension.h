@@ -68,6 +68,8 @@ public:
     bool isInitialized() const { return _initialized; }
     bool isLoggedIn() const { return _loggedIn; }
     const std::vector<Call>& calls() const { return _calls; }
+    // The latest call of `operation`, or nullptr when there was none.
+    const Call* lastCall(const std::string& operation) const;
     std::shared_ptr<BitmapData> lastTwitterImage() const { return _twitterImage; }
 
 private:

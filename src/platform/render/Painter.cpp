@@ -176,6 +176,8 @@ void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
     }
     Rect bounds =
         toSpace.apply(object.getBounds(&object)).intersected(maskToSpace.apply(mask.getBounds(&mask)));
+    if (alpha >= 1 && clipToRectMask(object, toSpace, mask, maskToSpace, bounds))
+        return;
     if (!beginGroup(object, toSpace, bounds))
         return;
     auto* cr = static_cast<cairo_t*>(_cairo);
@@ -195,6 +197,28 @@ void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
     cairo_restore(cr);
     cairo_pattern_destroy(content);
     cairo_pattern_destroy(coverage);
+}
+
+bool Painter::clipToRectMask(const DisplayObject& object, const Matrix& toSpace, const DisplayObject& mask,
+                             const Matrix& maskToSpace, const Rect& bounds) {
+    auto* shape = dynamic_cast<const Shape*>(&mask);
+    Rect area;
+    Matrix toTarget = maskToSpace.concat(_options.base);
+    if (!shape || toTarget.b != 0 || toTarget.c != 0 || !shape->graphics().isOpaqueRect(area))
+        return false;
+    if (bounds.isEmpty() || (!_options.cull.isEmpty() && !bounds.intersects(_options.cull)))
+        return true;
+    // An opaque, upright rectangle covers exactly what a clip to it lets through: the object is
+    // drawn straight into the target, without the two groups and the masking pass.
+    auto* cr = static_cast<cairo_t*>(_cairo);
+    cairo_save(cr);
+    Rect device = toTarget.apply(area);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, device.x, device.y, device.width, device.height);
+    cairo_clip(cr);
+    drawSelfAndChildren(object, toSpace, 1.0);
+    cairo_restore(cr);
+    return true;
 }
 
 }  // namespace platform

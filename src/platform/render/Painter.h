@@ -46,6 +46,10 @@ private:
     void node(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    // Draws an object masked by an opaque upright rectangle as a plain clip; false, with nothing
+    // drawn, for any other mask (which needs the groups of drawMasked).
+    bool clipToRectMask(const DisplayObject& object, const Matrix& toSpace, const DisplayObject& mask,
+                        const Matrix& maskToSpace, const Rect& bounds);
     // Saves the cairo state, clips to `bounds` (in space) and draws the object, fully opaque, into
     // a new group, which the caller pops and restores; false, with nothing begun, when `bounds`
     // is empty or outside the cull area.

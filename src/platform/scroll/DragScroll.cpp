@@ -21,6 +21,17 @@ double finiteOr(double v, double fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
+// The content's bounds in its parent's coordinates without the clipping of its own mask: a content
+// masked by the window it is seen through still scrolls over its whole length.
+Rect unmaskedBounds(const DisplayObject& content) {
+    Rect own = content.contentBounds();
+    if (const auto* container = dynamic_cast<const DisplayContainer*>(&content)) {
+        for (const auto& child : container->children())
+            own = own.united(child->getBounds(&content));
+    }
+    return own.isEmpty() ? own : content.localMatrix().apply(own);
+}
+
 }  // namespace
 
 DragScroll::DragScroll(const std::shared_ptr<DisplayObject>& content, const Settings& settings)
@@ -42,12 +53,14 @@ DragScroll::~DragScroll() {
 
 double DragScroll::rangeX() const {
     auto content = _content.lock();
-    return content && horizontal() ? std::max(0.0, content->width() - _settings.boundsWidth) : 0.0;
+    return content && horizontal() ? std::max(0.0, unmaskedBounds(*content).width - _settings.boundsWidth)
+                                   : 0.0;
 }
 
 double DragScroll::rangeY() const {
     auto content = _content.lock();
-    return content && vertical() ? std::max(0.0, content->height() - _settings.boundsHeight) : 0.0;
+    return content && vertical() ? std::max(0.0, unmaskedBounds(*content).height - _settings.boundsHeight)
+                                 : 0.0;
 }
 
 void DragScroll::setPosition(double fractionX, double fractionY) {

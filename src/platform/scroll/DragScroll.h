@@ -28,6 +28,9 @@ class DisplayObject;
 //   released past an end comes back to it. A content smaller than the window stays at its origin.
 // - A new touch during a throw stops the throw where it is and starts a new drag from there.
 //
+// The scroll range is the content's drawn size less the window's; a mask on the content itself
+// (usually the window) does not shorten it.
+//
 // The component holds the content weakly and does nothing once the content is gone.
 class DragScroll {
 public:

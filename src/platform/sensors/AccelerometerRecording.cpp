@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "platform/io/BoundedFile.h"
 
 namespace platform {
 
@@ -81,13 +82,11 @@ bool AccelerometerRecording::parse(const std::string& text) {
 }
 
 bool AccelerometerRecording::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return fail(0, "cannot read " + path);
+    std::string content, error;
+    if (!BoundedFile::read(path, MAX_FILE_BYTES, content, error)) {
+        return fail(0, error);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (!parse(content.str())) {
+    if (!parse(content)) {
         _error = path + ": " + _error;
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@ namespace platform {
 // keeps no readings, and error() names the line ("line 7: ...").
 class AccelerometerRecording {
 public:
+    // An hour of readings at 100 a second takes about 10 MiB.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+
     bool parse(const std::string& text);
-    // Reads and parses a file; a file that cannot be read is an error too.
+    // Reads and parses a file; a file that cannot be read, is not a regular file or is larger
+    // than MAX_FILE_BYTES is an error too.
     bool load(const std::string& path);
 
     // Each reading's timeMs is its offset from the start of the recording.

@@ -10,7 +10,17 @@ namespace platform {
 struct Settings {
     enum class Extension { NONE, SCRIPTED };
     enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
-    enum class Command { RUN, EXPORT };
+    enum class Command { RUN, EXPORT, IMPORT };
+    // How accelerometer readings become repetitions: the bare two-threshold rule, or the same
+    // thresholds behind a low-pass filter that shrugs off sensor noise, tremor and spikes.
+    enum class Counting { RULE, SMOOTHED };
+    // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
+    enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
+    // How the design area fills the window: stretched on each axis, or whole in its proportions
+    // with black bars.
+    enum class Scaling { STRETCH, LETTERBOX };
+
+    static constexpr int MAX_WINDOW_SIDE = 16384;
 
     // Placeholder texts that mean "not configured": the push service is then not started.
     static constexpr const char* PUSH_APP_ID_PLACEHOLDER = "put your id here";
@@ -30,18 +40,25 @@ struct Settings {
     Extension push = Extension::NONE;
     SensorSource sensor = SensorSource::KEYBOARD;
     std::string sensorFile;  // the recorded-readings file for SensorSource::FILE
+    Counting counting = Counting::RULE;
     int windowWidth = 360;
     int windowHeight = 640;
+    bool windowChosen = false;  // the size came from the settings file or the command line
+    Renderer renderer = Renderer::AUTO;
+    Scaling scaling = Scaling::STRETCH;
     bool debug = false;
 
     // Command-line only.
     bool headless = false;
-    std::string shotsDir;      // where screenshots go; "" for none
-    std::string scriptFile;    // a scenario script to run; "" for none
-    std::string settingsFile;  // the settings file that was read; "" when none was
+    std::string shotsDir;             // where screenshots go; "" for none
+    std::string scriptFile;           // a scenario script to run; "" for none
+    std::string settingsFile;         // the settings file that was read; "" when none was
+    bool storeOnCommandLine = false;  // storePath came from --store, not from the settings file
     Command command = Command::RUN;
     std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)
     std::string exportJsonFile;  // export: write one JSON file ("" for not)
+    std::string importJsonFile;  // import: the file written by export --json
+    bool importReplace = false;  // import: replace what a store already holds
 };
 
 }  // namespace platform

@@ -3,15 +3,19 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/io/BoundedFile.h"
+#include "platform/io/BoundedJson.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string_view>
+
+#include "platform/settings/AppVersion.h"
+#include "platform/settings/WindowMemory.h"
 
 namespace platform {
 
@@ -158,6 +162,17 @@ std::string applySensor(Settings& settings, const std::string& value) {
     return "must be sdl, keyboard, inject or file:PATH";
 }
 
+std::string applyCounting(Settings& settings, const std::string& value) {
+    if (value == "rule") {
+        settings.counting = Settings::Counting::RULE;
+    } else if (value == "smoothed") {
+        settings.counting = Settings::Counting::SMOOTHED;
+    } else {
+        return "must be rule or smoothed";
+    }
+    return "";
+}
+
 std::string applyWindow(Settings& settings, const std::string& value) {
     std::size_t cross = value.find('x');
     std::string_view text(value);
@@ -167,11 +182,24 @@ std::string applyWindow(Settings& settings, const std::string& value) {
     }
     int width = std::stoi(value.substr(0, cross));
     int height = std::stoi(value.substr(cross + 1));
-    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
-        return "must have a width and height from 1 to 16384";
+    if (width < 1 || height < 1 || width > Settings::MAX_WINDOW_SIDE || height > Settings::MAX_WINDOW_SIDE) {
+        return "must have a width and height from 1 to " + std::to_string(Settings::MAX_WINDOW_SIDE);
     }
     settings.windowWidth = width;
     settings.windowHeight = height;
+    settings.windowChosen = true;
+    return "";
+}
+
+// One of a few names, each standing for a value.
+template <class T>
+std::string applyChoice(T& target, const std::string& value, const std::map<std::string, T>& named,
+                        const char* problem) {
+    auto found = named.find(value);
+    if (found == named.end()) {
+        return problem;
+    }
+    target = found->second;
     return "";
 }
 
@@ -218,7 +246,23 @@ const std::map<std::string, Apply>& appliers() {
         {"social", [](Settings& s, const std::string& v) { return applyExtension(s.social, v); }},
         {"push", [](Settings& s, const std::string& v) { return applyExtension(s.push, v); }},
         {"sensor", applySensor},
+        {"counting", applyCounting},
         {"window", applyWindow},
+        {"renderer",
+         [](Settings& s, const std::string& v) {
+             return applyChoice(s.renderer, v,
+                                {{"auto", Settings::Renderer::AUTO},
+                                 {"software", Settings::Renderer::SOFTWARE},
+                                 {"accelerated", Settings::Renderer::ACCELERATED}},
+                                "must be auto, software or accelerated");
+         }},
+        {"scaling",
+         [](Settings& s, const std::string& v) {
+             return applyChoice(
+                 s.scaling, v,
+                 {{"stretch", Settings::Scaling::STRETCH}, {"letterbox", Settings::Scaling::LETTERBOX}},
+                 "must be stretch or letterbox");
+         }},
         {"debug", [](Settings& s, const std::string& v) { return applyBoolean(s.debug, v); }},
     };
     return APPLIERS;
@@ -231,18 +275,26 @@ SettingsLoader::Result failure(const std::string& message) {
     return result;
 }
 
+// A setting longer than any address, id or path it can hold is a mistake, and is not echoed back.
+std::string tooLong(const std::string& value) {
+    if (value.size() <= SettingsLoader::MAX_SETTING_BYTES) {
+        return "";
+    }
+    return "is longer than " + std::to_string(SettingsLoader::MAX_SETTING_BYTES) + " bytes";
+}
+
 // Applies the settings file; returns "" or the one error.
 std::string applyFile(Settings& settings, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return "the settings file " + path + " cannot be read";
+    std::string text, error;
+    if (!BoundedFile::read(path, SettingsLoader::MAX_FILE_BYTES, text, error)) {
+        return "the settings file " + error;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json document = json::parse(text.str(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        return "the settings file " + path + " is not a JSON object of settings";
+    std::optional<json> parsed = BoundedJson::parse(text, error);
+    if (!parsed || !parsed->is_object()) {
+        return "the settings file " + path + " is not a JSON object of settings" +
+               (parsed ? "" : " (it " + error + ")");
     }
+    const json& document = *parsed;
     for (const auto& [key, value] : document.items()) {
         auto applier = appliers().find(key);
         std::string where = "setting \"" + key + "\" in " + path;
@@ -259,6 +311,9 @@ std::string applyFile(Settings& settings, const std::string& path) {
             textValue = value.get<std::string>();
         } else {
             return where + " must be a text";
+        }
+        if (!tooLong(textValue).empty()) {
+            return where + " " + tooLong(textValue);
         }
         std::string problem = applier->second(settings, textValue);
         if (!problem.empty()) {
@@ -308,16 +363,33 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"social", "--social", "the social-network extension: none or scripted", {}},
         {"push", "--push", "the push extension: none or scripted", {}},
         {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", {}},
-        {"window", "--window", "the window size WIDTHxHEIGHT", {}},
+        {"counting",
+         "--counting",
+         "how tilts are counted: rule (two thresholds) or smoothed (the same behind a low-pass filter)",
+         {}},
+        {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)", {}},
+        {"renderer",
+         "--renderer",
+         "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated",
+         {}},
+        {"scaling",
+         "--scaling",
+         "how the design area fills the window: stretch or letterbox (proportions kept)",
+         {}},
     };
 
     CLI::App app("Tornevik: the training companion app.", args.empty() ? "tornevik" : args[0]);
+    app.set_version_flag("--version", std::string("tornevik ") + AppVersion::TEXT,
+                         "print the version and end");
     app.footer(
         "Settings file: JSON, an object with the keys server, graph, facebookAppId, pushAppId,\n"
-        "pushSenderNumber, store, social, push, sensor, window (texts, as for the options above)\n"
-        "and debug (true or false). Read from --settings FILE, or else from\n" +
+        "pushSenderNumber, store, social, push, sensor, counting, window, renderer, scaling (texts, as\n"
+        "for the options above) and debug (true or false). Read from --settings FILE, or else from\n" +
         defaultSettingsPath() +
         " when it exists. The command line overrides the file.\n"
+        "Without a window setting the window opens at the size it had when last closed, kept in\n" +
+        WindowMemory::defaultPath() +
+        ".\n"
         "A bad setting is named in one message and the program ends with exit code 2.");
     // Help shows what each setting is when neither the file nor the command line gives it.
     const Settings defaults;
@@ -331,7 +403,10 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"social", "none"},
         {"push", "none"},
         {"sensor", "keyboard"},
+        {"counting", "rule"},
         {"window", std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight)},
+        {"renderer", "auto"},
+        {"scaling", "stretch"},
     };
     for (Override& entry : overrides) {
         app.add_option(entry.option, entry.value, entry.description)->default_str(defaultTexts.at(entry.key));
@@ -353,6 +428,15 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     std::string jsonFile;
     CLI::Option* csvOption = exportCommand->add_option("--csv", csvDir, "write CSV files into this folder");
     CLI::Option* jsonOption = exportCommand->add_option("--json", jsonFile, "write one JSON file");
+    CLI::App* importCommand =
+        app.add_subcommand("import", "put the data of a JSON export back into the store and end");
+    importCommand->fallthrough();
+    std::string importFile;
+    CLI::Option* importOption = importCommand->add_option(
+        "--json", importFile, "the file written by export --json (- for the standard input)");
+    bool importReplace = false;
+    importCommand->add_flag("--replace", importReplace, "replace the data of a store that holds some");
+    app.require_subcommand(0, 1);
 
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
@@ -363,10 +447,16 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     }
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForVersion& version) {
+        Result shown;
+        shown.status = Status::VERSION;
+        shown.message = version.what();
+        return shown;
     } catch (const CLI::CallForHelp&) {
+        // The subcommands' options too, so that one --help names every option.
         Result help;
         help.status = Status::HELP;
-        help.message = app.help();
+        help.message = app.help("", CLI::AppFormatMode::All);
         return help;
     } catch (const CLI::CallForAllHelp&) {
         Result help;
@@ -393,7 +483,11 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         if (app.count(entry.option) == 0) {
             continue;
         }
-        std::string problem = appliers().at(entry.key)(settings, entry.value);
+        std::string problem = tooLong(entry.value);
+        if (!problem.empty()) {
+            return failure(std::string("option ") + entry.option + " " + problem);
+        }
+        problem = appliers().at(entry.key)(settings, entry.value);
         if (!problem.empty()) {
             return failure(std::string("option ") + entry.option + " " + problem + " (it is \"" +
                            entry.value + "\")");
@@ -403,6 +497,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         settings.debug = debugFlag;
     }
     settings.headless = headless;
+    settings.storeOnCommandLine = app.count("--store") > 0;
     if (app.count("--shots") > 0 && shotsDir.empty()) {
         return failure("option --shots must name a folder");
     }
@@ -421,6 +516,14 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         settings.command = Settings::Command::EXPORT;
         settings.exportCsvDir = csvDir;
         settings.exportJsonFile = jsonFile;
+    }
+    if (importCommand->parsed()) {
+        if (importOption->count() == 0 || importFile.empty()) {
+            return failure("import needs --json FILE, a file written by export --json");
+        }
+        settings.command = Settings::Command::IMPORT;
+        settings.importJsonFile = importFile;
+        settings.importReplace = importReplace;
     }
     result.status = Status::OK;
     return result;

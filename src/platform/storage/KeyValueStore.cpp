@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/debug/DebugOutput.h"
+#include "platform/io/BoundedFile.h"
+#include "platform/io/BoundedJson.h"
 
 namespace platform {
 
@@ -61,10 +65,18 @@ std::string timestampForName() {
     return text;
 }
 
+// Codes that mean the file's content is broken. A file that cannot be opened, read or written for
+// want of permission is never taken for damage: it is refused and left alone.
 bool isDamage(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
-           primary == SQLITE_PERM || code == SQLITE_IOERR_SHORT_READ || primary == SQLITE_FORMAT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || code == SQLITE_IOERR_SHORT_READ ||
+           primary == SQLITE_FORMAT;
+}
+
+bool isPermission(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY ||
+           primary == SQLITE_AUTH;
 }
 
 bool isBusy(int code) {
@@ -76,6 +88,7 @@ bool isBusy(int code) {
 struct OpenFailure {
     int code = SQLITE_OK;
     std::string message;
+    bool foreign = false;  // a sound database, but not a store of ours
 };
 
 bool exec(sqlite3* db, const char* sql, OpenFailure& failure) {
@@ -90,15 +103,16 @@ bool exec(sqlite3* db, const char* sql, OpenFailure& failure) {
     return false;
 }
 
-// Reads one integer pragma; -1 when the statement fails.
-int64_t queryInteger(sqlite3* db, const char* sql, OpenFailure& failure) {
+// Reads one value of a query as text; false (with `failure`) when the statement fails.
+bool queryText(sqlite3* db, const char* sql, std::string& value, OpenFailure& failure) {
     sqlite3_stmt* statement = nullptr;
-    int64_t value = -1;
+    value.clear();
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
-            value = sqlite3_column_int64(statement, 0);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            value = text ? text : "";
             rc = SQLITE_OK;
         }
     }
@@ -107,47 +121,56 @@ int64_t queryInteger(sqlite3* db, const char* sql, OpenFailure& failure) {
         failure.message = sqlite3_errmsg(db);
     }
     sqlite3_finalize(statement);
-    return value;
+    return rc == SQLITE_OK || rc == SQLITE_DONE;
 }
 
-// Checks that the open file is a sound store of ours (or a new, empty database) and makes the
-// schema. Runs in an exclusive transaction, which also takes the lock held for the session.
-bool checkAndPrepare(sqlite3* db, OpenFailure& failure) {
-    if (!exec(db, SETUP_SQL, failure) || !exec(db, "BEGIN EXCLUSIVE;", failure)) {
+// Looks at the open file without writing to it: it must be sound (quick_check) and be a store of
+// ours or a database with nothing in it. `empty` tells which. A database of another program is
+// refused before anything could change it: the log mode and the schema are set only afterwards.
+bool inspect(sqlite3* db, bool& empty, OpenFailure& failure) {
+    if (!exec(db, "PRAGMA locking_mode=EXCLUSIVE;", failure) || !exec(db, "BEGIN;", failure)) {
         return false;
     }
-    auto fail = [&](int code, const std::string& message) {
-        failure.code = code;
-        failure.message = message;
-        sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    std::string verdict, applicationId, foreignObjects, columns;
+    bool read =
+        queryText(db, "PRAGMA quick_check;", verdict, failure) &&
+        queryText(db, "PRAGMA application_id;", applicationId, failure) &&
+        queryText(db,
+                  "SELECT count(*) FROM sqlite_schema WHERE substr(name, 1, 7) != 'sqlite_' "
+                  "AND NOT (type = 'table' AND name = 'entries');",
+                  foreignObjects, failure) &&
+        queryText(db, "SELECT group_concat(name || ' ' || type, ',') FROM pragma_table_info('entries');",
+                  columns, failure);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    if (!read) {
         return false;
-    };
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) {
-        return fail(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
-    }
-    int rc = sqlite3_step(check);
-    std::string verdict =
-        rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
-    int checkCode = sqlite3_extended_errcode(db);
-    std::string checkMessage = sqlite3_errmsg(db);
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) {
-        return fail(checkCode, checkMessage);
     }
     if (verdict != "ok") {
-        return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+        failure.code = SQLITE_CORRUPT;
+        failure.message = "integrity check: " + verdict;
+        return false;
     }
-    int64_t applicationId = queryInteger(db, "PRAGMA application_id;", failure);
-    int64_t tables = queryInteger(db, "SELECT count(*) FROM sqlite_schema;", failure);
-    int64_t ours = queryInteger(
-        db, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='entries';", failure);
-    if (applicationId < 0 || tables < 0 || ours < 0) {
-        return fail(failure.code, failure.message);
+    auto foreign = [&](const std::string& why) {
+        failure.code = SQLITE_NOTADB;
+        failure.foreign = true;
+        failure.message = why;
+        return false;
+    };
+    if (applicationId != "0" && applicationId != std::to_string(APPLICATION_ID)) {
+        return foreign("it is a database of another program (application id " + applicationId + ")");
     }
-    bool empty = tables == 0;
-    if (!empty && (ours != 1 || (applicationId != 0 && applicationId != APPLICATION_ID))) {
-        return fail(SQLITE_NOTADB, "the file is a database of another kind");
+    if (foreignObjects != "0" || (!columns.empty() && columns != "key TEXT,value TEXT")) {
+        return foreign("it is a database with tables that are not a Tornevik store's");
+    }
+    empty = columns.empty();
+    return true;
+}
+
+// Sets up the log and, in an empty database, the schema. Runs in an exclusive transaction,
+// which also takes the lock held for the session.
+bool prepare(sqlite3* db, bool empty, OpenFailure& failure) {
+    if (!exec(db, SETUP_SQL, failure) || !exec(db, "BEGIN EXCLUSIVE;", failure)) {
+        return false;
     }
     if (empty) {
         std::string setup = std::string(SCHEMA_SQL) +
@@ -183,7 +206,7 @@ bool moveAside(const std::string& path, std::string& asidePath, std::string& err
     return true;
 }
 
-sqlite3* openConnection(const std::string& path, OpenFailure& failure) {
+sqlite3* openConnection(const std::string& path, bool& empty, OpenFailure& failure) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -196,11 +219,116 @@ sqlite3* openConnection(const std::string& path, OpenFailure& failure) {
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     int persistLog = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-    if (!checkAndPrepare(db, failure)) {
+    // Until the file is known to be ours, closing it must not checkpoint another program's log.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        failure.code = SQLITE_READONLY;
+        failure.message = "the file can only be read";
         sqlite3_close(db);
         return nullptr;
     }
+    if (!inspect(db, empty, failure) || !prepare(db, empty, failure)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return db;
+}
+
+// What the first bytes of an existing file say it is, read before SQLite is let near it.
+enum class FileKind {
+    EMPTY,          // no bytes: a store whose making was cut short, or a file made to hold one
+    NOT_SQLITE,     // not an SQLite database at all
+    OURS,           // an SQLite database that carries our application id
+    SQLITE,         // an SQLite database without an application id
+    OTHER_PROGRAM,  // an SQLite database that carries another program's application id
+};
+
+FileKind kindOfFile(const std::string& path) {
+    // The header: a 16-byte magic text, and the application id at offset 68, big-endian.
+    static const char MAGIC[] = "SQLite format 3";
+    unsigned char header[72] = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ssize_t got = fd < 0 ? -1 : pread(fd, header, sizeof header, 0);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (got == 0) {
+        return FileKind::EMPTY;
+    }
+    if (got < 16 || std::memcmp(header, MAGIC, sizeof MAGIC) != 0) {
+        return FileKind::NOT_SQLITE;
+    }
+    if (got < static_cast<ssize_t>(sizeof header)) {
+        return FileKind::SQLITE;  // cut short: SQLite will tell what is wrong
+    }
+    std::uint32_t id = (std::uint32_t(header[68]) << 24) | (std::uint32_t(header[69]) << 16) |
+                       (std::uint32_t(header[70]) << 8) | std::uint32_t(header[71]);
+    if (id == 0) {
+        return FileKind::SQLITE;
+    }
+    return id == APPLICATION_ID ? FileKind::OURS : FileKind::OTHER_PROGRAM;
+}
+
+bool isDefaultPlace(const std::string& path) {
+    std::error_code ec;
+    fs::path given = fs::weakly_canonical(path, ec);
+    if (ec) {
+        return false;
+    }
+    fs::path ownPlace = fs::weakly_canonical(KeyValueStore::defaultPath(fs::path(path).stem().string()), ec);
+    return !ec && given == ownPlace;
+}
+
+bool allows(const std::string& path, int mode) {
+    return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// Checks that `path` can hold the store: a regular file that may be read and written, or no file
+// yet (its folders are then made), in a folder where the log may be kept next to it. Returns
+// what is wrong, or "" with `existed` and `kind` set.
+std::string checkPlace(const std::string& path, bool& existed, FileKind& kind) {
+    struct stat info {};
+    fs::path folder = fs::path(path).parent_path();
+    std::string folderText = folder.empty() ? "." : folder.string();
+    existed = ::stat(path.c_str(), &info) == 0;
+    if (existed) {
+        if (!S_ISREG(info.st_mode)) {
+            return std::string("it is ") + BoundedFile::kindOf(info.st_mode) + ", not a store file";
+        }
+        if (!allows(path, R_OK | W_OK)) {
+            return std::string("it cannot be read and written (") + std::strerror(errno) + ")";
+        }
+        kind = kindOfFile(path);
+    } else {
+        if (errno != ENOENT) {
+            return std::string("it cannot be reached (") + std::strerror(errno) + ")";
+        }
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0) {
+            return "it is a symbolic link to nothing";
+        }
+        std::error_code ec;
+        if (!folder.empty()) {
+            fs::create_directories(folder, ec);
+        }
+        if (ec) {
+            return "its folder " + folderText + " cannot be made (" + ec.message() + ")";
+        }
+        kind = FileKind::EMPTY;
+    }
+    if (!allows(folderText, W_OK | X_OK)) {
+        return "its folder " + folderText + " does not let the store's log be written next to it (" +
+               std::strerror(errno) + ")";
+    }
+    return "";
+}
+
+KeyValueStore::OpenResult refused(const std::string& path, const std::string& why) {
+    KeyValueStore::OpenResult result;
+    result.status = KeyValueStore::OpenStatus::REFUSED;
+    result.message = "cannot use " + path + " as the store: " + why + "; it was left as it is";
+    return result;
 }
 
 }  // namespace
@@ -220,7 +348,8 @@ std::string KeyValueStore::defaultPath(const std::string& name) {
 KeyValueStore::OpenResult KeyValueStore::openInMemory() {
     OpenResult result;
     OpenFailure failure;
-    sqlite3* db = openConnection(IN_MEMORY, failure);
+    bool empty = true;
+    sqlite3* db = openConnection(IN_MEMORY, empty, failure);
     if (!db) {
         result.message = "cannot make an in-memory store: " + failure.message;
         return result;
@@ -236,32 +365,55 @@ KeyValueStore::OpenResult KeyValueStore::openInMemory() {
 }
 
 KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
-    OpenResult result;
     if (path.empty()) {
         // SQLite would quietly make a temporary database that vanishes on close.
+        OpenResult result;
+        result.status = OpenStatus::REFUSED;
         result.message = "no store file was given";
         return result;
     }
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) {
-        fs::create_directories(parent, ec);
-        if (ec) {
-            result.message = "cannot make the store's folder " + parent.string() + ": " + ec.message();
-            return result;
-        }
+    bool existed = false;
+    FileKind kind = FileKind::EMPTY;
+    std::string problem = checkPlace(path, existed, kind);
+    if (!problem.empty()) {
+        return refused(path, problem);
     }
-    bool existed = fs::exists(path, ec);
-    OpenFailure failure;
-    sqlite3* db = openConnection(path, failure);
-    result.status = existed ? OpenStatus::OPENED : OpenStatus::CREATED;
+    // A damaged file is moved aside only when it is recognisably ours: it carries our id, or it
+    // sits in the app's own place, where nothing else belongs.
+    bool ours = kind == FileKind::OURS || isDefaultPlace(path);
+    if (kind == FileKind::OTHER_PROGRAM) {
+        return refused(path, "it is a database of another program");
+    }
+    if (kind == FileKind::NOT_SQLITE && !ours) {
+        return refused(path, "it is not a Tornevik store (not an SQLite database)");
+    }
 
+    OpenResult result;
+    OpenFailure failure;
+    bool empty = true;
+    sqlite3* db = nullptr;
+    if (kind == FileKind::NOT_SQLITE) {
+        failure.code = SQLITE_NOTADB;
+        failure.message = "it is not an SQLite database";
+    } else {
+        db = openConnection(path, empty, failure);
+    }
     if (!db && isBusy(failure.code)) {
         result.status = OpenStatus::IN_USE;
         result.message = "the store " + path + " is in use by another running instance";
         return result;
     }
+    if (!db && failure.foreign) {
+        return refused(path, failure.message);
+    }
+    if (!db && isPermission(failure.code)) {
+        return refused(path, "it cannot be opened for reading and writing (" + failure.message + ")");
+    }
     if (!db && existed && isDamage(failure.code)) {
+        if (!ours) {
+            return refused(path, "it is damaged (" + failure.message +
+                                     ") and not recognisably a Tornevik store, so it is not moved aside");
+        }
         std::string error;
         if (!moveAside(path, result.movedAsidePath, error)) {
             result.status = OpenStatus::FAILED;
@@ -274,12 +426,15 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path) {
                          "); it was moved to " + result.movedAsidePath + " and an empty store was started";
         DebugOutput::writeLine("KeyValueStore: " + result.message);
         failure = OpenFailure();
-        db = openConnection(path, failure);
+        db = openConnection(path, empty, failure);
     }
     if (!db) {
         result.status = isBusy(failure.code) ? OpenStatus::IN_USE : OpenStatus::FAILED;
         result.message = "cannot open the store " + path + ": " + failure.message;
         return result;
+    }
+    if (result.status != OpenStatus::RECOVERED) {
+        result.status = empty ? OpenStatus::CREATED : OpenStatus::OPENED;
     }
     std::unique_ptr<KeyValueStore> store(new KeyValueStore(db, path));
     if (!store->prepareStatements() || !store->loadAll()) {
@@ -379,16 +534,17 @@ bool KeyValueStore::loadAll() {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
                         sqlite3_column_bytes(select, 0));
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        nlohmann::json value =
-            nlohmann::json::parse(text, text + sqlite3_column_bytes(select, 1), nullptr, false);
-        if (value.is_discarded()) {
+        std::string why;
+        auto value =
+            BoundedJson::parse(std::string_view(text ? text : "", sqlite3_column_bytes(select, 1)), why);
+        if (!value) {
             // The row stays in the file untouched until the key is written again.
-            DebugOutput::writeLine("KeyValueStore: the value of \"" + key + "\" in " + _path +
-                                   " is not valid JSON; it reads as absent");
+            DebugOutput::writeLine("KeyValueStore: the value of \"" + key + "\" in " + _path + " " + why +
+                                   "; it reads as absent");
             continue;
         }
-        if (!value.is_null()) {
-            _values[key] = std::move(value);
+        if (!value->is_null()) {
+            _values[key] = std::move(*value);
         }
     }
     if (rc != SQLITE_DONE) {

@@ -21,10 +21,14 @@ namespace platform {
 // Values are JSON (numbers, texts, booleans, lists, records by field name). A null value, or a
 // number that JSON cannot hold (not-a-number, infinity), reads back as absent.
 //
-// Opening never throws and never destroys data: a missing file starts an empty store; a file
-// that is not a readable store is renamed to "<file>.damaged-YYYYMMDD-HHMMSS", reported on the
-// debug output, and an empty store starts in its place. The file is locked for as long as the
-// store is open, so a second process opening it gets OpenStatus::IN_USE and a clear message.
+// Opening never throws and never harms what is not a store of ours. A missing file starts an
+// empty store. A path that cannot hold one (a folder, a pipe or device, a file or folder without
+// the permission needed, another program's database, a file that is not SQLite) is refused and
+// left as it is. A damaged file is renamed to "<file>.damaged-YYYYMMDD-HHMMSS", reported on the
+// debug output and replaced by an empty store, but only when it is recognisably ours (it carries
+// the store's application id, or sits at defaultPath()); otherwise it is refused. The file is
+// locked for as long as the store is open, so a second process opening it gets
+// OpenStatus::IN_USE and a clear message.
 class KeyValueStore {
 public:
     enum class OpenStatus {
@@ -32,11 +36,12 @@ public:
         CREATED,    // there was no file; an empty store was made
         RECOVERED,  // the file was damaged, moved aside, and an empty store was made
         IN_USE,     // another process holds the store; no store is returned
-        FAILED,     // the file cannot be made (bad directory, no permission); no store is returned
+        REFUSED,    // the path is no place for the store, or holds what is not ours; left untouched
+        FAILED,     // the file cannot be opened or read (an I/O error); no store is returned
     };
 
     struct OpenResult {
-        std::unique_ptr<KeyValueStore> store;  // null for IN_USE and FAILED
+        std::unique_ptr<KeyValueStore> store;  // null for IN_USE, REFUSED and FAILED
         OpenStatus status = OpenStatus::FAILED;
         std::string message;         // why it failed or what was recovered; empty when all went well
         std::string movedAsidePath;  // where a damaged file went (RECOVERED only)
@@ -46,7 +51,8 @@ public:
     // ~/.local/share/tornevik/<name>.db when XDG_DATA_HOME is unset or not absolute.
     static std::string defaultPath(const std::string& name = "tornevik");
 
-    // Opens (or creates) the store at `path`, creating missing parent directories.
+    // Opens (or creates) the store at `path`, creating missing parent directories.  A refusal's
+    // message names the path and the reason: "cannot use P as the store: it is a folder, ...".
     static OpenResult open(const std::string& path);
     // A store that lives in memory only (tests, or a run that must not touch the disk).
     static OpenResult openInMemory();

@@ -1,11 +1,21 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <filesystem>
+#include <fstream>
 #include "framework/stage/Q3VX_Stage.h"
+
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Clip.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/events/Event.h"
+#include "platform/ext/ScriptedSocialExtension.h"
 #include "platform/sensors/Accelerometer.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -78,6 +88,46 @@ TEST_F(ScenarioRunnerTest, StoreLinesSeedBeforeBootAndAreRefusedAfter) {
     EXPECT_EQ(run("social unavailable\n"), ScenarioRunner::FAILED);
 }
 
+// The store in the user's settings is theirs: a scenario runs on a temporary store unless one is
+// named on its own command line, which is then emptied first.
+TEST(ScenarioRunnerStoreTest, OnlyAStoreFromTheCommandLineIsUsed) {
+    auto folder = std::filesystem::path(testing::TempDir()) / ("scenario-store-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string userStore = (folder / "tornevik.db").string();
+    {
+        auto opened = platform::KeyValueStore::open(userStore);
+        ASSERT_TRUE(opened.store) << opened.message;
+        opened.store->set("pesoActual", 80.5);
+    }
+    auto bytes = [&] {
+        std::ifstream in(userStore, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    ScenarioScript script;
+    ASSERT_TRUE(script.parse("store pesoIdeal 70\nexpect store pesoActual null\n")) << script.error();
+    for (bool onCommandLine : {false, true}) {
+        SCOPED_TRACE(onCommandLine ? "--store" : "settings file");
+        platform::Settings settings;
+        settings.storePath = userStore;
+        settings.storeOnCommandLine = onCommandLine;
+        {
+            ScenarioRunner runner(settings);
+            ASSERT_EQ(runner.run(script), ScenarioRunner::PASSED);
+            EXPECT_EQ(runner.store()->path() == userStore, onCommandLine);
+        }
+        if (!onCommandLine) {
+            EXPECT_EQ(bytes(), before);
+        }
+    }
+    auto opened = platform::KeyValueStore::open(userStore);
+    ASSERT_TRUE(opened.store) << opened.message;
+    EXPECT_FALSE(opened.store->has("pesoActual"));
+    EXPECT_EQ(opened.store->get("pesoIdeal"), nlohmann::json(70));
+    opened.store.reset();
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(ScenarioRunnerTest, AccelReadingsArriveOneTickApart) {
     std::vector<std::pair<double, std::int64_t>> readings;
     platform::Accelerometer::device()->addListener([&](const platform::AccelerometerReading& reading) {
@@ -93,6 +143,85 @@ TEST_F(ScenarioRunnerTest, AccelReadingsArriveOneTickApart) {
 TEST_F(ScenarioRunnerTest, ExpectStateNamesTheCurrentClass) {
     EXPECT_EQ(run("boot\nexpect state NoSuchState\n"), ScenarioRunner::FAILED);
     EXPECT_EQ(run("expect log \"no message has this text\"\n"), ScenarioRunner::FAILED);
+}
+
+TEST_F(ScenarioRunnerTest, ExpectPositionFrameAbsentAndCountLookAtTheDisplayTree) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    square("mcItem", 100.25, 200);
+    square("mcItem", 300, 200);
+    square("mcItem", 500, 200)->setVisible(false);
+    auto timeline = std::make_shared<platform::Timeline>();
+    timeline->frames.resize(4);
+    auto pages = std::make_shared<platform::Clip>(timeline);
+    pages->setName("mcPages");
+    pages->gotoAndStop(3);
+    Q3VX_Stage::getInstance().addElement(pages, Q3VX_StageLayerTypes::INTERFACE, true);
+
+    const struct {
+        const char* line;
+        int result;
+    } cases[] = {
+        {"expect count mcItem 2", ScenarioRunner::PASSED},
+        {"expect count INTERFACE/mcItem 2", ScenarioRunner::PASSED},
+        {"expect count mcItem 3", ScenarioRunner::FAILED},
+        {"expect count mcNothing 0", ScenarioRunner::PASSED},
+        {"expect absent mcNothing", ScenarioRunner::PASSED},
+        {"expect absent mcItem", ScenarioRunner::FAILED},
+        // The topmost match is the hidden square at x 500.
+        {"expect x mcItem 500", ScenarioRunner::PASSED},
+        {"expect x mcItem 500.4", ScenarioRunner::PASSED},
+        {"expect x mcItem 501", ScenarioRunner::FAILED},
+        {"expect y mcItem 200", ScenarioRunner::PASSED},
+        {"expect y mcItem 199", ScenarioRunner::FAILED},
+        {"expect x mcNothing 0", ScenarioRunner::FAILED},
+        {"expect frame mcPages 3", ScenarioRunner::PASSED},
+        {"expect frame mcPages 1", ScenarioRunner::FAILED},
+        {"expect frame mcItem 1", ScenarioRunner::FAILED},
+        {"expect frame mcNothing 1", ScenarioRunner::FAILED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(std::string(c.line) + "\n"), c.result);
+    }
+}
+
+TEST_F(ScenarioRunnerTest, ExpectPostedComparesTheLastPostOfEachNetwork) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(run("expect posted facebook \"\"\n"), ScenarioRunner::FAILED);
+    platform::FeedDialogParams first;
+    first.caption = "primero";
+    _runner.social().openFeedDialog(first);
+    platform::FeedDialogParams second;
+    second.caption = "segundo";
+    _runner.social().openFeedDialog(second);
+    _runner.social().openTwitterComposer("un tuit", nullptr);
+    EXPECT_EQ(run("expect posted facebook \"segundo\"\nexpect posted twitter \"un tuit\"\n"),
+              ScenarioRunner::PASSED);
+    EXPECT_EQ(run("expect posted facebook \"primero\"\n"), ScenarioRunner::FAILED);
+    EXPECT_EQ(run("expect posted twitter \"segundo\"\n"), ScenarioRunner::FAILED);
+}
+
+TEST(ScenarioRunnerShotsTest, TheTweetedPictureIsWrittenIntoTheShotsFolder) {
+    const std::string folder = ::testing::TempDir() + "tornevik-posted-shots";
+    std::filesystem::remove_all(folder);
+    platform::Settings settings;
+    settings.shotsDir = folder;
+    ScenarioRunner runner(settings);
+    ScenarioScript boot;
+    ASSERT_TRUE(boot.parse("boot\n"));
+    ASSERT_EQ(runner.run(boot), ScenarioRunner::PASSED);
+    auto image = platform::BitmapData::create(4, 3, false, 0xFFFF0000u);
+    runner.social().openTwitterComposer("con foto", image);
+    ScenarioScript wait;
+    ASSERT_TRUE(wait.parse("wait 16\n"));
+    ASSERT_EQ(runner.run(wait), ScenarioRunner::PASSED);
+    std::ifstream file(folder + "/" + ScenarioRunner::TWITTER_IMAGE, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+    auto written = platform::BitmapData::decode(bytes);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width(), 4);
+    EXPECT_EQ(written->getPixel32(1, 1), 0xFFFF0000u);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

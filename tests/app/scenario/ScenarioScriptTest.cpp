@@ -30,6 +30,7 @@ TEST(ScenarioScriptTest, GoodLines) {
         {"boot", Kind::BOOT},
         {"wait 2000", Kind::WAIT, "", "", "", {2000}},
         {"wait 0", Kind::WAIT, "", "", "", {0}},
+        {"wait 3600000", Kind::WAIT, "", "", "", {3600000}},
         {"settle", Kind::SETTLE},
         {"tap btnEmail", Kind::TAP, "btnEmail"},
         {"  tap\tFOREGROUND/A_SubMenu/btnOpen  ", Kind::TAP, "FOREGROUND/A_SubMenu/btnOpen"},
@@ -54,6 +55,15 @@ TEST(ScenarioScriptTest, GoodLines) {
         {"expect store logros null", Kind::EXPECT_STORE, "", "", "logros"},
         {"expect log \"get user data\"", Kind::EXPECT_LOG, "", "get user data"},
         {"screenshot menu-2.png", Kind::SCREENSHOT, "", "menu-2.png"},
+        {"expect frame mcRutina 3", Kind::EXPECT_FRAME, "mcRutina", "", "", {3}},
+        {"expect x A_ScrollLogros -1260.5", Kind::EXPECT_X, "A_ScrollLogros", "", "", {-1260.5}},
+        {"expect y mcTipo/mcFondo 695", Kind::EXPECT_Y, "mcTipo/mcFondo", "", "", {695}},
+        {"expect absent btnFb", Kind::EXPECT_ABSENT, "btnFb"},
+        {"expect count A_PuntoRef 7", Kind::EXPECT_COUNT, "A_PuntoRef", "", "", {7}},
+        {"expect count A_PuntoRef 0", Kind::EXPECT_COUNT, "A_PuntoRef", "", "", {0}},
+        {"expect posted facebook \"He desbloqueado\"", Kind::EXPECT_POSTED, "", "He desbloqueado",
+         "facebook"},
+        {"expect posted twitter \"\"", Kind::EXPECT_POSTED, "", "", "twitter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -100,11 +110,15 @@ TEST(ScenarioScriptTest, BadLines) {
         "wait 1.5",
         "wait soon",
         "wait 100 200",
+        "wait 1e300",
+        "wait 1e15",
+        "wait 3600001",
         "tap",
         "tap a b",
         "drag mcList 200 0",
         "drag mcList 200 0 -1",
         "drag mcList x 0 500",
+        "drag mcList 0 0 1e15",
         "type 75,5",
         "type \"75,5",
         "type \"a\"b",
@@ -133,6 +147,20 @@ TEST(ScenarioScriptTest, BadLines) {
         "screenshot ../menu.png",
         "screenshot a/menu.png",
         "screenshot .png",
+        "expect frame mcRutina",
+        "expect frame mcRutina 0",
+        "expect frame mcRutina 2.5",
+        "expect frame mcRutina 1e300",
+        "expect x mcList",
+        "expect x mcList left",
+        "expect y mcList 1 2",
+        "expect absent",
+        "expect absent a b",
+        "expect count A_PuntoRef",
+        "expect count A_PuntoRef -1",
+        "expect posted",
+        "expect posted instagram \"hola\"",
+        "expect posted twitter hola",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -141,6 +169,22 @@ TEST(ScenarioScriptTest, BadLines) {
         EXPECT_FALSE(ScenarioScript::parseLine(text, 1, line, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(ScenarioScriptTest, JsonNestedTooDeeplyIsRefusedWithTheReason) {
+    const std::string deep = std::string(513, '[') + std::string(513, ']');
+    for (const std::string& text :
+         {"store pesos " + deep, "expect store pesos " + deep, "social profile " + deep}) {
+        ScenarioLine line;
+        std::string error;
+        EXPECT_FALSE(ScenarioScript::parseLine(text, 1, line, error)) << text.substr(0, 20);
+        EXPECT_NE(error.find("nested deeper than 512 levels"), std::string::npos) << error;
+    }
+    ScenarioLine line;
+    std::string error;
+    EXPECT_TRUE(ScenarioScript::parseLine("store pesos " + std::string(512, '[') + std::string(512, ']'), 1,
+                                          line, error))
+        << error;
 }
 
 TEST(ScenarioScriptTest, ScriptSkipsCommentsAndNamesTheBadLine) {
@@ -154,7 +198,10 @@ TEST(ScenarioScriptTest, ScriptSkipsCommentsAndNamesTheBadLine) {
     EXPECT_EQ(script.errorLine(), 3);
     EXPECT_NE(script.error().find("wait later"), std::string::npos);
     EXPECT_TRUE(script.lines().empty());
-    EXPECT_FALSE(script.load("/no/such/script.scn"));
+    for (const char* path : {"/no/such/script.scn", "/dev/zero", "/"}) {
+        EXPECT_FALSE(script.load(path));
+        EXPECT_NE(script.error().find(path), std::string::npos) << script.error();
+    }
 }
 
 TEST(ScenarioScriptTest, OnlySomeLinesNeedTheApp) {

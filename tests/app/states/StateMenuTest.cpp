@@ -34,16 +34,19 @@ TEST_P(StateMenuGoalTest, StoresTheWeightsAndTheDirectionOfTheGoal) {
         "expect visible mcPesoIdeal false\ntap btnLogros\nwait 50\nexpect visible mcPesoIdeal true\n"
         "tap btnLogros\nwait 50\nexpect visible mcPesoIdeal true\n" +
         throughDialog("tfPesoActual", goal.actual) + throughDialog("tfPesoIdeal", goal.ideal) +
-        "tap mcPesoIdeal/btnGuardar\nwait 50\nexpect state StateMenu\n";
+        "tap mcPesoIdeal/btnGuardar\nwait 50\n";
     if (!*goal.storedActual) {
         script +=
-            "expect visible mcPesoIdeal true\nexpect store pesoIdeal null\nexpect store pesoActual null\n"
-            "expect store subirOBajar null\n";
+            "expect state StateMenu\nexpect visible mcPesoIdeal true\nexpect store pesoIdeal null\n"
+            "expect store pesoActual null\nexpect store subirOBajar null\n";
     } else {
+        script += "expect state StateListadoLogros\n";
         script += std::string("expect store pesoActual ") + goal.storedActual + "\n";
         script += std::string("expect store pesoIdeal ") + goal.storedIdeal + "\n";
         script += std::string("expect store subirOBajar \"") + goal.direction + "\"\n";
-        script += "tap btnLogros\nwait 50\nexpect visible mcPesoIdeal false\n";
+        script +=
+            "key BACK\nwait 2500\nexpect state StateMenu\ntap btnLogros\nwait 50\n"
+            "expect state StateListadoLogros\n";
     }
     ScenarioRunner runner{platform::Settings{}};
     EXPECT_EQ(run(runner, script), ScenarioRunner::PASSED);
@@ -65,7 +68,7 @@ TEST(StateMenuTest, ShowsTheSideMenuWithItsBannersAndSkipsThePanelOnceAGoalIsSto
     EXPECT_EQ(run(runner,
                   "store pesoIdeal 70\nsocial unavailable\nboot\nwait 2000\nexpect state StateMenu\n"
                   "expect visible FOREGROUND/btnLogo true\nexpect visible FOREGROUND/banner1 true\n"
-                  "tap btnLogros\nwait 50\nexpect visible mcPesoIdeal false\nexpect state StateMenu\n"),
+                  "tap btnLogros\nwait 50\nexpect state StateListadoLogros\n"),
               ScenarioRunner::PASSED);
 }
 

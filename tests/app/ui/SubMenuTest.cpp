@@ -19,10 +19,7 @@
 namespace {
 
 using tornevik::test::LoopbackServer;
-
-std::string closedServer() {
-    return "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort());
-}
+using uitest::closedServer;
 
 std::string bannerList(const LoopbackServer& server, int count) {
     std::string xml = "<?xml version=\"1.0\"?>\n<banners>\n  <note>ignored</note>\n";
@@ -360,9 +357,9 @@ TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
-    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, false},
-                      SectionCase{"btnRutinas", true, false}, SectionCase{"btnEstadisticas", true, false},
-                      SectionCase{"btnPlanes", true, false}, SectionCase{"btnLogros", true, false}),
+    ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
+                      SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, true},
+                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, true}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----

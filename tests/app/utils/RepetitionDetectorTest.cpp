@@ -2,20 +2,62 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
+#include "app/data/AppSettings.h"
+
 namespace {
 
-int countRepetitions(RepetitionDetector& detector, const std::vector<double>& readings) {
+using Counting = RepetitionDetector::Counting;
+
+struct Reading {
+    double z;
+    std::int64_t timeMs;
+};
+
+int countRepetitions(RepetitionDetector& detector, const std::vector<Reading>& readings) {
     int count = 0;
-    std::int64_t timeMs = 0;
-    for (double z : readings) {
-        if (detector.addReading(z, timeMs))
+    for (const Reading& reading : readings)
+        if (detector.addReading(reading.z, reading.timeMs))
             ++count;
+    return count;
+}
+
+int countRepetitions(RepetitionDetector& detector, const std::vector<double>& values) {
+    std::vector<Reading> readings;
+    std::int64_t timeMs = 0;
+    for (double z : values) {
+        readings.push_back({z, timeMs});
         timeMs += 20;
     }
-    return count;
+    return countRepetitions(detector, readings);
+}
+
+// `signal` (z in g at a time in ms) read at the given times.
+std::vector<Reading> sample(const std::function<double(double)>& signal,
+                            const std::vector<std::int64_t>& times) {
+    std::vector<Reading> readings;
+    for (std::int64_t t : times)
+        readings.push_back({signal(double(t)), t});
+    return readings;
+}
+
+std::vector<std::int64_t> every(std::int64_t stepMs, std::int64_t untilMs) {
+    std::vector<std::int64_t> times;
+    for (std::int64_t t = 0; t < untilMs; t += stepMs)
+        times.push_back(t);
+    return times;
+}
+
+// Four tilts of 1.2 s from a rest at -0.1 g up to 0.4 g and back, after 0.5 s at rest.
+double fourTilts(double ms) {
+    const double t = ms - 500;
+    if (t < 0 || t >= 4 * 1200)
+        return -0.1;
+    return -0.1 + 0.5 * (1 - std::cos(2 * M_PI * t / 1200)) / 2;
 }
 
 TEST(RepetitionDetectorTest, CountsARiseAboveTheUpperThresholdFollowedByAFallBelowTheLower) {
@@ -37,13 +79,13 @@ TEST(RepetitionDetectorTest, CountsARiseAboveTheUpperThresholdFollowedByAFallBel
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RepetitionDetector detector;
+        RepetitionDetector detector(Counting::RULE);
         EXPECT_EQ(countRepetitions(detector, c.readings), c.repetitions);
     }
 }
 
 TEST(RepetitionDetectorTest, ThePhaseFollowsTheRiseAndTheFall) {
-    RepetitionDetector detector;
+    RepetitionDetector detector(Counting::RULE);
     EXPECT_EQ(detector.face(), 1);
     EXPECT_FALSE(detector.anguloMax());
     detector.addReading(0.5, 0);
@@ -52,6 +94,74 @@ TEST(RepetitionDetectorTest, ThePhaseFollowsTheRiseAndTheFall) {
     EXPECT_TRUE(detector.addReading(-0.5, 20));
     EXPECT_EQ(detector.face(), 1);
     EXPECT_FALSE(detector.anguloMax());
+}
+
+TEST(RepetitionDetectorTest, TheDefaultCountingIsTheSettingOfTheRun) {
+    EXPECT_EQ(RepetitionDetector().counting(), Counting::RULE);
+    platform::Settings settings;
+    settings.counting = Counting::SMOOTHED;
+    AppSettings::getInstance().setSettings(settings);
+    EXPECT_EQ(RepetitionDetector().counting(), Counting::SMOOTHED);
+    AppSettings::getInstance().setSettings(platform::Settings{});
+}
+
+TEST(RepetitionDetectorTest, SmoothedCountingIgnoresSpikesAndTremorThatTheRuleCounts) {
+    const struct {
+        const char* what;
+        std::function<double(double)> signal;
+        int rule;
+        int smoothed;
+    } cases[] = {
+        {"clean tilts", fourTilts, 4, 4},
+        {"a spike of one reading at rest", [](double ms) { return ms == 1000 ? 1.5 : -0.05; }, 1, 0},
+        {"a spike of one reading at the top of a tilt",
+         [](double ms) { return ms == 1100 ? -0.9 : fourTilts(ms); }, 5, 4},
+        {"tremor of 10 Hz at rest", [](double ms) { return -0.02 + 0.15 * std::sin(2 * M_PI * ms / 100); },
+         60, 0},
+        {"tremor of 10 Hz on the tilts",
+         [](double ms) { return fourTilts(ms) + 0.15 * std::sin(2 * M_PI * ms / 100); }, 12, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto readings = sample(c.signal, every(20, 6000));
+        RepetitionDetector rule(Counting::RULE);
+        RepetitionDetector smoothed(Counting::SMOOTHED);
+        EXPECT_EQ(countRepetitions(rule, readings), c.rule);
+        EXPECT_EQ(countRepetitions(smoothed, readings), c.smoothed);
+    }
+}
+
+TEST(RepetitionDetectorTest, SmoothedCountingFollowsTheReadingsOwnTimes) {
+    // The same tilts read unevenly: 100 Hz, then 25 Hz, with a 300 ms gap in the middle of a tilt,
+    // and two readings stamped with the same time.
+    std::vector<std::int64_t> times;
+    for (std::int64_t t = 0; t < 2500; t += 10)
+        times.push_back(t);
+    times.push_back(2490);
+    for (std::int64_t t = 2530; t < 6000; t += 40)
+        if (t < 3000 || t > 3300)
+            times.push_back(t);
+    RepetitionDetector detector(Counting::SMOOTHED);
+    EXPECT_EQ(countRepetitions(detector, sample(fourTilts, times)), 4);
+
+    // After a long pause the filter starts afresh from the readings that follow: nothing of the rest
+    // before the pause holds the level back.
+    RepetitionDetector paused(Counting::SMOOTHED);
+    countRepetitions(paused, sample([](double) { return -0.2; }, every(20, 200)));
+    for (std::int64_t t : {10000, 10020, 10040})
+        paused.addReading(0.5, t);
+    EXPECT_DOUBLE_EQ(paused.level(), 0.5);
+    EXPECT_EQ(paused.face(), 2);
+}
+
+TEST(RepetitionDetectorTest, SmoothedCountingIgnoresNonFiniteReadings) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    auto readings = sample(fourTilts, every(20, 6000));
+    for (std::size_t i = 0; i < readings.size(); i += 7)
+        readings[i].z = i % 2 ? NaN : std::numeric_limits<double>::infinity();
+    RepetitionDetector detector(Counting::SMOOTHED);
+    EXPECT_EQ(countRepetitions(detector, readings), 4);
+    EXPECT_TRUE(std::isfinite(detector.level()));
 }
 
 }  // namespace

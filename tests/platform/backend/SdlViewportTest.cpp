@@ -49,6 +49,47 @@ TEST(SdlViewportTest, mapsWindowAndTouchPositionsToDesignUnitsFromTheTopLeft) {
     EXPECT_EQ(viewport.fingerToDesign(1, 1), (platform::Point{640, 1136}));
 }
 
+TEST(SdlViewportTest, letterboxingKeepsTheProportionsCentredWithBars) {
+    struct Case {
+        int width, height, pixelWidth, pixelHeight;
+        SdlViewport::Area area;
+    } cases[] = {
+        {700, 500, 700, 500, {209, 0, 282, 500}},     // wide: bars left and right
+        {360, 1000, 360, 1000, {0, 180, 360, 639}},   // tall: bars above and below
+        {320, 568, 320, 568, {0, 0, 320, 568}},       // the design's own proportions: no bars
+        {700, 500, 1400, 1000, {418, 0, 563, 1000}},  // a high-density screen: in pixels
+    };
+    for (const auto& c : cases) {
+        SdlViewport viewport(640, 1136, platform::Settings::Scaling::LETTERBOX);
+        ASSERT_TRUE(viewport.setWindowSize(c.width, c.height, c.pixelWidth, c.pixelHeight));
+        const SdlViewport::Area& area = viewport.area();
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(area.x, c.area.x);
+        EXPECT_EQ(area.y, c.area.y);
+        EXPECT_EQ(area.width, c.area.width);
+        EXPECT_EQ(area.height, c.area.height);
+        // One scale for both axes, to within a pixel of the area.
+        EXPECT_NEAR(viewport.scaleX() * 1136, viewport.scaleY() * 1136, 1.0);
+        EXPECT_EQ(int(std::ceil(640 * viewport.scaleX())), area.width);
+        EXPECT_EQ(int(std::ceil(1136 * viewport.scaleY())), area.height);
+    }
+}
+
+TEST(SdlViewportTest, letterboxedPointerPositionsAreInDesignUnitsOfTheArea) {
+    SdlViewport viewport(640, 1136, platform::Settings::Scaling::LETTERBOX);
+    // A high-density wide window: 568 × 284 in window coordinates, twice that in pixels; the area
+    // is 320 × 568 pixels from x = 408, so 160 × 284 window units from x = 204.
+    ASSERT_TRUE(viewport.setWindowSize(568, 284, 1136, 568));
+    EXPECT_EQ(viewport.windowToDesign(204, 0), (platform::Point{0, 0}));
+    EXPECT_EQ(viewport.windowToDesign(284, 142), (platform::Point{320, 568}));
+    EXPECT_EQ(viewport.windowToDesign(364, 284), (platform::Point{640, 1136}));
+    // Over a bar: outside the design area, where nothing can be hit.
+    EXPECT_LT(viewport.windowToDesign(100, 142).x, 0);
+    EXPECT_GT(viewport.windowToDesign(500, 142).x, 640);
+    EXPECT_EQ(viewport.fingerToDesign(0.5, 0.5), (platform::Point{320, 568}));
+    EXPECT_LT(viewport.fingerToDesign(0, 0).x, 0);
+}
+
 TEST(SdlViewportTest, keepsTheLastSizeWhenTheWindowReportsAnEmptySide) {
     SdlViewport viewport(640, 1136);
     viewport.setWindowSize(360, 640, 360, 640);

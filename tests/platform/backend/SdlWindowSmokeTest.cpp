@@ -19,6 +19,19 @@ using namespace platform;
 
 namespace {
 
+// Mesa's OpenGL driver (the accelerated renderer under Xvfb) frees some of its memory only at a
+// shutdown of its own that never comes; a process that drew through it is not leak-checked, the
+// same code drawing in software is.
+bool openGlUsed = false;
+
+}  // namespace
+
+extern "C" int __lsan_is_turned_off() {
+    return openGlUsed ? 1 : 0;
+}
+
+namespace {
+
 constexpr std::uint32_t BACKGROUND = 0x204080;
 constexpr std::uint32_t CORNER = 0xE03020;
 constexpr std::uint32_t CLICKED = 0x30C040;
@@ -43,7 +56,7 @@ std::shared_ptr<Shape> rectangle(double x, double y, double width, double height
 
 // A real window on a private X server: the whole design area in one colour, its bottom-right
 // quarter in another.
-class SdlWindowSmokeTest : public ::testing::Test {
+class SdlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _display = std::make_unique<SdlTestDisplay>(480, 800);
@@ -52,9 +65,15 @@ protected:
         }
         // A Spanish keyboard, the one the key names follow.
         ASSERT_EQ(std::system(("setxkbmap -display " + _display->name() + " es").c_str()), 0);
-        SdlWindowBackend::Options options;
+    }
+
+    void TearDown() override {
+        _backend.reset();
+        _display.reset();
+    }
+
+    void open(SdlWindowBackend::Options options) {
         options.videoDriver = "x11";
-        options.renderDriver = "software";
         _backend = SdlWindowBackend::create(options);
         ASSERT_NE(_backend, nullptr) << "the window does not open on " << _display->name();
         _background = rectangle(0, 0, 640, 1136, BACKGROUND);
@@ -63,11 +82,6 @@ protected:
         ASSERT_TRUE(
             pumpUntil([this] { return _backend->presentedFrames() > 0 && !_backend->root().hasDamage(); }));
         SDL_GetWindowPosition(_backend->window(), &_windowX, &_windowY);
-    }
-
-    void TearDown() override {
-        _backend.reset();
-        _display.reset();
     }
 
     // Turns the loop until the condition holds; false after five seconds of real time, which only
@@ -92,13 +106,45 @@ protected:
             {"mousemove", std::to_string(_windowX + x), std::to_string(_windowY + y), "click", "1"});
     }
 
+    // Records where the next press lands, in design units.
+    void recordPress(Point& pressed) {
+        _backend->root().addEventListener(EventType::MOUSE_DOWN, [this, &pressed](Event& event) {
+            auto& pointer = static_cast<PointerEvent&>(event);
+            pressed = {pointer.stageX, pointer.stageY};
+            _background->graphics().clear();
+            _background->graphics().beginFill(CLICKED);
+            _background->graphics().drawRect(0, 0, 640, 1136);
+        });
+    }
+
     std::unique_ptr<SdlTestDisplay> _display;
     std::unique_ptr<SdlWindowBackend> _backend;
     std::shared_ptr<Shape> _background;
     int _windowX = 0, _windowY = 0;
 };
 
-TEST_F(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignUnits) {
+// The same checks for both ways of drawing the window.
+class SdlWindowSmokeTest : public SdlWindowTest, public ::testing::WithParamInterface<Settings::Renderer> {
+protected:
+    void SetUp() override {
+        SdlWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        SdlWindowBackend::Options options;
+        options.renderer = GetParam();
+        openGlUsed = GetParam() == Settings::Renderer::ACCELERATED;
+        open(options);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindowSmokeTest,
+                         ::testing::Values(Settings::Renderer::SOFTWARE, Settings::Renderer::ACCELERATED),
+                         [](const auto& info) {
+                             return info.param == Settings::Renderer::SOFTWARE ? "software" : "accelerated";
+                         });
+
+TEST_P(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignUnits) {
     // The default 360 × 640 window shows 640 × 1136 design units, each axis stretched on its own.
     EXPECT_TRUE(nearColour(windowPixel(90, 160), BACKGROUND)) << std::hex << windowPixel(90, 160);
     EXPECT_TRUE(nearColour(windowPixel(178, 318), BACKGROUND)) << std::hex << windowPixel(178, 318);
@@ -113,13 +159,7 @@ TEST_F(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignU
     EXPECT_EQ(_backend->presentedFrames(), presented);
 
     Point pressed{-1, -1};
-    _backend->root().addEventListener(EventType::MOUSE_DOWN, [&](Event& event) {
-        auto& pointer = static_cast<PointerEvent&>(event);
-        pressed = {pointer.stageX, pointer.stageY};
-        _background->graphics().clear();
-        _background->graphics().beginFill(CLICKED);
-        _background->graphics().drawRect(0, 0, 640, 1136);
-    });
+    recordPress(pressed);
     ASSERT_TRUE(click(90, 160));
     ASSERT_TRUE(pumpUntil([&] { return pressed.x >= 0; })) << "the click did not arrive";
     EXPECT_NEAR(pressed.x, 90 * 640.0 / 360, 1e-6);
@@ -130,7 +170,7 @@ TEST_F(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignU
     EXPECT_TRUE(nearColour(windowPixel(300, 500), CORNER)) << std::hex << windowPixel(300, 500);
 }
 
-TEST_F(SdlWindowSmokeTest, aTaskPostedFromAnotherThreadWakesTheLoopWithOneEvent) {
+TEST_P(SdlWindowSmokeTest, aTaskPostedFromAnotherThreadWakesTheLoopWithOneEvent) {
     for (int i = 0; i < 3; ++i) {
         _backend->step();
     }
@@ -156,7 +196,7 @@ TEST_F(SdlWindowSmokeTest, aTaskPostedFromAnotherThreadWakesTheLoopWithOneEvent)
     EXPECT_EQ(ran, 21);
 }
 
-TEST_F(SdlWindowSmokeTest, aResizedWindowIsFilledExactly) {
+TEST_P(SdlWindowSmokeTest, aResizedWindowIsFilledExactly) {
     SDL_SetWindowSize(_backend->window(), 400, 300);
     ASSERT_TRUE(pumpUntil([&] { return _backend->viewport().pixelWidth() == 400; }));
     ASSERT_TRUE(pumpUntil([&] { return !_backend->root().hasDamage(); }));
@@ -170,7 +210,7 @@ TEST_F(SdlWindowSmokeTest, aResizedWindowIsFilledExactly) {
     EXPECT_TRUE(nearColour(windowPixel(399, 299), CORNER)) << std::hex << windowPixel(399, 299);
 }
 
-TEST_F(SdlWindowSmokeTest, keysTextClipboardAndDeviceServicesWorkAndBackClosesTheWindowUnlessCancelled) {
+TEST_P(SdlWindowSmokeTest, keysTextClipboardAndDeviceServicesWorkAndBackClosesTheWindowUnlessCancelled) {
     std::vector<unsigned> keys;
     std::string typed;
     _backend->root().addEventListener(
@@ -219,6 +259,54 @@ TEST_F(SdlWindowSmokeTest, keysTextClipboardAndDeviceServicesWorkAndBackClosesTh
     ASSERT_TRUE(_display->xdotool({"key", "Escape"}));
     ASSERT_TRUE(pumpUntil([&] { return _backend->quitRequested(); })) << "Back did not close the window";
     EXPECT_EQ(_backend->run(), 0);
+}
+
+// Under Xvfb OpenGL can only rasterise on the CPU, so the automatic choice draws without it.
+TEST_F(SdlWindowTest, theAutomaticChoiceDrawsWithoutTheGpuWhereOpenGlWouldRasteriseInSoftware) {
+    open({});
+    EXPECT_STREQ(_backend->presenterName(), "software");
+    EXPECT_TRUE(nearColour(windowPixel(359, 639), CORNER)) << std::hex << windowPixel(359, 639);
+}
+
+TEST_F(SdlWindowTest, aWindowLargerThanTheScreenOpensScaledDownInProportion) {
+    SdlWindowBackend::Options options;
+    options.width = 1080;
+    options.height = 1920;
+    open(options);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 450);
+    EXPECT_EQ(height, 800);
+    EXPECT_EQ(_backend->restoredSize(), (WindowFit::Size{450, 800}));
+    EXPECT_TRUE(nearColour(windowPixel(449, 799), CORNER)) << std::hex << windowPixel(449, 799);
+
+    SDL_SetWindowSize(_backend->window(), 300, 400);
+    ASSERT_TRUE(pumpUntil([&] { return _backend->viewport().pixelWidth() == 300; }));
+    EXPECT_EQ(_backend->restoredSize(), (WindowFit::Size{300, 400}));
+}
+
+TEST_F(SdlWindowTest, aLetterboxedWindowKeepsTheProportionsBetweenBlackBarsAndMapsClicksToIt) {
+    SdlWindowBackend::Options options;
+    options.width = 400;
+    options.height = 300;
+    options.scaling = Settings::Scaling::LETTERBOX;
+    open(options);
+    // The design area is 169 × 300 pixels from x = 115.
+    EXPECT_TRUE(nearColour(windowPixel(50, 150), 0x000000)) << std::hex << windowPixel(50, 150);
+    EXPECT_TRUE(nearColour(windowPixel(350, 150), 0x000000)) << std::hex << windowPixel(350, 150);
+    EXPECT_TRUE(nearColour(windowPixel(120, 10), BACKGROUND)) << std::hex << windowPixel(120, 10);
+    EXPECT_TRUE(nearColour(windowPixel(280, 290), CORNER)) << std::hex << windowPixel(280, 290);
+
+    Point pressed{-1, -1};
+    recordPress(pressed);
+    ASSERT_TRUE(click(157, 75));
+    ASSERT_TRUE(pumpUntil([&] { return pressed.x >= 0; })) << "the click did not arrive";
+    EXPECT_NEAR(pressed.x, (157 - 115) * 640.0 / 169, 1e-6);
+    EXPECT_NEAR(pressed.y, 75 * 1136.0 / 300, 1e-6);
+    ASSERT_TRUE(pumpUntil([&] { return !_backend->root().hasDamage(); }));
+    _backend->step();
+    EXPECT_TRUE(nearColour(windowPixel(120, 10), CLICKED)) << std::hex << windowPixel(120, 10);
+    EXPECT_TRUE(nearColour(windowPixel(50, 150), 0x000000)) << std::hex << windowPixel(50, 150);
 }
 
 }  // namespace

@@ -82,6 +82,37 @@ TEST_F(RendererTest, MaskClipsItsObjectAndIsNotDrawnItself) {
     EXPECT_TRUE(pixelNear(frame(), 70, 50, BLACK));
 }
 
+// Upright rectangles are the usual window of a scrolled strip; they clip exactly as any other mask:
+// edges between pixels cover them in part, a rotated or half-transparent case still masks, and a
+// container is clipped with all of its children.
+TEST_F(RendererTest, RectangularMasksClipLikeAnyOther) {
+    auto strip = std::make_shared<DisplayContainer>();
+    strip->addChild(rect(0, 0, 60, 100, 0xFF0000));
+    strip->addChild(rect(60, 0, 40, 100, 0x0000FF));
+    auto window = rect(0, 0, 50, 40, 0x00FF00);
+    window->setPosition(20.5, 10);
+    root->addChild(strip);
+    root->addChild(window);
+    ASSERT_TRUE(strip->setMask(window));
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 30, 30, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(frame(), 65, 30, 0xFF0000FF));
+    EXPECT_TRUE(pixelNear(frame(), 10, 30, BLACK));
+    EXPECT_TRUE(pixelNear(frame(), 30, 60, BLACK));
+    EXPECT_TRUE(pixelNear(frame(), 20, 30, 0xFF800000, 8));  // half of the pixel is inside
+
+    window->setRotation(45);  // turned about its corner at (20.5, 10)
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 21, 40, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(frame(), 60, 20, BLACK));
+
+    window->setRotation(0);
+    strip->setAlpha(0.5);
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 30, 30, 0xFF800000, 8));
+    EXPECT_TRUE(pixelNear(frame(), 10, 30, BLACK));
+}
+
 TEST_F(RendererTest, ClipsShowTheirCurrentFrame) {
     auto timeline = std::make_shared<Timeline>();
     auto frameWith = [](const char* label, const char* key, std::uint32_t color) {

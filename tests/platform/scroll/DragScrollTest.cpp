@@ -185,6 +185,33 @@ TEST_F(DragScrollTest, ContentNarrowerThanTheWindowStaysPutAndAGoneContentIsHarm
     EXPECT_FALSE(scroll.isThrowing());
 }
 
+// The usual set-up: a strip of items masked by the window it is seen through, which clips its
+// bounds; the range still spans the whole strip, wherever the window and the strip sit.
+TEST_F(DragScrollTest, AStripMaskedByItsWindowScrollsOverItsWholeLength) {
+    auto strip = std::make_shared<DisplayContainer>();
+    for (double x : {0.0, 1800.0}) {
+        auto item = std::make_shared<Shape>();
+        item->graphics().beginFill(0x336699);
+        item->graphics().drawRect(0, 0, 200, 300);
+        item->graphics().endFill();
+        item->setX(x);
+        strip->addChild(item);
+    }
+    strip->setX(40);
+    auto window = std::make_shared<Shape>();
+    window->graphics().beginFill(0);
+    window->graphics().drawRect(40, 0, 640, 300);
+    window->graphics().endFill();
+    _holder->addChild(window);
+    _holder->addChild(strip);
+    ASSERT_TRUE(strip->setMask(window));
+    DragScroll scroll(strip, _settings);
+    EXPECT_EQ(scroll.maxX(), 40);
+    EXPECT_EQ(scroll.minX(), 40 - (2000 - 640));
+    scroll.setPosition(1, 0);
+    EXPECT_EQ(strip->x(), 40 - 1360);
+}
+
 TEST_F(DragScrollTest, VerticalScrolling) {
     _settings.axis = DragScroll::Axis::VERTICAL;
     _settings.boundsHeight = 100;

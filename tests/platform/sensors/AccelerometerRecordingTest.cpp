@@ -1,6 +1,8 @@
 #include "platform/sensors/AccelerometerRecording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -50,16 +52,29 @@ TEST(AccelerometerRecordingTest, AMalformedLineRejectsTheFileWithItsNumber) {
     }
 }
 
-TEST(AccelerometerRecordingTest, AMissingFileIsAnError) {
-    AccelerometerRecording recording;
-    EXPECT_FALSE(recording.load("/nonexistent/recording.txt"));
-    EXPECT_NE(recording.error().find("/nonexistent/recording.txt"), std::string::npos);
+// What is not a plain file is refused unread: a device would be read for ever, a pipe would block.
+TEST(AccelerometerRecordingTest, AFileThatCannotBeReadOrIsNoPlainFileIsAnError) {
+    std::string fifo = testing::TempDir() + "recording-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {"/nonexistent/recording.txt", "cannot be read"},
+        {"/dev/zero", "is a device"},
+        {fifo, "is a pipe"},
+        {"/", "is a folder"},
+    };
+    for (const auto& [path, reason] : cases) {
+        AccelerometerRecording recording;
+        EXPECT_FALSE(recording.load(path));
+        EXPECT_NE(recording.error().find(path + " " + reason), std::string::npos) << recording.error();
+    }
+    unlink(fifo.c_str());
 }
 
 TEST(AccelerometerRecordingTest, SampleRecordingsParse) {
     const char* source = std::getenv("TORNEVIK_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    for (const char* name : {"ten-repetitions.txt", "three-quick-repetitions.txt"}) {
+    for (const char* name :
+         {"ten-repetitions.txt", "three-quick-repetitions.txt", "twelve-noisy-repetitions.txt"}) {
         AccelerometerRecording recording;
         EXPECT_TRUE(recording.load(std::string(source) + "/assets/recordings/" + name)) << recording.error();
         EXPECT_FALSE(recording.empty()) << name;

@@ -1,7 +1,10 @@
 #include "platform/settings/SettingsLoader.h"
 
+#include "platform/settings/AppVersion.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,7 +49,11 @@ TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
     EXPECT_EQ(s.pushSenderNumber, "put your project number here");
     EXPECT_EQ(s.windowWidth, 360);
     EXPECT_EQ(s.windowHeight, 640);
+    EXPECT_FALSE(s.windowChosen);
+    EXPECT_EQ(s.renderer, Settings::Renderer::AUTO);
+    EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
     EXPECT_EQ(s.social, Settings::Extension::NONE);
+    EXPECT_EQ(s.counting, Settings::Counting::RULE);
     EXPECT_EQ(s.command, Settings::Command::RUN);
     EXPECT_TRUE(s.settingsFile.empty());
     EXPECT_FALSE(s.debug);
@@ -72,8 +79,14 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "scripted",
                          "--sensor",
                          "file:/r.csv",
+                         "--counting",
+                         "smoothed",
                          "--window",
                          "720x1280",
+                         "--renderer",
+                         "software",
+                         "--scaling",
+                         "letterbox",
                          "--debug",
                          "--headless",
                          "--shots",
@@ -93,12 +106,17 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.pushAppId, "0123abcd-4567-89ef-ABCD-0123456789ab");
     EXPECT_EQ(s.pushSenderNumber, "1234567890123");
     EXPECT_EQ(s.storePath, "/tmp/x.db");
+    EXPECT_TRUE(s.storeOnCommandLine);
     EXPECT_EQ(s.social, Settings::Extension::SCRIPTED);
     EXPECT_EQ(s.push, Settings::Extension::SCRIPTED);
     EXPECT_EQ(s.sensor, Settings::SensorSource::FILE);
     EXPECT_EQ(s.sensorFile, "/r.csv");
+    EXPECT_EQ(s.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
+    EXPECT_TRUE(s.windowChosen);
+    EXPECT_EQ(s.renderer, Settings::Renderer::SOFTWARE);
+    EXPECT_EQ(s.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
@@ -136,15 +154,22 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--push", "onesignal"}, "--push"},
         {{"--sensor", "gyro"}, "--sensor"},
         {{"--sensor", "file:"}, "--sensor"},
+        {{"--counting", "filtered"}, "--counting"},
         {{"--window", "360"}, "--window"},
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
         {{"--window", "99999x640"}, "--window"},
+        {{"--renderer", "opengl"}, "--renderer"},
+        {{"--renderer", ""}, "--renderer"},
+        {{"--scaling", "fit"}, "--scaling"},
         {{"--store", ""}, "--store"},
+        {{"--store", std::string(5000, 'a')}, "longer than 4096 bytes"},
         {{"--script", "/no/such/flow.txt"}, "--script"},
         {{"--settings", "/no/such/settings.json"}, "/no/such/settings.json"},
         {{"--colour", "red"}, "--colour"},
         {{"export"}, "export"},
+        {{"import"}, "import needs --json"},
+        {{"import", "--json", "a.json", "export", "--json", "b.json"}, "--json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -157,15 +182,23 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
 
 TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
-        "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject"})");
-    auto result = parse({"--settings", file, "--server", "http://cli.example", "--no-debug"});
+        "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject",
+        "store": "/tmp/from-file.db", "counting": "smoothed", "renderer": "accelerated", "scaling": "letterbox"})");
+    auto result =
+        parse({"--settings", file, "--server", "http://cli.example", "--no-debug", "--renderer", "auto"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
     EXPECT_EQ(result.settings.server, "http://cli.example");
     EXPECT_EQ(result.settings.windowWidth, 480);
+    EXPECT_TRUE(result.settings.windowChosen);
+    EXPECT_EQ(result.settings.renderer, Settings::Renderer::AUTO);
+    EXPECT_EQ(result.settings.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
     EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
+    EXPECT_EQ(result.settings.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(result.settings.settingsFile, file);
+    EXPECT_EQ(result.settings.storePath, "/tmp/from-file.db");
+    EXPECT_FALSE(result.settings.storeOnCommandLine);
 
     // Without --settings, the file in the user's configuration folder is read.
     writeFile("tornevik/settings.json", R"({"graph": "https://graph.example"})");
@@ -176,19 +209,25 @@ TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
 
 TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* named;
     };
     const Case cases[] = {
         {R"({"servr": "http://x"})", "\"servr\""},
         {R"({"debug": "yes"})", "\"debug\""},
         {R"({"window": [360, 640]})", "\"window\""},
+        {R"({"renderer": "gpu"})", "\"renderer\""},
+        {R"({"scaling": true})", "\"scaling\""},
         {R"({"pushSenderNumber": "12"})", "\"pushSenderNumber\""},
+        {R"({"counting": "RULE"})", "\"counting\""},
         {R"({"server": "http://x",})", "is not a JSON object"},
         {R"(["server"])", "is not a JSON object"},
+        {"{\"server\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 512"},
+        {R"({"store": ")" + std::string(5000, 'a') + "\"}", "\"store\" in"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         std::string file = writeFile("bad.json", c.text);
         auto result = parse({"--settings", file});
         EXPECT_EQ(result.exitCode(), 2);
@@ -197,17 +236,61 @@ TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
     }
 }
 
+// A settings path that names no plain file is refused without being read: a device could be read
+// for ever, and a pipe would block.
+TEST_F(SettingsLoaderTest, ASettingsFileMustBeAPlainFileOfSaneSize) {
+    std::string fifo = (_dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string large = writeFile("large.json", "{\"server\": \"http://x\"}" + std::string(1 << 20, ' '));
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", "is a device"},
+        {fifo, "is a pipe"},
+        {_dir.string(), "is a folder"},
+        {large, "is larger than 1 MiB"},
+    };
+    for (const auto& [path, reason] : cases) {
+        auto result = parse({"--settings", path});
+        EXPECT_EQ(result.exitCode(), 2) << path;
+        EXPECT_NE(result.message.find(path + " " + reason), std::string::npos) << result.message;
+    }
+}
+
+TEST_F(SettingsLoaderTest, ImportTakesTheFileAndWhetherToReplace) {
+    auto plain = parse({"import", "--json", "/tmp/backup.json", "--store", "/tmp/x.db"});
+    ASSERT_EQ(plain.status, SettingsLoader::Status::OK) << plain.message;
+    EXPECT_EQ(plain.settings.command, Settings::Command::IMPORT);
+    EXPECT_EQ(plain.settings.importJsonFile, "/tmp/backup.json");
+    EXPECT_EQ(plain.settings.storePath, "/tmp/x.db");
+    EXPECT_FALSE(plain.settings.importReplace);
+    EXPECT_TRUE(parse({"import", "--replace", "--json", "b.json"}).settings.importReplace);
+}
+
+TEST_F(SettingsLoaderTest, VersionPrintsTheProjectVersionWithExitCodeZero) {
+    auto result = parse({"--version"});
+    EXPECT_EQ(result.status, SettingsLoader::Status::VERSION);
+    EXPECT_EQ(result.exitCode(), 0);
+    EXPECT_EQ(result.message, std::string("tornevik ") + platform::AppVersion::TEXT);
+    EXPECT_NE(std::string(platform::AppVersion::TEXT).find('.'), std::string::npos);
+}
+
 TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     auto result = parse({"--help"});
     EXPECT_EQ(result.status, SettingsLoader::Status::HELP);
     EXPECT_EQ(result.exitCode(), 0);
     // The options, the file's keys and every default, placeholders included.
     const Settings defaults;
-    for (const std::string& part :
-         {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
-          std::string("--headless"), std::string("export"), std::string("pushSenderNumber"), defaults.server,
-          defaults.graph, defaults.facebookAppId, defaults.pushAppId, defaults.pushSenderNumber,
-          std::string("360x640"), std::string("keyboard"), std::string("tornevik.db")}) {
+    for (const std::string& part : {std::string("--server"),   std::string("--push-app-id"),
+                                    std::string("--window"),   std::string("--headless"),
+                                    std::string("export"),     std::string("--csv"),
+                                    std::string("import"),     std::string("--replace"),
+                                    std::string("--version"),  std::string("pushSenderNumber"),
+                                    defaults.server,           defaults.graph,
+                                    defaults.facebookAppId,    defaults.pushAppId,
+                                    defaults.pushSenderNumber, std::string("360x640"),
+                                    std::string("keyboard"),   std::string("tornevik.db"),
+                                    std::string("--counting"), std::string("smoothed"),
+                                    std::string("--renderer"), std::string("--scaling"),
+                                    std::string("letterbox"),  std::string("accelerated")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }

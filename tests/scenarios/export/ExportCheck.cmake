@@ -39,6 +39,23 @@ if(NOT days EQUAL 1 OR NOT mail STREQUAL "ana@example.com" OR NOT weighIns EQUAL
     message(FATAL_ERROR "all.json: registroDias ${days}, email ${mail}, ${weighIns} weigh-ins, ${flags} flags:\n${json}")
 endif()
 
+# "-" sends the JSON to standard output, and nothing else goes there.
+execute_process(COMMAND ${TORNEVIK} export --json - --store ${store}
+                RESULT_VARIABLE status OUTPUT_VARIABLE piped ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT piped STREQUAL json)
+    message(FATAL_ERROR "export --json -: exit ${status}\n${piped}\n${err}")
+endif()
+
+# A link at the target is refused with exit code 2, and what it points to is left alone.
+file(WRITE ${WORK}/own.txt "the user's own file")
+file(CREATE_LINK ${WORK}/own.txt ${WORK}/link.json SYMBOLIC)
+execute_process(COMMAND ${TORNEVIK} export --json ${WORK}/link.json --store ${store}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/own.txt own)
+if(NOT status EQUAL 2 OR NOT err MATCHES "link.json: it is a symbolic link" OR NOT own STREQUAL "the user's own file")
+    message(FATAL_ERROR "export through a link: exit ${status}\n${err}\nthe file holds: ${own}")
+endif()
+
 file(SHA256 ${store} after)
 if(NOT before STREQUAL after)
     message(FATAL_ERROR "the export changed the store file")

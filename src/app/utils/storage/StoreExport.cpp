@@ -1,9 +1,17 @@
 #include "app/utils/storage/StoreExport.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/io/BoundedFile.h"
+#include "platform/io/BoundedJson.h"
 
 namespace {
 
@@ -20,13 +28,40 @@ std::string lastError(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
+// A database with nothing in it, not even its tables: what is left of a store whose making was cut
+// short (an empty file, or a log whose first commit never finished).
+bool isBlank(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    bool blank =
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema;", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) == 0;
+    sqlite3_finalize(statement);
+    return blank;
+}
+
+// Why a path is no place to write an export to; "" when it is missing or a regular file. A link
+// is refused too: it would lead the private data somewhere the user did not name.
+std::string unfitTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return "";
+    }
+    return "cannot write " + path + ": it is " + platform::BoundedFile::kindOf(info.st_mode) +
+           ", not a file; nothing was written";
+}
+
 }  // namespace
 
 std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(const std::string& storePath,
                                                                             std::string& error) {
     std::error_code fsError;
-    if (!std::filesystem::is_regular_file(storePath, fsError)) {
+    struct stat info {};
+    if (::stat(storePath.c_str(), &info) != 0) {
         error = "there is no store at " + storePath;
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = storePath + " is " + platform::BoundedFile::kindOf(info.st_mode) + ", not a store";
         return std::nullopt;
     }
     // A read-only reader needs SQLite's shared-memory index next to the file, which the app (holding
@@ -69,7 +104,10 @@ std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(cons
         return std::nullopt;
     }
     if (applicationId != STORE_APPLICATION_ID) {
-        error = storePath + " is not a Tornevik store";
+        error = isBlank(connection.db)
+                    ? "the store " + storePath +
+                          " was never completed (the app stopped while making it): it holds no data to export"
+                    : storePath + " is not a Tornevik store";
         return std::nullopt;
     }
 
@@ -85,9 +123,11 @@ std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(cons
         if (key == nullptr || text == nullptr) {
             continue;
         }
-        auto value = nlohmann::json::parse(text, nullptr, false);
-        if (!value.is_discarded() && !value.is_null()) {
-            values[key] = std::move(value);
+        std::string ignored;
+        auto value = platform::BoundedJson::parse(
+            std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))), ignored);
+        if (value && !value->is_null()) {
+            values[key] = std::move(*value);
         }
     }
     sqlite3_finalize(statement);
@@ -142,24 +182,40 @@ std::string StoreExport::csvTable(const std::vector<const char*>& columns, const
 }
 
 bool StoreExport::writeFile(const std::string& path, const std::string& content, std::string& error) {
-    // Written next to the target and renamed over it, so a failed export never leaves half a file.
-    std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + path;
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
+    if (path == STANDARD_OUTPUT) {
+        if (std::fwrite(content.data(), 1, content.size(), stdout) != content.size() ||
+            std::fflush(stdout) != 0) {
+            error = "cannot write to standard output";
             return false;
         }
+        return true;
     }
-    std::error_code fsError;
-    std::filesystem::rename(partial, path, fsError);
-    if (fsError) {
-        error = "cannot write " + path + ": " + fsError.message();
-        std::filesystem::remove(partial, fsError);
+    // Written to a file of its own next to the target, readable by the owner only (the data holds
+    // an e-mail address and weights), and renamed over the target once it is whole, so that a
+    // failed export never leaves half a file.
+    std::string partial = path + ".partial-XXXXXX";
+    int fd = mkstemp(partial.data());
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const char* at = content.data();
+    std::size_t left = content.size();
+    bool written = true;
+    while (written && left > 0) {
+        ssize_t done = ::write(fd, at, left);
+        if (done < 0 && errno == EINTR)
+            continue;
+        written = done > 0;
+        at += written ? done : 0;
+        left -= written ? static_cast<std::size_t>(done) : 0;
+    }
+    written = written && fchmod(fd, S_IRUSR | S_IWUSR) == 0 && fsync(fd) == 0;
+    int reason = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(partial.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(written ? errno : reason);
+        ::unlink(partial.c_str());
         return false;
     }
     return true;
@@ -184,6 +240,13 @@ StoreExport::Result StoreExport::exportCsv(const std::string& storePath, const s
         {SERIES_FILE, csvTable({"repeticiones", "tiempo", "fecha", "msFecha"}, records("controlSeries"))},
         {PESO_FILE, csvTable({"peso", "fecha", "msFecha"}, records("controlPeso"))},
     };
+    for (const auto& file : files) {
+        result.message = unfitTarget((std::filesystem::path(directory) / file.first).string());
+        if (!result.message.empty()) {
+            result.refused = true;
+            return result;
+        }
+    }
     for (const auto& [name, content] : files) {
         std::string path = (std::filesystem::path(directory) / name).string();
         if (!writeFile(path, content, result.message)) {
@@ -205,16 +268,24 @@ StoreExport::Result StoreExport::exportJson(const std::string& storePath, const 
     for (const auto& [key, value] : *values) {
         whole[key] = value;
     }
+    whole[FORMAT_KEY] = FORMAT_VERSION;
+    const bool toFile = file != STANDARD_OUTPUT;
+    result.message = toFile ? unfitTarget(file) : "";
+    if (!result.message.empty()) {
+        result.refused = true;
+        return result;
+    }
     std::error_code fsError;
     auto parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) {
+    if (toFile && !parent.empty()) {
         std::filesystem::create_directories(parent, fsError);
     }
     if (!writeFile(file, whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                    result.message)) {
         return result;
     }
-    result.written.push_back(file);
+    if (toFile)
+        result.written.push_back(file);
     result.ok = true;
     return result;
 }

@@ -12,21 +12,34 @@
 //              DIR/controlPeso.csv (peso,fecha,msFecha): a header row, then one record a line in
 //              stored order, values as stored; fields holding a comma, a quote or a line break are
 //              quoted, with quotes doubled (RFC 4180); lines end with CRLF.
-//   exportJson writes one JSON object with every key of the store and its value.
+//   exportJson writes one JSON object with every key of the store and its value, and the
+//              member FORMAT_KEY with the format's version (see docs/store.md), to a file or,
+//              for "-", to standard output.
+//
+// Files are written whole or not at all, readable and writable by their owner only (mode 0600,
+// also when one is replaced). A target that is a symbolic link, a pipe, a device or a folder is
+// refused (`refused` is set) and nothing is written anywhere.
 //
 // The store file is opened read-only and never changed (no write, no checkpoint of its log). A
-// missing file, a file that is not a Tornevik store, or a store held by a running app gives a
-// failed result with a message and writes nothing. Nothing throws.
+// missing file, a file that is not a Tornevik store, a store whose making was cut short, or a
+// store held by a running app gives a failed result with a message and writes nothing. Nothing
+// throws.
 class StoreExport {
 public:
     struct Result {
         bool ok = false;
         std::string message;               // what went wrong; empty on success
-        std::vector<std::string> written;  // the files written
+        std::vector<std::string> written;  // the files written (standard output is not listed)
+        bool refused = false;              // a target is no place for a file: a usage error
     };
+
+    static constexpr const char* STANDARD_OUTPUT = "-";
 
     static constexpr const char* SERIES_FILE = "controlSeries.csv";
     static constexpr const char* PESO_FILE = "controlPeso.csv";
+    // The JSON export's version member; exports made before it existed lack it.
+    static constexpr const char* FORMAT_KEY = "tornevikExport";
+    static constexpr int FORMAT_VERSION = 1;
 
     static Result exportCsv(const std::string& storePath, const std::string& directory);
     static Result exportJson(const std::string& storePath, const std::string& file);

@@ -1,6 +1,7 @@
 #include "app/utils/storage/StoreExport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -78,7 +79,8 @@ TEST_F(StoreExportTest, JsonHoldsEveryKeyAsStored) {
     EXPECT_EQ(whole["basicData"]["email"], "ana@example.com");
     EXPECT_EQ(whole["pesoActual"], 80.5);
     EXPECT_EQ(whole["logros"], json(std::vector<bool>(10, false)));
-    EXPECT_EQ(whole.size(), 5u);  // the four written keys and the flags of the first run
+    EXPECT_EQ(whole["tornevikExport"], 1);
+    EXPECT_EQ(whole.size(), 6u);  // the four written keys, the flags of the first run, the version
     EXPECT_EQ(storeFiles(_temp.dir()), before);
 }
 
@@ -111,6 +113,64 @@ TEST_F(StoreExportTest, RefusesWithoutWritingWhenTheStoreCannotBeRead) {
     std::ofstream(other) << "not a database";
     EXPECT_FALSE(StoreExport::exportJson(other.string(), (_out / "y.json").string()).ok);
     EXPECT_FALSE(fs::exists(_out / "y.json"));
+
+    // A folder named as the store.
+    auto folder = StoreExport::exportJson(_temp.dir().string(), (_out / "z.json").string());
+    EXPECT_NE(folder.message.find("is a folder"), std::string::npos) << folder.message;
+    EXPECT_FALSE(fs::exists(_out / "z.json"));
+}
+
+// What is left of a store whose making was cut short is named as such, not as another kind of file.
+TEST_F(StoreExportTest, AStoreCutShortWhileBeingMadeIsReportedAsSuch) {
+    fs::create_directories(_temp.dir());
+    std::ofstream(_temp.path()).flush();  // the file SQLite makes first, before any page is written
+    auto result = StoreExport::exportJson(_temp.path(), (_out / "x.json").string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("never completed"), std::string::npos) << result.message;
+    EXPECT_FALSE(fs::exists(_out / "x.json"));
+}
+
+TEST_F(StoreExportTest, FilesAreOwnerOnlyAndNoLinkPipeOrDeviceIsWrittenThrough) {
+    fillStore();
+    fs::create_directories(_out);
+    const fs::path victim = _temp.dir() / "victim.txt";
+    std::ofstream(victim) << "the user's own file";
+    fs::create_symlink(victim, _out / "link.json");
+    ASSERT_EQ(mkfifo((_out / "pipe.json").c_str(), 0600), 0);
+    fs::create_directories(_out / "folder.json");
+    for (const std::string& target : {(_out / "link.json").string(), (_out / "pipe.json").string(),
+                                      (_out / "folder.json").string(), std::string("/dev/null")}) {
+        auto result = StoreExport::exportJson(_temp.path(), target);
+        EXPECT_FALSE(result.ok) << target;
+        EXPECT_TRUE(result.refused) << target;
+        EXPECT_NE(result.message.find(target), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(readFile(victim), "the user's own file");
+    EXPECT_TRUE(fs::is_symlink(_out / "link.json"));
+    EXPECT_TRUE(fs::is_fifo(_out / "pipe.json"));
+    // A CSV folder whose second file would be a link: nothing at all is written.
+    fs::create_directories(_out / "csv");
+    fs::create_symlink(victim, _out / "csv" / StoreExport::PESO_FILE);
+    EXPECT_TRUE(StoreExport::exportCsv(_temp.path(), (_out / "csv").string()).refused);
+    EXPECT_FALSE(fs::exists(_out / "csv" / StoreExport::SERIES_FILE));
+
+    // New files and replaced ones alike are for the owner alone, whatever the umask.
+    std::ofstream(_out / "open.json") << "old";
+    fs::permissions(_out / "open.json", fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::others_read);
+    mode_t umaskBefore = umask(0);
+    for (const char* name : {"new.json", "open.json"}) {
+        ASSERT_TRUE(StoreExport::exportJson(_temp.path(), (_out / name).string()).ok) << name;
+        EXPECT_EQ(fs::status(_out / name).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    }
+    ASSERT_TRUE(StoreExport::exportCsv(_temp.path(), (_out / "new-csv").string()).ok);
+    EXPECT_EQ(fs::status(_out / "new-csv" / StoreExport::SERIES_FILE).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    umask(umaskBefore);
+    for (const auto& entry : fs::directory_iterator(_out)) {
+        EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+    }
 }
 
 // The store file is plain SQLite, readable by the sqlite3 tool once the app has closed it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 #include "framework/display/ui/Q3VX_SystemWindow.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
@@ -55,6 +57,7 @@ void Q3VX_Console::setUp() {
     registerBuiltInTypes();
     startRefresh();
     _shortcut = {Q3VX_KeyCodes::KEY_CRTL, Q3VX_KeyCodes::KEY_SHIFT, Q3VX_KeyCodes::KEY_C};
+    Q3VX_InputKeyboard::getInstance().suscribe(&_shortcutListener);
     _watchEnabled = true;
     _debugEnabled = true;
 }
@@ -108,6 +111,20 @@ void Q3VX_Console::update() {
         show();
     if (_elementsController)
         _elementsController->update();
+}
+
+// Receivers hear of a press before the keyboard counts the key as down, so the pressed key is
+// taken as down here.
+void Q3VX_Console::ShortcutListener::onKeyDown(std::int32_t keyCode) {
+    const std::vector<std::uint32_t>& shortcut = _console._shortcut;
+    const auto pressed = static_cast<std::uint32_t>(keyCode);
+    if (shortcut.empty() || std::find(shortcut.begin(), shortcut.end(), pressed) == shortcut.end())
+        return;
+    const Q3VX_InputKeyboard& keyboard = Q3VX_InputKeyboard::getInstance();
+    for (std::uint32_t key : shortcut)
+        if (key != pressed && !keyboard.isKeyDown(key))
+            return;
+    _console.show();
 }
 
 void Q3VX_Console::destroy() {

@@ -13,6 +13,7 @@
 #include "framework/system/debug/console/Q3VX_ConsoleMessageTypes.h"
 #include "framework/system/debug/console/Q3VX_ConsoleType.h"
 #include "framework/system/debug/console/components/IWatchable.h"
+#include "framework/system/input/IKeyPressed.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
@@ -41,7 +42,9 @@ class Q3VX_GenericButton;
 // command line. It opens with show() (while debugging is enabled): from the shortcut (Ctrl+Shift+C
 // unless replaced), from an error log, or from code. A refresh timer of its own (41 ms, not the game
 // loop's, so it keeps going while the game is paused) polls the shortcut and rewrites the watch
-// windows. Without the artwork the console goes on as a log channel without a window.
+// windows. The shortcut also acts on the press that completes it, so that a tap shorter than the
+// refresh period, pressed and released between two polls, opens the window too. Without the artwork the
+// console goes on as a log channel without a window.
 class Q3VX_Console : public ICommonBehaviour, public IWindow {
     struct Lock {
         explicit Lock() = default;
@@ -170,6 +173,17 @@ private:
     std::shared_ptr<Q3VX_GenericButton> _nextStepButton;
     std::shared_ptr<Q3VX_GenericButton> _clearButton;
     std::vector<std::uint32_t> _shortcut;
+    // Hears every key press, for the shortcut; subscribed for the life of the console.
+    class ShortcutListener : public IKeyPressed {
+    public:
+        explicit ShortcutListener(Q3VX_Console& console) : _console(console) {}
+        void onKeyDown(std::int32_t keyCode) override;
+        void onKeyUp(std::int32_t) override {}
+
+    private:
+        Q3VX_Console& _console;
+    };
+    ShortcutListener _shortcutListener{*this};
     platform::Scheduler::Id _refreshTimer = 0;
     bool _watchEnabled = true;
     bool _refreshingLog = false;

@@ -63,6 +63,37 @@ TEST_F(ConsoleWindowTest, TheShortcutOpensTheWindowOnlyWhileDebuggingIsEnabled) 
     EXPECT_TRUE(console.isShown());
 }
 
+// Keys pressed in this order and released at once, between two refreshes of the console.
+void tap(platform::DisplayRoot& root, const std::vector<std::uint32_t>& keys) {
+    for (auto key : keys)
+        root.keyDown(key, 0, false, false, false);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        root.keyUp(*key, 0, false, false, false);
+}
+
+TEST_F(ConsoleWindowTest, AShortcutTappedBetweenTwoRefreshesOpensTheWindow) {
+    ASSERT_TRUE(console.window());
+    const std::uint32_t ctrl = Q3VX_KeyCodes::KEY_CRTL, shift = Q3VX_KeyCodes::KEY_SHIFT,
+                        c = Q3VX_KeyCodes::KEY_C;
+    console.setDebugEnabled(false);
+    tap(*root, {ctrl, shift, c});
+    advance(Q3VX_Console::REFRESH_MS);
+    EXPECT_FALSE(console.isShown());
+
+    console.setDebugEnabled(true);
+    tap(*root, {ctrl, shift, c});
+    EXPECT_TRUE(console.isShown());
+
+    // Part of the chord is not the shortcut; the key that completes it may be any of the three.
+    console.hide();
+    tap(*root, {ctrl, c});
+    tap(*root, {shift, c});
+    advance(Q3VX_Console::REFRESH_MS);
+    EXPECT_FALSE(console.isShown());
+    tap(*root, {c, shift, ctrl});
+    EXPECT_TRUE(console.isShown());
+}
+
 TEST_F(ConsoleWindowTest, GameLoopControlsDriveTheRunningLoop) {
     auto play = consolePart("mcGameLoopPlay"), pause = consolePart("mcGameLoopPause"),
          step = consolePart("mcGameLoopNextStep");

@@ -1,0 +1,110 @@
+// The routine screens: one second of the timed player (strip move, slider, time text and the
+// redraw of what they damaged) against the frame budget and the full redraw of the same screen,
+// and a change of screen into a player (the old screen's snapshot, building the player, the first
+// frame) against the frame budget.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "BudgetTable.h"
+#include "HeadlessApp.h"
+#include "app/data/AppData.h"
+#include "app/states/StateRutina1.h"
+#include "app/states/StateRutina3.h"
+#include "app/states/StateTipoRutinas.h"
+#include "app/utils/storage/LocalStorage.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace {
+
+// The longest variant, with the most blocks on its strip.
+constexpr int VARIANTE = 6;
+constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the strip moves on every tick
+
+// The app's stage with an in-memory store; one for the program.
+struct App : HeadlessApp {
+    std::unique_ptr<platform::KeyValueStore> store = platform::KeyValueStore::openInMemory().store;
+
+    App() { LocalStorage::useStore(store.get()); }
+
+    // Lets the entry slide finish and draws the settled screen.
+    void settle() {
+        backend.advance(2500);
+        backend.renderer().render(backend.root());
+    }
+
+    void render() { benchmark::DoNotOptimize(backend.renderer().render(backend.root())); }
+};
+
+App& app() {
+    static App instance;
+    return instance;
+}
+
+std::shared_ptr<StateRutina3> playingTimedPlayer() {
+    App& a = app();
+    AppData::getInstance().tipoRutina = VARIANTE;
+    auto player = a.open<StateRutina3>();
+    a.settle();
+    auto play = player->artwork()->getChildByName("btnPlay");
+    platform::Rect bounds = play->getBounds(&a.backend.root());
+    a.backend.tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    a.backend.renderer().render(a.backend.root());
+    return player;
+}
+
+void BM_TimedPlayerTick(benchmark::State& state) {
+    App& a = app();
+    auto player = playingTimedPlayer();
+    for (auto _ : state) {
+        player->onTick();
+        a.render();
+    }
+}
+
+void BM_TimedPlayerFullRedraw(benchmark::State& state) {
+    App& a = app();
+    auto player = playingTimedPlayer();
+    for (auto _ : state)
+        a.backend.renderer().renderAll(a.backend.root());
+}
+
+template <class Player>
+void openFromSelection(benchmark::State& state) {
+    App& a = app();
+    AppData::getInstance().tipoRutina = VARIANTE;
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.open<StateTipoRutinas>();
+        a.settle();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(a.open<Player>());
+        a.render();
+    }
+}
+
+void BM_OpenPagedPlayer(benchmark::State& state) {
+    openFromSelection<StateRutina1>(state);
+}
+
+void BM_OpenTimedPlayer(benchmark::State& state) {
+    openFromSelection<StateRutina3>(state);
+}
+
+BENCHMARK(BM_TimedPlayerTick)->Unit(benchmark::kMicrosecond)->Iterations(TICKS)->Repetitions(5);
+BENCHMARK(BM_TimedPlayerFullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenPagedPlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const BudgetTable table({
+        {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget"},
+        {"BM_TimedPlayerFullRedraw", "", "the same screen drawn whole"},
+        {"BM_OpenPagedPlayer", "", "target <= 100% of budget (one frame)"},
+        {"BM_OpenTimedPlayer", "", "target <= 100% of budget (one frame)"},
+    });
+    table.run(argc, argv);
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "app/logros/AbstractLogro.h"
+#include "app/logros/LogrosReglas.h"
+#include "app/utils/storage/LocalStorage.h"
+
+// Achievement 2, "10.000 REPETICIONES": 10 000 repetitions or more over all series.
+class Logro2 final : public AbstractLogro {
+public:
+    static constexpr std::int32_t NUMERO = 2;
+
+    explicit Logro2(std::shared_ptr<platform::Clip> clip) : AbstractLogro(NUMERO, std::move(clip)) {
+        build();
+    }
+
+    void checkLogro() override { decide(LogrosReglas::cumple(NUMERO, LocalStorage::getInstance())); }
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/states/ScreenParts.h"
+#include "app/utils/FittedText.h"
+#include "app/utils/RepetitionDetector.h"
+#include "framework/core/Q3VX_AbstractState.h"
+#include "framework/display/ui/components/Q3VX_GenericButton.h"
+#include "platform/display/Clip.h"
+#include "platform/display/TextField.h"
+#include "platform/sensors/Accelerometer.h"
+#include "platform/time/Scheduler.h"
+
+// The live series: the phone rides on the device and every accelerometer reading goes through the
+// repetition detector (the way of counting is the run's setting); tfRepeticiones shows the count.
+// The first repetition starts the one-second clock and is not counted: the field shows 0 after it.
+// From then on every tick adds a second, shown as hours, minutes and seconds in tfTiempo. Both
+// fields keep the artwork's text until the first repetition or tick.
+//
+// "comenzar" is hidden when the screen is built and never shown. The release of "guardar" stops the
+// clock and the readings and, when repetitions were counted, stores a series of today with the
+// count and the ticks (not the wall-clock time), runs the achievement check, and opens the main
+// menu either way. Leaving by the side menu or the Back key stores nothing; once the screen is left
+// neither the accelerometer nor the clock changes anything.
+//
+// One of three notes says where the readings come from: the phone on the device, the keyboard tilt
+// of a desktop (Space), or no accelerometer at all (the screen stays usable; nothing is counted).
+class StateEntrenarAuto : public Q3VX_AbstractState {
+public:
+    static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
+    static constexpr double ANGULO_MIN = RepetitionDetector::ANGULO_MIN;
+    static constexpr std::int64_t TICK_MS = 1000;
+
+    explicit StateEntrenarAuto(std::shared_ptr<Q3VX_AbstractStateParameters> params);
+    ~StateEntrenarAuto() override;
+
+    void destroy() override;
+
+    // For tests and the scenario driver.
+    const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
+    std::int32_t repeticiones() const { return _repeticiones; }
+    std::int32_t seconds() const { return _seconds; }
+    bool timerRunning() const { return _timer != 0; }
+    const RepetitionDetector& detector() const { return _detector; }
+
+protected:
+    void create() override;
+
+private:
+    void onButton(const std::string& kind, Q3VX_GenericButton* button);
+    void onReading(const platform::AccelerometerReading& reading);
+    void onTick();
+    void showCount();
+    void showSource();
+    void startTimer();
+    void stopTimer();
+    void stopListening();
+    void save();
+
+    ScreenParts _parts;
+    // A count of more digits than the artwork made room for is drawn smaller rather than cut off.
+    FittedText _tfRepeticiones;
+    std::shared_ptr<platform::TextField> _tfTiempo;
+    RepetitionDetector _detector;
+    std::int32_t _repeticiones = 0;
+    std::int32_t _seconds = 0;
+    platform::Scheduler::Id _timer = 0;  // 0 while stopped
+    std::shared_ptr<platform::Accelerometer> _accelerometer;
+    platform::Accelerometer::ListenerId _listener = 0;
+    // Set by the first "guardar": later readings, ticks and releases change nothing.
+    bool _saved = false;
+    bool _destroyed = false;
+};

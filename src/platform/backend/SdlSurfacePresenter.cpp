@@ -1,0 +1,96 @@
+#include "platform/backend/SdlSurfacePresenter.h"
+
+namespace platform {
+
+std::unique_ptr<SdlSurfacePresenter> SdlSurfacePresenter::create(SDL_Window* window) {
+    // The window's picture must be its own pixel buffer; SDL would otherwise put it on a texture of
+    // a renderer it makes itself (an OpenGL one), which is what this presenter is chosen to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<SdlSurfacePresenter>(new SdlSurfacePresenter(window));
+}
+
+bool SdlSurfacePresenter::outputSize(int& width, int& height) {
+    // A changed window size invalidates the buffer; asking for it makes one of the new size.
+    SDL_Surface* surface = SDL_GetWindowSurface(_window);
+    if (surface == nullptr) {
+        return false;
+    }
+    width = surface->w;
+    height = surface->h;
+    return true;
+}
+
+bool SdlSurfacePresenter::resize(const SDL_Rect& area) {
+    _surface = SDL_GetWindowSurface(_window);
+    if (_surface == nullptr) {
+        return false;
+    }
+    SDL_FillRect(_surface, nullptr, SDL_MapRGB(_surface->format, 0, 0, 0));
+    _area = area;
+    _wholeChanged = true;
+    return true;
+}
+
+bool SdlSurfacePresenter::sameLayout() const {
+    const SDL_PixelFormat* format = _surface->format;
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000 && format->Gmask == 0x0000FF00 &&
+           format->Bmask == 0x000000FF;
+}
+
+void SdlSurfacePresenter::upload(const FramePixels& frame, const SDL_Rect& pixels) {
+    if (_surface == nullptr || frame.data == nullptr) {
+        return;
+    }
+    SDL_Rect target{_area.x + pixels.x, _area.y + pixels.y, pixels.w, pixels.h};
+    SDL_Rect bounds{0, 0, _surface->w, _surface->h};
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&target, &bounds, &clipped)) {
+        return;
+    }
+    SDL_Rect source{clipped.x - _area.x, clipped.y - _area.y, clipped.w, clipped.h};
+    if (sameLayout()) {
+        if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) {
+            return;
+        }
+        auto* to = static_cast<unsigned char*>(_surface->pixels) + std::size_t(clipped.y) * _surface->pitch +
+                   std::size_t(clipped.x) * 4;
+        copyRows(frame, source, to, _surface->pitch);
+        if (SDL_MUSTLOCK(_surface)) {
+            SDL_UnlockSurface(_surface);
+        }
+    } else {
+        // Another layout (a 16-bit screen, say): SDL converts while copying.
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(frame.data), frame.width,
+                                               frame.height, 32, frame.stride, SDL_PIXELFORMAT_ARGB8888);
+        if (view == nullptr) {
+            return;
+        }
+        SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(view, &source, _surface, &clipped);
+        SDL_FreeSurface(view);
+    }
+    if (_changed.w <= 0 || _changed.h <= 0) {
+        _changed = clipped;
+    } else {
+        SDL_UnionRect(&_changed, &clipped, &_changed);
+    }
+}
+
+void SdlSurfacePresenter::present(bool whole) {
+    if (_surface == nullptr) {
+        return;
+    }
+    if (whole || _wholeChanged) {
+        SDL_UpdateWindowSurface(_window);
+    } else if (_changed.w > 0 && _changed.h > 0) {
+        SDL_UpdateWindowSurfaceRects(_window, &_changed, 1);
+    }
+    _changed = {0, 0, 0, 0};
+    _wholeChanged = false;
+}
+
+}  // namespace platform
