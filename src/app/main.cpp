@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
@@ -13,6 +17,7 @@
 #include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
+#include "platform/artwork/ArtworkLibrary.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
@@ -117,12 +122,20 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     }
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
+    // The app's artwork is read while the window opens: each takes a while and neither needs the
+    // other (the artwork touches nothing but itself until the app is booted).
+    std::jthread artwork([] { platform::ArtworkLibrary::app(); });
     std::unique_ptr<platform::SdlWindowBackend> backend;
     for (const std::string& driver : videoDrivers()) {
         options.videoDriver = driver;
         if ((backend = platform::SdlWindowBackend::create(options)))
             break;
     }
+    artwork.join();
+#if defined(__GLIBC__)
+    // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
+    malloc_trim(0);
+#endif
     if (!backend)
         return 0;
     ran = true;
