@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BudgetTable.h"
@@ -104,7 +105,8 @@ BENCHMARK(BM_PropertyChangeWithDamage);
 
 int main(int argc, char** argv) {
     const BudgetTable table({
-        {"BM_DirectListenerCalls", "", "the floor: the listeners called directly"},
+        {"BM_DirectListenerCalls", "",
+         "the floor: the " + std::to_string(2 * DEPTH) + " listeners called directly"},
         {"BM_DispatchSixLevels", "BM_DirectListenerCalls", ""},
         {"BM_PointerDownAndUpSixLevels", "BM_DirectListenerCalls", ""},
         {"BM_PropertyChangeWithDamage", "BM_DirectListenerCalls", ""},

@@ -10,17 +10,19 @@
 #include "app/states/StateEstadisticaRepeticiones.h"
 #include "app/ui/UiTestSupport.h"
 #include "platform/time/LocalDate.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
 using platform::Graphics;
+using tornevik::test::LoopbackServer;
 
 // The chart screens built by the loop on a store filled by the test, with today a Wednesday.
 class StateEstadisticaTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        useServers(uitest::closedServer(), uitest::closedServer());
+        useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
         platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(2026, 3, 11));
     }
     void TearDown() override {

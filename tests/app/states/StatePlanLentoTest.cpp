@@ -5,15 +5,18 @@
 #include "app/states/StatePlanMedio.h"
 #include "app/states/StatePlanRapido.h"
 #include "app/ui/UiTestSupport.h"
+#include "support/LoopbackServer.h"
 
 namespace {
+
+using tornevik::test::LoopbackServer;
 
 // The plan screens built by the loop; taps land where a user's finger would.
 class PlanTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        useServers(uitest::closedServer(), uitest::closedServer());
+        useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
     }
 
     template <class Plan>

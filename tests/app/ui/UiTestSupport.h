@@ -19,14 +19,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/Scheduler.h"
-#include "support/LoopbackServer.h"
 
 namespace uitest {
-
-// An address where nothing listens: a request to it fails at once.
-inline std::string closedServer() {
-    return "http://127.0.0.1:" + std::to_string(tornevik::test::LoopbackServer::closedPort());
-}
 
 // A headless app frame for the side menu, the dialog and the screens: the stage with its six
 // layers on a virtual clock, a loop at 60 ticks, and an in-memory user store.
