@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     libdecor-0-plugin-1-cairo xvfb xdotool xauth python3
     desktop-file-utils appstream lintian
+    clang-16 libclang-rt-16-dev
 )
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "app/logros/LogrosCkecker.h"
 
 #include "app/logros/LogrosReglas.h"
+#include "app/utils/social/FacebookManager.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
@@ -96,6 +97,11 @@ std::shared_ptr<platform::Clip> LogrosCkecker::makeAlerta(int n) const {
     }
     if (auto titulo = alerta->getChildAs<platform::TextField>("tfTitulo")) {
         titulo->setText(LogrosReglas::titulo(n));
+    }
+    if (!FacebookManager::getInstance().isSupported()) {
+        if (auto pie = alerta->getChildAs<platform::TextField>("tfPie")) {
+            pie->setText(PIE_SIN_COMPARTIR);
+        }
     }
     return alerta;
 }

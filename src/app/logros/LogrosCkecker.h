@@ -25,6 +25,9 @@ public:
     static constexpr double FADE_DELAY_S = 0.25;
     static constexpr double FADE_DURATION_S = 1.0;
     static constexpr double SHOW_TIME_S = 5.0;
+    // The alert's foot where sharing is not offered: the artwork's own invites to share from the
+    // list, whose share buttons appear only with the social-network extension.
+    static constexpr const char* PIE_SIN_COMPARTIR = "Míralo en Logros";
 
     static LogrosCkecker& getInstance();
     // Drops the singleton, taking its container off the stage (tests, the scenario driver).

@@ -28,7 +28,7 @@ void StateEntrenarAuto::create() {
     // The clock starts by itself at the first repetition.
     _parts.addButton(artwork, "btnComenzar", "comenzar", callback)->hide();
     _parts.addButton(artwork, "btnGuardar", "guardar", callback);
-    _tfRepeticiones = artwork->getChildAs<platform::TextField>("tfRepeticiones");
+    _tfRepeticiones = FittedText(artwork->getChildAs<platform::TextField>("tfRepeticiones"));
     _tfTiempo = artwork->getChildAs<platform::TextField>("tfTiempo");
     _accelerometer = platform::Accelerometer::device();
     if (_accelerometer)
@@ -69,8 +69,7 @@ void StateEntrenarAuto::onReading(const platform::AccelerometerReading& reading)
 }
 
 void StateEntrenarAuto::showCount() {
-    if (_tfRepeticiones)
-        _tfRepeticiones->setText(std::to_string(_repeticiones));
+    _tfRepeticiones.setText(std::to_string(_repeticiones));
 }
 
 void StateEntrenarAuto::startTimer() {

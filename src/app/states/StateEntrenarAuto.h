@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/states/ScreenParts.h"
+#include "app/utils/FittedText.h"
 #include "app/utils/RepetitionDetector.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
@@ -60,7 +61,8 @@ private:
     void save();
 
     ScreenParts _parts;
-    std::shared_ptr<platform::TextField> _tfRepeticiones;
+    // A count of more digits than the artwork made room for is drawn smaller rather than cut off.
+    FittedText _tfRepeticiones;
     std::shared_ptr<platform::TextField> _tfTiempo;
     RepetitionDetector _detector;
     std::int32_t _repeticiones = 0;

@@ -38,7 +38,8 @@ void StateEstadistica::findChildren(const std::shared_ptr<platform::Clip>& artwo
     _tfTime = _mcContainer->getChildAs<platform::TextField>("tfTime");
     _mcY1 = _mcContainer->getChildByName("mcY1");
     for (int i = 0; i < VALUE_LABELS; ++i)
-        _tfValue[i] = _mcContainer->getChildAs<platform::TextField>("tfValue" + std::to_string(i + 1));
+        _tfValue[i] =
+            FittedText(_mcContainer->getChildAs<platform::TextField>("tfValue" + std::to_string(i + 1)));
     for (int i = 0; i < COLUMNS; ++i) {
         _mcReg[i] = _mcContainer->getChildByName("mcReg" + std::to_string(i + 1));
         _tfFecha[i] = _mcContainer->getChildAs<platform::TextField>("tfFecha" + std::to_string(i + 1));
@@ -102,7 +103,7 @@ void StateEstadistica::writeValueLabels(std::int32_t largest) {
     for (int i = 0; i < VALUE_LABELS; ++i) {
         // Cut toward zero, as the labels show whole numbers only.
         const auto value = static_cast<std::int64_t>(largest * VALUE_SHARES[i]);
-        write(_tfValue[i], std::to_string(value));
+        _tfValue[i].setText(std::to_string(value));
     }
 }
 

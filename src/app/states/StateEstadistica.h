@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/states/ScreenParts.h"
+#include "app/utils/FittedText.h"
 #include "app/utils/storage/ReporteEntry.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
@@ -81,7 +82,8 @@ private:
     std::shared_ptr<platform::TextField> _tfType;
     std::shared_ptr<platform::TextField> _tfTime;
     std::shared_ptr<platform::DisplayObject> _mcY1;
-    std::array<std::shared_ptr<platform::TextField>, VALUE_LABELS> _tfValue;
+    // Scale values of many digits are drawn smaller rather than cut off.
+    std::array<FittedText, VALUE_LABELS> _tfValue;
     std::array<std::shared_ptr<platform::DisplayObject>, COLUMNS> _mcReg;
     std::array<std::shared_ptr<platform::TextField>, COLUMNS> _tfFecha;
     std::shared_ptr<platform::DisplayContainer> _bars;

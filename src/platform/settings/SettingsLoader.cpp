@@ -432,8 +432,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         app.add_subcommand("import", "put the data of a JSON export back into the store and end");
     importCommand->fallthrough();
     std::string importFile;
-    CLI::Option* importOption =
-        importCommand->add_option("--json", importFile, "the file written by export --json");
+    CLI::Option* importOption = importCommand->add_option(
+        "--json", importFile, "the file written by export --json (- for the standard input)");
     bool importReplace = false;
     importCommand->add_flag("--replace", importReplace, "replace the data of a store that holds some");
     app.require_subcommand(0, 1);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/logros/LogrosReglas.h"
+#include "app/states/ScreenScript.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "app/utils/storage/TempStore.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -193,6 +194,36 @@ TEST_F(LogrosCkeckerTest, AlertsSitOnTheInterfaceLayerAndTakeNoPointerInput) {
     checker.forceDestroy();
     EXPECT_TRUE(shownTitles().empty()) << "gone at once, without a fade";
     EXPECT_TRUE(checker.alertas().empty());
+}
+
+// Shown over the main menu after a series, the alert covers the menu's title whole: between the
+// header's line and the alert's panel only the dark background shows, no cut-off tops of letters.
+TEST(LogrosCkeckerAlertTest, TheAlertCoversTheTitleOfTheMenuBehindIt) {
+    ScenarioRunner runner{platform::Settings{}};
+    ASSERT_EQ(screentest::run(runner,
+                              "today 2026-03-14\n"
+                              "store controlSeries [{\"repeticiones\": 990, \"tiempo\": 60, "
+                              "\"fecha\": \"2026-03-10\", \"msFecha\": 0}]\n" +
+                                  screentest::toMenuWithoutExtension() +
+                                  // The removal scheduled by the check at start is past.
+                                  "wait 4000\ntap btnEntrenar\nwait 50\ntap btnManual\nwait 50\n" +
+                                  screentest::throughDialog("tfRepeticiones", "10") +
+                                  "tap BACKGROUND/btnGuardar\nwait 2500\n"
+                                  "expect state StateMenu\n"
+                                  "expect text INTERFACE/tfTitulo \"1000 REPETICIONES\"\n"),
+              ScenarioRunner::PASSED);
+    auto panel = LogrosCkecker::getInstance().alertas().front()->getChildByName("mcFondo");
+    ASSERT_TRUE(panel);
+    const int panelTop = static_cast<int>(panel->getBounds(&runner.backend().root()).y);
+    const auto& image = runner.backend().renderFrame();
+    constexpr int BELOW_HEADER = 98;
+    ASSERT_LT(BELOW_HEADER, panelTop);
+    for (int y = BELOW_HEADER; y < panelTop; ++y)
+        for (int x = 0; x < 640; x += 2) {
+            const std::uint32_t rgb = image.getPixel32(x, y) & 0xFFFFFF;
+            const int brightest = std::max({rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF});
+            ASSERT_LT(brightest, 0x80) << "a bright pixel at (" << x << ", " << y << ")";
+        }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/states/ScreenScript.h"
+#include "framework/stage/Q3VX_Stage.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/sensors/AccelerometerRecording.h"
 #include "platform/sensors/KeyboardTiltAccelerometer.h"
@@ -102,6 +103,26 @@ TEST(StateEntrenarAutoTest, LeavingStopsTheClockAndTheReadings) {
     EXPECT_FALSE(platform::Accelerometer::device()->hasListeners());
     EXPECT_EQ(run(runner, "accel 0.5 -0.5 0.5 -0.5\nwait 3000\nexpect store controlSeries null\n"),
               ScenarioRunner::PASSED);
+}
+
+// A count of five digits is shown whole, in a smaller size, on the level of the artwork's line.
+TEST(StateEntrenarAutoTest, ALongCountIsShownWhole) {
+    ScenarioRunner runner{platform::Settings{}};
+    std::string readings;
+    for (int i = 0; i < 10001; ++i)
+        readings += " 0.2 -0.1";
+    ASSERT_EQ(run(runner, TO_AUTO + "accel 0.2 -0.1\nexpect text tfRepeticiones \"0\"\n"),
+              ScenarioRunner::PASSED);
+    auto artwork = std::dynamic_pointer_cast<platform::DisplayContainer>(
+        Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::BACKGROUND)->getChildAt(0));
+    ASSERT_TRUE(artwork);
+    auto field = artwork->getChildAs<platform::TextField>("tfRepeticiones");
+    ASSERT_TRUE(field);
+    const double levelCentre = field->y() + field->textHeight() / 2;
+    ASSERT_EQ(run(runner, "accel" + readings + "\nexpect text tfRepeticiones \"10001\"\n"),
+              ScenarioRunner::PASSED);
+    EXPECT_LE(field->textWidth(), field->width() - 2 * platform::TextField::GUTTER);
+    EXPECT_NEAR(field->y() + field->textHeight() / 2, levelCentre, 0.5);
 }
 
 }  // namespace

@@ -15,27 +15,19 @@
 namespace {
 
 using platform::Graphics;
+using tornevik::test::LoopbackServer;
 
 // The chart screens built by the loop on a store filled by the test, with today a Wednesday.
 class StateEstadisticaTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        const std::string closed =
-            "http://127.0.0.1:" + std::to_string(tornevik::test::LoopbackServer::closedPort());
-        useServers(closed, closed);
+        useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
         platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(2026, 3, 11));
     }
     void TearDown() override {
         platform::LocalDate::clearOverride();
         UiFixture::TearDown();
-    }
-
-    template <class Chart>
-    std::shared_ptr<StateEstadistica> open() {
-        _loop->changeState(Q3VX_StateClass::of<Chart>());
-        _backend.advance(17);
-        return std::dynamic_pointer_cast<StateEstadistica>(_loop->currentState());
     }
 
     // The repetitions of the seven days up to today, oldest first, one series a day (none for 0).
@@ -162,6 +154,23 @@ TEST_F(StateEstadisticaTest, ValueLabelsAreSharesOfTheLargestCutToWholeNumbers) 
         ASSERT_TRUE(chart);
         EXPECT_EQ(labels(*chart, "tfValue", 5), c.values);
         expectPlotted(*chart, {1});
+    }
+}
+
+// A day of more repetitions than the scale labels have room for: every value is shown whole, in
+// a smaller size, on the level of its mark.
+TEST_F(StateEstadisticaTest, ScaleValuesOfManyDigitsAreShownWhole) {
+    LocalStorage::getInstance().setSerie(2147483647, 60, "2026-03-11");
+    auto chart = open<StateEstadisticaRepeticiones>();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(labels(*chart, "tfValue", 5),
+              (Labels{"2147483647", "1803886263", "1460288879", "1116691496", "773094112"}));
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto field = frame(*chart)->getChildAs<platform::TextField>("tfValue" + std::to_string(i));
+        const auto mark = frame(*chart)->getChildByName("mcY" + std::to_string(i));
+        EXPECT_LE(field->textWidth(), field->width() - 2 * platform::TextField::GUTTER);
+        EXPECT_NEAR(field->y() + field->height() / 2, mark->y(), field->height() / 2);
     }
 }
 
