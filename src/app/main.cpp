@@ -19,6 +19,7 @@
 #include "app/utils/storage/StoreImport.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/display/TextField.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
@@ -122,9 +123,13 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     }
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
-    // The app's artwork is read while the window opens: each takes a while and neither needs the
-    // other (the artwork touches nothing but itself until the app is booted).
-    std::jthread artwork([] { platform::ArtworkLibrary::app(); });
+    // The font configuration and the app's artwork are read while the window opens: each takes a
+    // while and none needs the others (the artwork touches nothing but itself until the app is
+    // booted, the font configuration is the process's own and safe from any thread).
+    std::jthread artwork([] {
+        platform::TextField::loadFontConfiguration();
+        platform::ArtworkLibrary::app();
+    });
     std::unique_ptr<platform::SdlWindowBackend> backend;
     for (const std::string& driver : videoDrivers()) {
         options.videoDriver = driver;
