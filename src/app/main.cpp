@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <locale.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -125,10 +127,18 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.scaling = settings.scaling;
     // The font configuration and the app's artwork are read while the window opens: each takes a
     // while and none needs the others (the artwork touches nothing but itself until the app is
-    // booted, the font configuration is the process's own and safe from any thread).
+    // booted, the font configuration is the process's own and safe from any thread). SDL switches
+    // the process's locale for a moment while it opens the window, so the reading thread keeps a
+    // locale of its own: a number is read the same whatever the user's decimal separator.
     std::jthread artwork([] {
+        locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
         platform::TextField::loadFontConfiguration();
         platform::ArtworkLibrary::app();
+        if (numbers != locale_t(0)) {
+            uselocale(previous);
+            freelocale(numbers);
+        }
     });
     std::unique_ptr<platform::SdlWindowBackend> backend;
     for (const std::string& driver : videoDrivers()) {
