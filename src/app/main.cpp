@@ -125,15 +125,14 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     }
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
-    // The font configuration and the app's artwork are read while the window opens: each takes a
-    // while and none needs the others (the artwork touches nothing but itself until the app is
-    // booted, the font configuration is the process's own and safe from any thread). SDL switches
-    // the process's locale for a moment while it opens the window, so the reading thread keeps a
-    // locale of its own: a number is read the same whatever the user's decimal separator.
+    // The app's artwork is read on a thread of its own while the window opens and the fonts are
+    // found: each takes a while and none needs the others (the artwork touches nothing but itself
+    // until the app is booted). SDL switches the process's locale for a moment while it opens the
+    // window, so the reading thread keeps a locale of its own: a number is read the same whatever
+    // the user's decimal separator.
     std::jthread artwork([] {
         locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
         locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
-        platform::TextField::loadFontConfiguration();
         platform::ArtworkLibrary::app();
         if (numbers != locale_t(0)) {
             uselocale(previous);
@@ -146,16 +145,12 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         if ((backend = platform::SdlWindowBackend::create(options)))
             break;
     }
+    // Once SDL has put the locale back, for the font configuration reads numbers too.
+    platform::TextField::loadFontConfiguration();
     artwork.join();
-#if defined(__GLIBC__)
-    // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
-    malloc_trim(0);
-#endif
     if (!backend)
         return 0;
     ran = true;
-    if (auto icon = AppIcon::image())
-        backend->setIcon(*icon);
     // A program that starts this one (the start-up benchmark) learns when the app is on screen.
     if (hasEnv("TORNEVIK_REPORT_FIRST_FRAME")) {
         backend->setFirstFrameListener([] {
@@ -164,6 +159,13 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         });
     }
     auto main = AppLauncher::boot(backend->root());
+    // What the first screen does not need is done while the loop waits for its first tick.
+    if (auto icon = AppIcon::image())
+        backend->setIcon(*icon);
+#if defined(__GLIBC__)
+    // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
+    malloc_trim(0);
+#endif
     int status = backend->run();
     backend->root().removeChild(main.get());
     platform::WindowFit::Size size = backend->restoredSize();
