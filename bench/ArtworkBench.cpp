@@ -286,8 +286,11 @@ int main(int argc, char** argv) {
             "(target "
             "2)",
             count, m[name], m[name] / count, (m[name] / count) / (m[first] / 1000));
-        if (m.count(json) && m[json] > 0) {
-            std::printf("  %5.2f x reading the JSON", m[name] / m[json]);
+        const std::string firstJson = "BM_ReadSymbolsJson/1000";
+        if (m.count(json) && m[json] > 0 && m.count(firstJson)) {
+            // Reading the JSON grows too, from the memory it takes: the parse should follow it.
+            std::printf("  %5.2f x reading the JSON (which is %4.2f x its 1k rate)", m[name] / m[json],
+                        (m[json] / count) / (m[firstJson] / 1000));
         }
         std::printf("\n");
     }

@@ -4,32 +4,25 @@
 // as the ratio of a full store to an empty one.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
+#include "HeadlessApp.h"
 #include "app/data/AppSettings.h"
 #include "app/states/StateEstadisticaPeso.h"
 #include "app/states/StateEstadisticaRepeticiones.h"
 #include "app/utils/storage/LocalStorage.h"
-#include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/core/Q3VX_AbstractMain.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/display/DisplayRoot.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
 
 namespace {
 
-constexpr double BUDGET_US = 1e6 / 60;
 constexpr int DAYS = 365;
 constexpr int SERIES_PER_DAY = 8;
 constexpr int WEEKS = 52;
 
-// A headless app frame: the stage on a virtual clock, a loop at 60 ticks, two user stores.
+// The app's stage with two user stores: an empty one and a year of use.
 class ChartApp {
 public:
     static ChartApp& instance() {
@@ -47,9 +40,8 @@ public:
     // One screen change to the chart and its first frame.
     template <class Chart>
     void openChart() {
-        _loop->changeState(Q3VX_StateClass::of<Chart>());
-        _backend.advance(17);
-        benchmark::DoNotOptimize(_backend.renderFrame().getPixel32(320, 500));
+        _app.open<Chart>();
+        benchmark::DoNotOptimize(_app.backend.renderFrame().getPixel32(320, 500));
     }
 
     platform::KeyValueStore* empty() { return _empty.get(); }
@@ -57,7 +49,6 @@ public:
 
 private:
     ChartApp() {
-        Q3VX_Console::getInstance().setDebugEnabled(false);
         platform::Settings settings;
         settings.server = "http://127.0.0.1:9";
         settings.graph = "http://127.0.0.1:9";
@@ -67,9 +58,6 @@ private:
         _year = platform::KeyValueStore::openInMemory().store;
         fillYear(*_year);
         use(_empty.get());
-        _loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
-        _main = std::make_shared<Q3VX_AbstractMain>(_loop, 640, 1136);
-        _backend.root().addChild(_main);
     }
 
     // A series every few hours for a year up to today, and a weigh-in a week.
@@ -94,11 +82,9 @@ private:
         store.flush();
     }
 
-    platform::HeadlessBackend _backend;
     std::unique_ptr<platform::KeyValueStore> _empty;
     std::unique_ptr<platform::KeyValueStore> _year;
-    std::shared_ptr<Q3VX_AbstractGameLoop> _loop;
-    std::shared_ptr<Q3VX_AbstractMain> _main;
+    HeadlessApp _app;  // after the stores, so that the screens go before them
 };
 
 template <class Chart>
@@ -131,27 +117,13 @@ BENCHMARK(BM_PesoYear)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("\n%-22s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "vs empty", "");
-    const std::pair<const char*, const char*> lines[] = {{"BM_RepeticionesEmpty", nullptr},
-                                                         {"BM_RepeticionesYear", "BM_RepeticionesEmpty"},
-                                                         {"BM_PesoEmpty", nullptr},
-                                                         {"BM_PesoYear", "BM_PesoEmpty"}};
-    for (const auto& [name, baseline] : lines) {
-        auto found = reporter.times.find(name);
-        if (found == reporter.times.end())
-            continue;
-        const double us = found->second;
-        std::printf("%-22s %10.1f %9.1f%%", name, us, 100 * us / BUDGET_US);
-        auto base = baseline ? reporter.times.find(baseline) : reporter.times.end();
-        if (base != reporter.times.end() && base->second > 0)
-            std::printf(" %11.2fx", us / base->second);
-        else
-            std::printf(" %12s", "-");
-        std::printf("  target: within one frame (100%%)\n");
-    }
+    const std::string target = "target: within one frame (100%)";
+    const BudgetTable table({
+        {"BM_RepeticionesEmpty", "", target},
+        {"BM_RepeticionesYear", "BM_RepeticionesEmpty", target},
+        {"BM_PesoEmpty", "", target},
+        {"BM_PesoYear", "BM_PesoEmpty", target},
+    });
+    table.run(argc, argv);
     return 0;
 }

@@ -3,11 +3,8 @@
 // found by hit testing the same tree. Prints each result as a share of the 16.7 ms frame budget.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"
 #include "platform/time/Scheduler.h"
@@ -15,8 +12,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr double BUDGET_US = 16700;
 
 struct DeepTree {
     std::shared_ptr<DisplayRoot> root = std::make_shared<DisplayRoot>(640, 1136);
@@ -80,12 +75,10 @@ BENCHMARK(BM_PointerPressSixDeep)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::printf("\n%-26s %10s %10s\n", "benchmark", "us", "budget");
-    for (const auto& [name, us] : reporter.times)
-        std::printf("%-26s %10.3f %9.4f%%\n", name.c_str(), us, 100 * us / BUDGET_US);
+    const BudgetTable table({
+        {"BM_DispatchSixDeep", "", ""},
+        {"BM_PointerPressSixDeep", "", ""},
+    });
+    table.run(argc, argv);
     return 0;
 }

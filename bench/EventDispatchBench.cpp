@@ -3,14 +3,12 @@
 // Also the cost of one property change with the damage it causes.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
 
@@ -20,7 +18,6 @@ namespace {
 
 constexpr int DEPTH = 6;
 constexpr int SIBLINGS = 5;
-constexpr double FRAME_BUDGET_US = 1e6 / 60;
 
 class Panel : public DisplayContainer {
 public:
@@ -107,17 +104,13 @@ BENCHMARK(BM_PropertyChangeWithDamage);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double direct =
-        reporter.times.count("BM_DirectListenerCalls") ? reporter.times["BM_DirectListenerCalls"] : 0;
-    std::printf("ratio to the 16.7 ms frame budget (and to calling the %d listeners directly):\n", 2 * DEPTH);
-    for (const auto& [name, us] : reporter.times) {
-        std::printf("  %-34s %8.3f us  %.5f of the budget", name.c_str(), us, us / FRAME_BUDGET_US);
-        if (direct > 0)
-            std::printf("  %.1fx direct", us / direct);
-        std::printf("\n");
-    }
+    const BudgetTable table({
+        {"BM_DirectListenerCalls", "",
+         "the floor: the " + std::to_string(2 * DEPTH) + " listeners called directly"},
+        {"BM_DispatchSixLevels", "BM_DirectListenerCalls", ""},
+        {"BM_PointerDownAndUpSixLevels", "BM_DirectListenerCalls", ""},
+        {"BM_PropertyChangeWithDamage", "BM_DirectListenerCalls", ""},
+    });
+    table.run(argc, argv);
     return 0;
 }

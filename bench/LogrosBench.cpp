@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "app/logros/Logro1.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/artwork/ArtworkLibrary.h"
@@ -31,7 +31,6 @@ using namespace platform;
 namespace {
 
 constexpr int W = 640, H = 1136;
-constexpr double BUDGET_US = 16700;
 
 // The list screen as the app builds it, with a finger on the strip.
 struct DragScene {
@@ -139,35 +138,12 @@ BENCHMARK(BM_CardFill)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    struct Line {
-        const char* name;
-        const char* baseline;
-        const char* target;
-    };
-    const Line lines[] = {
+    const BudgetTable table({
         {"BM_DragFrame", "BM_FullRedraw", "target < 10% of budget"},
-        {"BM_FullRedraw", nullptr, ""},
+        {"BM_FullRedraw", "", ""},
         {"BM_ShareCard", "BM_CardFill", "target < 100% of budget"},
-        {"BM_CardFill", nullptr, "the floor"},
-    };
-    std::printf("\n%-16s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "baseline", "");
-    for (const Line& line : lines) {
-        auto found = reporter.times.find(line.name);
-        if (found == reporter.times.end())
-            continue;
-        double us = found->second;
-        std::printf("%-16s %10.3f %9.4f%%", line.name, us, 100 * us / BUDGET_US);
-        auto base = line.baseline ? reporter.times.find(line.baseline) : reporter.times.end();
-        if (base != reporter.times.end() && base->second > 0)
-            std::printf(" %11.3fx", us / base->second);
-        else
-            std::printf(" %12s", "-");
-        std::printf("  %s%s%s\n", line.target, line.baseline ? "; baseline " : "",
-                    line.baseline ? line.baseline : "");
-    }
+        {"BM_CardFill", "", "the floor"},
+    });
+    table.run(argc, argv);
     return 0;
 }

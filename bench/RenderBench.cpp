@@ -8,14 +8,12 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"
@@ -27,7 +25,6 @@ using namespace platform;
 namespace {
 
 constexpr int W = 640, H = 1136;
-constexpr double BUDGET_US = 16700;
 
 struct Box {
     double x, y, w, h, radius;
@@ -242,37 +239,14 @@ void writeShots() {
 }
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     writeShots();
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    struct Line {
-        const char* name;
-        const char* baseline;
-        const char* target;
-    };
-    const Line lines[] = {
-        {"BM_FullRedrawDirectCairo", nullptr, ""},
+    const BudgetTable table({
+        {"BM_FullRedrawDirectCairo", "", ""},
         {"BM_FullRedrawTree", "BM_FullRedrawDirectCairo", "target <= 1.2x direct, <= 10% of budget"},
         {"BM_OneTextFieldChanged", "BM_FullRedrawTree", "target <= 0.15x full redraw"},
         {"BM_UnchangedFrame", "BM_FrameMemcpy", "target <= 1% of budget"},
-        {"BM_FrameMemcpy", nullptr, "the floor"},
-    };
-    std::printf("\n%-26s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "baseline", "");
-    for (const Line& line : lines) {
-        auto found = reporter.times.find(line.name);
-        if (found == reporter.times.end())
-            continue;
-        double us = found->second;
-        std::printf("%-26s %10.3f %9.4f%%", line.name, us, 100 * us / BUDGET_US);
-        auto base = line.baseline ? reporter.times.find(line.baseline) : reporter.times.end();
-        if (base != reporter.times.end() && base->second > 0)
-            std::printf(" %11.3fx", us / base->second);
-        else
-            std::printf(" %12s", "-");
-        std::printf("  %s%s%s\n", line.target, line.baseline ? "; baseline " : "",
-                    line.baseline ? line.baseline : "");
-    }
+        {"BM_FrameMemcpy", "", "the floor"},
+    });
+    table.run(argc, argv);
     return 0;
 }

@@ -14,14 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "RepetitionTraces.h"
 #include "app/utils/RepetitionDetector.h"
 #include "platform/display/TextField.h"
 
 namespace {
 
-constexpr double FRAME_US = 1e6 / 60;
 constexpr int NOISY_TRACES = 2000;
 constexpr int CLEAN_TRACES = 500;
 
@@ -53,47 +52,52 @@ Accuracy measure(Counting counting, bool noisy, int traces) {
     return accuracy;
 }
 
-// One long noisy trace, fed round and round.
-const RepetitionTraces::Trace& longTrace() {
-    static const RepetitionTraces::Trace trace = RepetitionTraces::make(7, true);
-    return trace;
-}
+// One long noisy trace fed to a detector round and round, each round later than the one before.
+class LongTraceFeed {
+public:
+    explicit LongTraceFeed(Counting counting) : _detector(counting) {}
+
+    // Feeds the next reading; true when it completes a repetition.
+    bool feedNext() {
+        const auto& readings = trace().readings;
+        const auto& reading = readings[_next];
+        const bool counted = _detector.addReading(reading.z, reading.timeMs + _offsetMs);
+        if (++_next == readings.size()) {
+            _next = 0;
+            _offsetMs += readings.back().timeMs + 20;
+        }
+        return counted;
+    }
+
+private:
+    static const RepetitionTraces::Trace& trace() {
+        static const RepetitionTraces::Trace trace = RepetitionTraces::make(7, true);
+        return trace;
+    }
+
+    RepetitionDetector _detector;
+    std::size_t _next = 0;
+    std::int64_t _offsetMs = 0;
+};
 
 void BM_Detector(benchmark::State& state, Counting counting) {
-    const auto& readings = longTrace().readings;
-    RepetitionDetector detector(counting);
-    std::size_t next = 0;
-    std::int64_t offsetMs = 0;
+    LongTraceFeed feed(counting);
     int repetitions = 0;
-    for (auto _ : state) {
-        const auto& reading = readings[next];
-        repetitions += detector.addReading(reading.z, reading.timeMs + offsetMs) ? 1 : 0;
-        if (++next == readings.size()) {
-            next = 0;
-            offsetMs += readings.back().timeMs + 20;
-        }
-    }
+    for (auto _ : state)
+        repetitions += feed.feedNext() ? 1 : 0;
     benchmark::DoNotOptimize(repetitions);
 }
 
 void BM_DetectorAndField(benchmark::State& state, Counting counting) {
-    const auto& readings = longTrace().readings;
-    RepetitionDetector detector(counting);
+    LongTraceFeed feed(counting);
     auto field = std::make_shared<platform::TextField>();
     field->setWidth(560);
     field->setHeight(200);
-    std::size_t next = 0;
-    std::int64_t offsetMs = 0;
     int repetitions = 0;
     for (auto _ : state) {
-        const auto& reading = readings[next];
-        repetitions += detector.addReading(reading.z, reading.timeMs + offsetMs) ? 1 : 0;
+        repetitions += feed.feedNext() ? 1 : 0;
         field->setText(std::to_string(repetitions));
         benchmark::DoNotOptimize(field->textWidth());
-        if (++next == readings.size()) {
-            next = 0;
-            offsetMs += readings.back().timeMs + 20;
-        }
     }
 }
 
@@ -109,19 +113,14 @@ const char* name(Counting counting) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-30s %8s %14s\n", "cost per reading", "us", "of frame");
-    for (const char* what : {"BM_Detector/rule", "BM_Detector/smoothed", "BM_DetectorAndField/rule",
-                             "BM_DetectorAndField/smoothed"}) {
-        const auto found = reporter.times.find(what);
-        if (found != reporter.times.end())
-            std::printf("%-30s %8.3f %13.5f%%  (target < 1%%)\n", what, found->second,
-                        100 * found->second / FRAME_US);
-    }
+    const std::string target = "one reading; target < 1% of budget";
+    const BudgetTable table({
+        {"BM_Detector/rule", "", target},
+        {"BM_Detector/smoothed", "", target},
+        {"BM_DetectorAndField/rule", "", target},
+        {"BM_DetectorAndField/smoothed", "", target},
+    });
+    table.run(argc, argv);
 
     std::printf("\n%-10s %-7s %7s %16s %16s\n", "counting", "traces", "count", "exact", "within one");
     for (bool noisy : {false, true}) {

@@ -4,52 +4,28 @@
 // frame) against the frame budget.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
+#include "HeadlessApp.h"
 #include "app/data/AppData.h"
 #include "app/states/StateRutina1.h"
 #include "app/states/StateRutina3.h"
 #include "app/states/StateTipoRutinas.h"
 #include "app/utils/storage/LocalStorage.h"
-#include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "framework/core/Q3VX_AbstractMain.h"
-#include "framework/core/Q3VX_StateClass.h"
-#include "framework/system/debug/console/Q3VX_Console.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/display/DisplayRoot.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace {
 
-constexpr double BUDGET_US = 1e6 / 60;
 // The longest variant, with the most blocks on its strip.
 constexpr int VARIANTE = 6;
 constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the strip moves on every tick
 
-// The app's stage and a loop on the virtual clock, with an in-memory store; one for the program.
-struct App {
-    platform::HeadlessBackend backend;
+// The app's stage with an in-memory store; one for the program.
+struct App : HeadlessApp {
     std::unique_ptr<platform::KeyValueStore> store = platform::KeyValueStore::openInMemory().store;
-    std::shared_ptr<Q3VX_AbstractGameLoop> loop;
-    std::shared_ptr<Q3VX_AbstractMain> main;
 
-    App() {
-        Q3VX_Console::getInstance().setDebugEnabled(false);
-        LocalStorage::useStore(store.get());
-        loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
-        main = std::make_shared<Q3VX_AbstractMain>(loop, 640, 1136);
-        backend.root().addChild(main);
-    }
-
-    // Requests the screen and runs the one tick that performs the change.
-    template <class State>
-    std::shared_ptr<State> change() {
-        loop->changeState(Q3VX_StateClass::of<State>());
-        backend.advance(loop->timerPeriod());
-        return std::dynamic_pointer_cast<State>(loop->currentState());
-    }
+    App() { LocalStorage::useStore(store.get()); }
 
     // Lets the entry slide finish and draws the settled screen.
     void settle() {
@@ -68,7 +44,7 @@ App& app() {
 std::shared_ptr<StateRutina3> playingTimedPlayer() {
     App& a = app();
     AppData::getInstance().tipoRutina = VARIANTE;
-    auto player = a.change<StateRutina3>();
+    auto player = a.open<StateRutina3>();
     a.settle();
     auto play = player->artwork()->getChildByName("btnPlay");
     platform::Rect bounds = play->getBounds(&a.backend.root());
@@ -99,10 +75,10 @@ void openFromSelection(benchmark::State& state) {
     AppData::getInstance().tipoRutina = VARIANTE;
     for (auto _ : state) {
         state.PauseTiming();
-        a.change<StateTipoRutinas>();
+        a.open<StateTipoRutinas>();
         a.settle();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(a.change<Player>());
+        benchmark::DoNotOptimize(a.open<Player>());
         a.render();
     }
 }
@@ -123,35 +99,12 @@ BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    struct Line {
-        const char* name;
-        const char* baseline;
-        const char* target;
-    };
-    const Line lines[] = {
+    const BudgetTable table({
         {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget"},
-        {"BM_TimedPlayerFullRedraw", nullptr, "the same screen drawn whole"},
-        {"BM_OpenPagedPlayer", nullptr, "target <= 100% of budget (one frame)"},
-        {"BM_OpenTimedPlayer", nullptr, "target <= 100% of budget (one frame)"},
-    };
-    std::printf("\n%-26s %10s %10s %12s  %s\n", "benchmark", "us", "budget", "baseline", "");
-    for (const Line& line : lines) {
-        auto found = reporter.times.find(line.name);
-        if (found == reporter.times.end())
-            continue;
-        double us = found->second;
-        std::printf("%-26s %10.3f %9.4f%%", line.name, us, 100 * us / BUDGET_US);
-        auto base = line.baseline ? reporter.times.find(line.baseline) : reporter.times.end();
-        if (base != reporter.times.end() && base->second > 0)
-            std::printf(" %11.3fx", us / base->second);
-        else
-            std::printf(" %12s", "-");
-        std::printf("  %s%s%s\n", line.target, line.baseline ? "; baseline " : "",
-                    line.baseline ? line.baseline : "");
-    }
+        {"BM_TimedPlayerFullRedraw", "", "the same screen drawn whole"},
+        {"BM_OpenPagedPlayer", "", "target <= 100% of budget (one frame)"},
+        {"BM_OpenTimedPlayer", "", "target <= 100% of budget (one frame)"},
+    });
+    table.run(argc, argv);
     return 0;
 }

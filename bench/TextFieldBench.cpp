@@ -6,13 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "RecordingReporter.h"
+#include "BudgetTable.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
 #include "platform/render/RenderContext.h"
@@ -22,7 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr double BUDGET_US = 16700;
 constexpr int FIELDS = 20;
 
 const char* const TEXTS[] = {"REPETICIONES", "Mañana correré más",   "¿Guardar la serie?", "72,5 kg",
@@ -170,20 +167,14 @@ BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const std::map<std::string, std::string> baselineOf = {
-        {"BM_TextFields20", "BM_DirectPango20Lines"},
-        {"BM_TextFieldChangedText", "BM_DirectPangoChangedLine"}};
-    std::printf("\n%-28s %10s %10s %12s\n", "benchmark", "us", "budget", "vs baseline");
-    for (const auto& [name, us] : reporter.times) {
-        std::printf("%-28s %10.3f %9.4f%%", name.c_str(), us, 100 * us / BUDGET_US);
-        auto base = baselineOf.find(name);
-        if (base != baselineOf.end() && reporter.times.count(base->second))
-            std::printf(" %11.2fx", us / reporter.times.at(base->second));
-        std::printf("\n");
-    }
+    const BudgetTable table({
+        {"BM_DirectPango20Lines", "", ""},
+        {"BM_TextFields20", "BM_DirectPango20Lines", ""},
+        {"BM_DirectPangoChangedLine", "", ""},
+        {"BM_TextFieldChangedText", "BM_DirectPangoChangedLine", ""},
+        {"BM_MakeScreenFields", "", ""},
+        {"BM_TypeCharacter", "", ""},
+    });
+    table.run(argc, argv);
     return 0;
 }

@@ -258,7 +258,7 @@ Figures measureOnTheMenu(const Setting& setting) {
         window.pop_back();
     if (window.empty())
         return figures;
-    command("xdotool windowsize " + window + " 1260 2236");
+    command("xdotool windowsize " + window + " 1600 2400");
     sleepMs(1500);
     figures.largeMb = residentMb(run.pid());
     command("xdotool windowsize " + window + " 360 640");

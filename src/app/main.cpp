@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
@@ -12,6 +17,7 @@
 #include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
+#include "platform/artwork/ArtworkLibrary.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
@@ -33,12 +39,19 @@ bool displayAvailable() {
     return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
 }
 
-// The video driver of the display found, unless the user chose one: SDL would otherwise fall back
-// to a driver without a visible window when that display cannot be reached.
-std::string videoDriver() {
+// The video drivers to try, in order, for the displays found, unless the user chose one: SDL would
+// otherwise fall back to a driver without a visible window when a display cannot be reached.
+// Wayland comes first, where a high-density screen gets the window drawn at its own pixel size
+// (through X11 the compositor would enlarge a smaller picture).
+std::vector<std::string> videoDrivers() {
     if (hasEnv("SDL_VIDEODRIVER"))
-        return "";
-    return hasEnv("DISPLAY") ? "x11" : "wayland";
+        return {""};
+    std::vector<std::string> drivers;
+    if (hasEnv("WAYLAND_DISPLAY"))
+        drivers.push_back("wayland");
+    if (hasEnv("DISPLAY"))
+        drivers.push_back("x11");
+    return drivers;
 }
 
 // Writes the stored user data out; the store is only read.
@@ -107,10 +120,22 @@ int runWindow(const platform::Settings& settings, bool& ran) {
             options.height = remembered->height;
         }
     }
-    options.videoDriver = videoDriver();
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
-    auto backend = platform::SdlWindowBackend::create(options);
+    // The app's artwork is read while the window opens: each takes a while and neither needs the
+    // other (the artwork touches nothing but itself until the app is booted).
+    std::jthread artwork([] { platform::ArtworkLibrary::app(); });
+    std::unique_ptr<platform::SdlWindowBackend> backend;
+    for (const std::string& driver : videoDrivers()) {
+        options.videoDriver = driver;
+        if ((backend = platform::SdlWindowBackend::create(options)))
+            break;
+    }
+    artwork.join();
+#if defined(__GLIBC__)
+    // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
+    malloc_trim(0);
+#endif
     if (!backend)
         return 0;
     ran = true;

@@ -250,6 +250,10 @@ int LoopbackServer::closedPort() {
     return port;
 }
 
+std::string LoopbackServer::closedUrl(const std::string& path) {
+    return loopbackUrl(closedPort(), path);
+}
+
 RawTcpServer::RawTcpServer(std::string reply) : _reply(std::move(reply)) {
     _listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

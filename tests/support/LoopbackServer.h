@@ -64,6 +64,8 @@ public:
 
     // A port on 127.0.0.1 where nothing listens (bound, then closed).
     static int closedPort();
+    // "http://127.0.0.1:<closedPort()>" followed by `path`: a request there is refused at once.
+    static std::string closedUrl(const std::string& path = "");
 
 private:
     struct Impl;

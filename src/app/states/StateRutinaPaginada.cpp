@@ -28,8 +28,9 @@ void StateRutinaPaginada::create() {
     if (contador) {
         _tfRepeticiones = ScreenParts::child<platform::TextField>(contador, "tfRepeticiones", ORIGIN);
         _tfTiempo = ScreenParts::child<platform::TextField>(contador, "tfTiempo", ORIGIN);
-        contador->setVisible(false);
     }
+    if (_mcContador)
+        _mcContador->setVisible(false);
     _accelerometer = platform::Accelerometer::device();
     if (_accelerometer)
         _listener = _accelerometer->addListener(

@@ -6,8 +6,9 @@ namespace platform {
 class BitmapData;
 }
 
-// The app's emblem as an image, for the window's icon: the lime disc with the dark "T" that the
-// side menu's logo shows, on a transparent square.
+// The app icon as an image, for the window: the design of assets/icons/tornevik.svg (the lime
+// emblem of the title bar on a dark rounded square), drawn at any size so that the window needs no
+// file from the installation.
 class AppIcon {
 public:
     static constexpr int DEFAULT_SIZE = 128;

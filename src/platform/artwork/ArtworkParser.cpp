@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
+using namespace std::string_view_literals;  // keys as views: looked up without measuring them
 using Factory = ArtworkPackage::Factory;
 using Op = ArtworkGraphicsOp::Op;
 
@@ -139,14 +141,23 @@ private:
         throw Refusal{{_symbol, place, message}};
     }
 
+    // Refuses keys other than `allowed` and notes of the artist (keys starting with "_"). With
+    // `found`, found[i] is set to the value of allowed[i] (nullptr when absent), so that a
+    // reader of many keys looks each up once.
     void checkKeys(const json& object, const std::string& path,
-                   std::initializer_list<const char*> allowed) const;
+                   std::initializer_list<std::string_view> allowed, const json** found = nullptr) const;
     const json& objectAt(const json& parent, const char* key, const std::string& path) const;
     double number(const json& object, const char* key, double fallback, const std::string& path, double low,
                   double high) const;
     double numberValue(const json& value, const Place& place, double low, double high) const;
     bool boolean(const json& object, const char* key, bool fallback, const std::string& path) const;
     std::string string(const json& object, const char* key, const std::string& fallback,
+                       const std::string& path) const;
+    // The same for a value already found (nullptr: absent) at `key` under `path`.
+    double number(const json* value, const char* key, double fallback, const std::string& path, double low,
+                  double high) const;
+    bool boolean(const json* value, const char* key, bool fallback, const std::string& path) const;
+    std::string string(const json* value, const char* key, const std::string& fallback,
                        const std::string& path) const;
     std::uint32_t color(const json& value, const Place& place) const;
     std::uint32_t colorAt(const json& object, const char* key, std::uint32_t fallback,
@@ -174,15 +185,21 @@ private:
 };
 
 void Reader::checkKeys(const json& object, const std::string& path,
-                       std::initializer_list<const char*> allowed) const {
+                       std::initializer_list<std::string_view> allowed, const json** found) const {
+    if (found != nullptr) {
+        std::fill(found, found + allowed.size(), nullptr);
+    }
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
         if (!key.empty() && key[0] == '_') {
             continue;  // notes of the artist
         }
-        bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!known) {
+        auto known = std::find(allowed.begin(), allowed.end(), key);
+        if (known == allowed.end()) {
             fail(child(path, key), "unknown key \"" + key + "\"");
+        }
+        if (found != nullptr) {
+            found[known - allowed.begin()] = &*it;
         }
     }
 }
@@ -214,31 +231,45 @@ constexpr double HUGE_COORD = 1e7;
 
 double Reader::number(const json& object, const char* key, double fallback, const std::string& path,
                       double low, double high) const {
-    auto it = object.find(key);
-    return it == object.end() ? fallback : numberValue(*it, Place(path, key), low, high);
+    auto it = object.find(std::string_view(key));
+    return number(it == object.end() ? nullptr : &*it, key, fallback, path, low, high);
+}
+
+double Reader::number(const json* value, const char* key, double fallback, const std::string& path,
+                      double low, double high) const {
+    return value == nullptr ? fallback : numberValue(*value, Place(path, key), low, high);
 }
 
 bool Reader::boolean(const json& object, const char* key, bool fallback, const std::string& path) const {
-    auto it = object.find(key);
-    if (it == object.end()) {
+    auto it = object.find(std::string_view(key));
+    return boolean(it == object.end() ? nullptr : &*it, key, fallback, path);
+}
+
+bool Reader::boolean(const json* value, const char* key, bool fallback, const std::string& path) const {
+    if (value == nullptr) {
         return fallback;
     }
-    if (!it->is_boolean()) {
-        fail(child(path, key), std::string("expected true or false, got ") + typeName(*it));
+    if (!value->is_boolean()) {
+        fail(child(path, key), std::string("expected true or false, got ") + typeName(*value));
     }
-    return it->get<bool>();
+    return value->get<bool>();
 }
 
 std::string Reader::string(const json& object, const char* key, const std::string& fallback,
                            const std::string& path) const {
-    auto it = object.find(key);
-    if (it == object.end()) {
+    auto it = object.find(std::string_view(key));
+    return string(it == object.end() ? nullptr : &*it, key, fallback, path);
+}
+
+std::string Reader::string(const json* value, const char* key, const std::string& fallback,
+                           const std::string& path) const {
+    if (value == nullptr) {
         return fallback;
     }
-    if (!it->is_string()) {
-        fail(child(path, key), std::string("expected a string, got ") + typeName(*it));
+    if (!value->is_string()) {
+        fail(child(path, key), std::string("expected a string, got ") + typeName(*value));
     }
-    return it->get<std::string>();
+    return value->get<std::string>();
 }
 
 std::uint32_t Reader::color(const json& value, const Place& place) const {
@@ -258,7 +289,7 @@ std::uint32_t Reader::color(const json& value, const Place& place) const {
 
 std::uint32_t Reader::colorAt(const json& object, const char* key, std::uint32_t fallback,
                               const std::string& path) const {
-    auto it = object.find(key);
+    auto it = object.find(std::string_view(key));
     return it == object.end() ? fallback : color(*it, Place(path, key));
 }
 
@@ -396,7 +427,7 @@ std::unique_ptr<Definition> Reader::readDefinition(const json& value, const std:
     } else if (type == "shape") {
         def->kind = ArtworkPackage::Kind::SHAPE;
         checkKeys(value, path, {"type", "graphics"});
-        if (value.contains("graphics")) {
+        if (value.contains("graphics"sv)) {
             def->graphics = readGraphics(value["graphics"], child(path, "graphics"));
         }
     } else if (type == "text") {
@@ -415,12 +446,12 @@ std::unique_ptr<Definition> Reader::readDefinition(const json& value, const std:
 void Reader::readClip(const json& value, Definition& def, int depth) {
     const std::string& path = def.path;
     checkKeys(value, path, {"type", "frames", "children", "always", "graphics", "play", "mouseChildren"});
-    if (value.contains("graphics")) {
+    if (value.contains("graphics"sv)) {
         def.graphics = readGraphics(value["graphics"], child(path, "graphics"));
     }
     def.play = boolean(value, "play", false, path);
     def.mouseChildren = boolean(value, "mouseChildren", true, path);
-    bool hasFrames = value.contains("frames"), hasChildren = value.contains("children");
+    bool hasFrames = value.contains("frames"sv), hasChildren = value.contains("children"sv);
     if (hasFrames && hasChildren) {
         fail(path, "a clip has either \"frames\" or \"children\", not both");
     }
@@ -445,12 +476,12 @@ void Reader::readClip(const json& value, Definition& def, int depth) {
             checkKeys(f, place, {"label", "labels", "children"});
             FrameDef frame;
             frame.path = place;
-            if (f.contains("label") && f.contains("labels")) {
+            if (f.contains("label"sv) && f.contains("labels"sv)) {
                 fail(place, "a frame has either \"label\" or \"labels\"");
             }
-            if (f.contains("label")) {
+            if (f.contains("label"sv)) {
                 frame.labels.push_back(string(f, "label", "", place));
-            } else if (f.contains("labels")) {
+            } else if (f.contains("labels"sv)) {
                 const json& list = f["labels"];
                 if (!list.is_array()) {
                     fail(child(place, "labels"), "\"labels\" is a list of strings");
@@ -470,7 +501,7 @@ void Reader::readClip(const json& value, Definition& def, int depth) {
                     fail(place, "duplicate label \"" + label + "\"");
                 }
             }
-            if (f.contains("children")) {
+            if (f.contains("children"sv)) {
                 frame.children = readPlacements(f["children"], child(place, "children"), depth);
             }
             def.frames.push_back(std::move(frame));
@@ -479,7 +510,7 @@ void Reader::readClip(const json& value, Definition& def, int depth) {
         def.frames.emplace_back();
         def.frames.back().path = path;
     }
-    if (value.contains("always")) {
+    if (value.contains("always"sv)) {
         def.alwaysPath = child(path, "always");
         def.always = readPlacements(value["always"], def.alwaysPath, depth);
     }
@@ -501,35 +532,52 @@ PlacementDef Reader::readPlacement(const json& value, const std::string& path, i
     if (!value.is_object()) {
         fail(path, std::string("a placement is an object, got ") + typeName(value));
     }
+    enum {
+        SYMBOL,
+        INLINE,
+        NAME,
+        KEY,
+        X,
+        Y,
+        SCALE,
+        SCALE_X,
+        SCALE_Y,
+        ROTATION,
+        ALPHA,
+        VISIBLE,
+        MOUSE_ENABLED,
+        KEYS
+    };
+    const json* at[KEYS];
     checkKeys(value, path,
               {"symbol", "inline", "name", "key", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha",
-               "visible", "mouseEnabled"});
+               "visible", "mouseEnabled"},
+              at);
     PlacementDef p;
     p.path = path;
-    bool hasSymbol = value.contains("symbol"), hasInline = value.contains("inline");
-    if (hasSymbol == hasInline) {
+    if ((at[SYMBOL] != nullptr) == (at[INLINE] != nullptr)) {
         fail(path, "a placement names a \"symbol\" or has an \"inline\" definition");
     }
-    if (hasSymbol) {
-        p.symbol = string(value, "symbol", "", path);
+    if (at[SYMBOL] != nullptr) {
+        p.symbol = string(at[SYMBOL], "symbol", "", path);
         if (p.symbol.empty()) {
             fail(child(path, "symbol"), "empty symbol name");
         }
     } else {
-        p.inlined = readDefinition(value["inline"], child(path, "inline"), depth + 1);
-        p.inlineFingerprint = std::to_string(std::hash<json>{}(value["inline"]));
+        p.inlined = readDefinition(*at[INLINE], child(path, "inline"), depth + 1);
+        p.inlineFingerprint = std::to_string(std::hash<json>{}(*at[INLINE]));
     }
-    p.name = string(value, "name", "", path);
-    p.key = string(value, "key", "", path);
-    p.x = number(value, "x", 0, path, -HUGE_COORD, HUGE_COORD);
-    p.y = number(value, "y", 0, path, -HUGE_COORD, HUGE_COORD);
-    double scale = number(value, "scale", 1, path, -1e4, 1e4);
-    p.scaleX = number(value, "scaleX", scale, path, -1e4, 1e4);
-    p.scaleY = number(value, "scaleY", scale, path, -1e4, 1e4);
-    p.rotation = number(value, "rotation", 0, path, -1e6, 1e6);
-    p.alpha = number(value, "alpha", 1, path, 0, 1);
-    p.visible = boolean(value, "visible", true, path);
-    p.mouseEnabled = boolean(value, "mouseEnabled", true, path);
+    p.name = string(at[NAME], "name", "", path);
+    p.key = string(at[KEY], "key", "", path);
+    p.x = number(at[X], "x", 0, path, -HUGE_COORD, HUGE_COORD);
+    p.y = number(at[Y], "y", 0, path, -HUGE_COORD, HUGE_COORD);
+    double scale = number(at[SCALE], "scale", 1, path, -1e4, 1e4);
+    p.scaleX = number(at[SCALE_X], "scaleX", scale, path, -1e4, 1e4);
+    p.scaleY = number(at[SCALE_Y], "scaleY", scale, path, -1e4, 1e4);
+    p.rotation = number(at[ROTATION], "rotation", 0, path, -1e6, 1e6);
+    p.alpha = number(at[ALPHA], "alpha", 1, path, 0, 1);
+    p.visible = boolean(at[VISIBLE], "visible", true, path);
+    p.mouseEnabled = boolean(at[MOUSE_ENABLED], "mouseEnabled", true, path);
     return p;
 }
 
@@ -543,15 +591,15 @@ void Reader::readText(const json& value, Definition& def) {
     t->kind = ArtworkPackage::Kind::TEXT;
     t->width = number(value, "width", 100, path, 0, HUGE_COORD);
     t->height = number(value, "height", 100, path, 0, HUGE_COORD);
-    if (value.contains("text") && value.contains("html")) {
+    if (value.contains("text"sv) && value.contains("html"sv)) {
         fail(path, "a text field has either \"text\" or \"html\"");
     }
-    t->html = value.contains("html");
+    t->html = value.contains("html"sv);
     t->text = string(value, t->html ? "html" : "text", "", path);
     t->input = boolean(value, "input", false, path);
     t->restrict = string(value, "restrict", "", path);
     t->maxChars = static_cast<int>(number(value, "maxChars", 0, path, 0, 1e6));
-    if (value.contains("maxChars") && value["maxChars"].get<double>() != t->maxChars) {
+    if (value.contains("maxChars"sv) && value["maxChars"].get<double>() != t->maxChars) {
         fail(child(path, "maxChars"), "bad number: maxChars is a whole number");
     }
     t->multiline = boolean(value, "multiline", false, path);
@@ -574,14 +622,14 @@ void Reader::readText(const json& value, Definition& def) {
     t->border = boolean(value, "border", false, path);
     t->borderColor = colorAt(value, "borderColor", 0x000000, path);
     t->tabIndex = static_cast<int>(number(value, "tabIndex", -1, path, -1, 1e6));
-    if (value.contains("format")) {
+    if (value.contains("format"sv)) {
         const json& f = objectAt(value, "format", path);
         std::string fp = child(path, "format");
         checkKeys(
             f, fp,
             {"font", "size", "color", "bold", "italic", "underline", "align", "leading", "letterSpacing"});
         TextFormat& format = t->format;
-        if (f.contains("font")) {
+        if (f.contains("font"sv)) {
             std::string name = string(f, "font", "", fp), family;
             if (!fontKnown(name, family)) {
                 fail(child(fp, "font"), "unknown font \"" + name + "\" (not in \"fonts\")");
@@ -616,7 +664,7 @@ void Reader::readBitmap(const json& value, Definition& def) {
     auto b = std::make_shared<ArtworkBitmapFactory>();
     b->kind = ArtworkPackage::Kind::BITMAP;
     b->smoothing = boolean(value, "smoothing", true, path);
-    if (!value.contains("png")) {
+    if (!value.contains("png"sv)) {
         fail(path, "missing image: a bitmap needs \"png\" (base64)");
     }
     std::string data = string(value, "png", "", path);
@@ -772,13 +820,13 @@ void Reader::read(const json& document, ArtworkPackage* package) {
         fail("", std::string("a package is a JSON object, got ") + typeName(document));
     }
     checkKeys(document, "", {"format", "fonts", "symbols"});
-    if (document.contains("format") && document["format"] != FORMAT) {
+    if (document.contains("format"sv) && document["format"] != FORMAT) {
         fail("/format", std::string("unknown format (expected \"") + FORMAT + "\")");
     }
-    if (document.contains("fonts")) {
+    if (document.contains("fonts"sv)) {
         readFonts(objectAt(document, "fonts", ""), "/fonts", package);
     }
-    if (!document.contains("symbols")) {
+    if (!document.contains("symbols"sv)) {
         fail("", "missing \"symbols\"");
     }
     const json& symbols = objectAt(document, "symbols", "");

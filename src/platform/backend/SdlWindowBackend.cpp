@@ -1,5 +1,6 @@
 #include "platform/backend/SdlWindowBackend.h"
 
+#include <SDL_syswm.h>
 #include <cairo.h>
 #include <unistd.h>
 
@@ -37,27 +38,42 @@ bool initVideo() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-// Whether an OpenGL driver could reach a GPU here. On a Linux desktop Mesa needs a DRM render
-// node and NVIDIA's driver its control device; without either OpenGL is rasterised on the CPU
-// (llvmpipe), as it is when LIBGL_ALWAYS_SOFTWARE asks for it. Elsewhere the renderer is asked.
-bool gpuReachable() {
+// Whether an OpenGL driver could reach a GPU for this window. On a Linux desktop Mesa needs a DRM
+// render node and NVIDIA's driver its control device, and on X11 the server must hand out GPU
+// buffers (DRI3 or DRI2; NV-GLX for NVIDIA's driver), which Xvfb does not. Without them OpenGL is
+// rasterised on the CPU (llvmpipe), as it is when LIBGL_ALWAYS_SOFTWARE asks for it. Elsewhere the
+// renderer is asked.
+bool gpuReachable(SDL_Window* window) {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     if (forced != nullptr && *forced != '\0' && std::strcmp(forced, "0") != 0) {
         return false;
     }
-    if (access("/dev/nvidiactl", R_OK | W_OK) == 0) {
-        return true;
-    }
+    bool device = access("/dev/nvidiactl", R_OK | W_OK) == 0;
     std::error_code error;
     for (const auto& node : std::filesystem::directory_iterator("/dev/dri", error)) {
-        if (node.path().filename().string().rfind("renderD", 0) == 0 &&
-            access(node.path().c_str(), R_OK | W_OK) == 0) {
-            return true;
-        }
+        device = device || (node.path().filename().string().rfind("renderD", 0) == 0 &&
+                            access(node.path().c_str(), R_OK | W_OK) == 0);
     }
-    return false;
+    if (!device) {
+        return false;
+    }
+#if defined(TORNEVIK_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        int opcode = 0, event = 0, errorBase = 0;
+        for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+            if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &errorBase)) {
+                return true;
+            }
+        }
+        return false;
+    }
+#endif
+    return true;
 #else
+    (void)window;
     return true;
 #endif
 }
@@ -111,16 +127,15 @@ std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& windo
         case Settings::Renderer::AUTO:
             break;
     }
-    if (gpuReachable()) {
+    if (gpuReachable(window)) {
         auto gpu = SdlTexturePresenter::create(window, options.vsync);
         if (gpu && !gpu->rasterisesInSoftware()) {
             return gpu;
         }
         if (gpu) {
-            // The window now belongs to an OpenGL context; a fresh one lets the driver go again.
+            // The window was made an OpenGL one; destroying it unloads the driver and its memory.
             gpu.reset();
             SDL_DestroyWindow(window);
-            SDL_GL_UnloadLibrary();
             window = openWindow(options, size);
             if (window == nullptr) {
                 return nullptr;
@@ -139,6 +154,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     }
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL reads the Wayland app id from the environment only; one the user set is kept.
+    if (!options.appId.empty()) {
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     if (!initVideo()) {
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
         return nullptr;

@@ -117,8 +117,8 @@ public:
     void setMaxChars(int value);  // 0: unlimited; negative values are taken as 0
     int tabIndex() const { return _tabIndex; }
     void setTabIndex(int value) { _tabIndex = value; }
-    bool tabEnabled() const { return _tabEnabled; }
-    void setTabEnabled(bool value) { _tabEnabled = value; }
+    bool tabEnabled() const override { return _tabEnabled; }
+    void setTabEnabled(bool value) override { _tabEnabled = value; }
 
     double width() const override { return boxWidth() * scaleX(); }
     double height() const override { return boxHeight() * scaleY(); }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/settings/AppVersion.h"
+#include "platform/settings/WindowMemory.h"
 
 namespace platform {
 
@@ -369,8 +370,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)", {}},
         {"renderer",
          "--renderer",
-         "how the window is drawn: auto (without a GPU where OpenGL would draw in software), software or "
-         "accelerated",
+         "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated",
          {}},
         {"scaling",
          "--scaling",
@@ -387,6 +387,9 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         "for the options above) and debug (true or false). Read from --settings FILE, or else from\n" +
         defaultSettingsPath() +
         " when it exists. The command line overrides the file.\n"
+        "Without a window setting the window opens at the size it had when last closed, kept in\n" +
+        WindowMemory::defaultPath() +
+        ".\n"
         "A bad setting is named in one message and the program ends with exit code 2.");
     // Help shows what each setting is when neither the file nor the command line gives it.
     const Settings defaults;
@@ -429,8 +432,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         app.add_subcommand("import", "put the data of a JSON export back into the store and end");
     importCommand->fallthrough();
     std::string importFile;
-    CLI::Option* importOption =
-        importCommand->add_option("--json", importFile, "the file written by export --json");
+    CLI::Option* importOption = importCommand->add_option(
+        "--json", importFile, "the file written by export --json (- for the standard input)");
     bool importReplace = false;
     importCommand->add_flag("--replace", importReplace, "replace the data of a store that holds some");
     app.require_subcommand(0, 1);

@@ -4,19 +4,16 @@
 
 #include <set>
 
-#include "app/Main.h"
-#include "app/data/AppSettings.h"
 #include "app/logros/LogrosReglas.h"
+#include "app/utils/social/SocialFixture.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "app/utils/storage/TempStore.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
 #include "platform/artwork/ArtworkLibrary.h"
-#include "platform/backend/HeadlessBackend.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
-#include "platform/ext/ScriptedSocialExtension.h"
 
 using nlohmann::json;
 
@@ -35,18 +32,8 @@ json series(int repeticiones) {
 using Values = std::vector<std::pair<std::string, json>>;
 
 // The items over the app's own strip, on a headless root, with the scripted social extension.
-class LogrosManagerTest : public ::testing::Test {
+class LogrosManagerTest : public socialtest::SocialFixture {
 protected:
-    void SetUp() override {
-        platform::Settings settings;
-        settings.server = "http://127.0.0.1:8080";
-        settings.facebookAppId = "123456789012345";
-        AppSettings::getInstance().setSettings(settings);
-        platform::SocialExtension::setDevice(_social);
-        for (const char* key : Main::FB_KEYS)
-            Q3VX_Messenger::getInstance().registerKey(key, false);
-    }
-
     // Stores the values as an earlier run would have left them and builds the list over them.
     LogrosManager& build(const Values& values) {
         _manager.reset();
@@ -89,9 +76,6 @@ protected:
     }
 
     TempStore _temp;
-    platform::HeadlessBackend _backend;
-    std::shared_ptr<platform::ScriptedSocialExtension> _social =
-        std::make_shared<platform::ScriptedSocialExtension>();
     std::shared_ptr<platform::Clip> _strip;
     std::unique_ptr<LogrosManager> _manager;
 };

@@ -1,28 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
+#include "app/states/ArtworkTexts.h"
 #include "app/states/StateEstadistica.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 
 namespace {
-
-constexpr double TOP_BAR = 96;
-constexpr double BANNERS = 1026;
-
-void eachVisibleText(const platform::DisplayObject& object,
-                     const std::function<void(const platform::TextField&)>& visit) {
-    if (!object.visible())
-        return;
-    if (auto text = dynamic_cast<const platform::TextField*>(&object))
-        visit(*text);
-    if (auto container = dynamic_cast<const platform::DisplayContainer*>(&object))
-        for (const auto& child : container->children())
-            eachVisibleText(*child, visit);
-}
 
 // Every page of the statistics and plan screens keeps its texts between the side menu's bar and
 // the banner strip, inside the screen, and each text fits its box (nothing is cut off).
@@ -37,17 +23,7 @@ TEST(SectionArtworkTest, EveryPageKeepsItsTextsOnScreenAndWhole) {
                 shown->setVisible(true);
         for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
             clip->gotoAndStop(frame);
-            eachVisibleText(*clip, [&](const platform::TextField& text) {
-                SCOPED_TRACE(std::string(symbol) + " page " + std::to_string(frame) + " \"" + text.text() +
-                             "\"");
-                platform::Rect box = text.getBounds(clip.get());
-                EXPECT_GE(box.x, 0);
-                EXPECT_LE(box.x + box.width, 640);
-                EXPECT_GE(box.y, TOP_BAR);
-                EXPECT_LE(box.y + box.height, BANNERS);
-                EXPECT_LE(text.textWidth(), text.width());
-                EXPECT_LE(text.textHeight(), text.height());
-            });
+            artworktest::expectTextsWhole(*clip, std::string(symbol) + " page " + std::to_string(frame));
         }
     }
 }

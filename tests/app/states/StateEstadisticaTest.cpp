@@ -15,27 +15,19 @@
 namespace {
 
 using platform::Graphics;
+using tornevik::test::LoopbackServer;
 
 // The chart screens built by the loop on a store filled by the test, with today a Wednesday.
 class StateEstadisticaTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        const std::string closed =
-            "http://127.0.0.1:" + std::to_string(tornevik::test::LoopbackServer::closedPort());
-        useServers(closed, closed);
+        useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
         platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(2026, 3, 11));
     }
     void TearDown() override {
         platform::LocalDate::clearOverride();
         UiFixture::TearDown();
-    }
-
-    template <class Chart>
-    std::shared_ptr<StateEstadistica> open() {
-        _loop->changeState(Q3VX_StateClass::of<Chart>());
-        _backend.advance(17);
-        return std::dynamic_pointer_cast<StateEstadistica>(_loop->currentState());
     }
 
     // The repetitions of the seven days up to today, oldest first, one series a day (none for 0).

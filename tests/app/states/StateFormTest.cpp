@@ -48,7 +48,7 @@ TEST_P(StateFormEntryTest, SavesOnlyAnEmailWithAtAndPointAndAWeightThatReads) {
     }
     platform::Settings settings;
     // Nothing listens there: the refused saves send nothing, the accepted ones are not held up.
-    settings.server = "http://127.0.0.1:" + std::to_string(tornevik::test::LoopbackServer::closedPort());
+    settings.server = tornevik::test::LoopbackServer::closedUrl();
     ScenarioRunner runner{settings};
     EXPECT_EQ(run(runner, script), ScenarioRunner::PASSED);
 }

@@ -9,21 +9,19 @@
 
 namespace {
 
+using tornevik::test::LoopbackServer;
+
 // The plan screens built by the loop; taps land where a user's finger would.
 class PlanTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        const std::string closed =
-            "http://127.0.0.1:" + std::to_string(tornevik::test::LoopbackServer::closedPort());
-        useServers(closed, closed);
+        useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
     }
 
     template <class Plan>
     std::shared_ptr<platform::Clip> open() {
-        _loop->changeState(Q3VX_StateClass::of<Plan>());
-        _backend.advance(17);
-        auto plan = std::dynamic_pointer_cast<Plan>(_loop->currentState());
+        auto plan = UiFixture::open<Plan>();
         EXPECT_TRUE(plan);
         _backend.advance(2500);  // the entry slide is over
         return plan ? plan->artwork() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/data/AppData.h"
 #include "app/states/RoutineFixture.h"
+#include "platform/artwork/ArtworkLibrary.h"
 
 namespace {
 
@@ -101,6 +102,32 @@ TEST_F(StateRutina3ClockTest, PlayAndPauseDriveTheClock) {
     _backend.advance(5000);
     EXPECT_EQ(state->segundos(), 66);
     EXPECT_FALSE(state->timerRunning());
+}
+
+// An artwork for the first variant with a clock field and nothing else.
+constexpr const char* BARE_VARIANT = R"({"symbols": {"A_Rutina3_1": {"type": "clip", "children": [
+    {"name": "tfText", "inline": {"type": "text", "text": "00:00:00"}}]}}})";
+
+// A variant's artwork that lacks its named parts logs each missing name; the clock still runs.
+TEST_F(StateRutina3ClockTest, AnArtworkWithoutItsPartsLogsTheirNamesAndStillRuns) {
+    auto& library = platform::ArtworkLibrary::app();
+    auto app = library.packageOf("A_Rutina3_1");
+    ASSERT_TRUE(app);
+    library.remove(app.get());
+    auto bare = platform::ArtworkPackage::parse(std::string(BARE_VARIANT));
+    ASSERT_TRUE(bare);
+    ASSERT_TRUE(library.add(bare));
+    AppData::getInstance().tipoRutina = 1;
+    auto state = open<StateRutina3>();
+    library.remove(bare.get());
+    library.add(app);
+    ASSERT_TRUE(state);
+    for (const char* name : {"mcDescripcion", "mcTimeline", "mcBar", "mcSlide", "btnPlay", "btnPause"})
+        EXPECT_TRUE(uitest::logContains(std::string("The artwork has no ") + name)) << name;
+    EXPECT_EQ(state->step(), 0);
+    for (int second = 0; second < 3; ++second)
+        state->onTick();
+    EXPECT_EQ(state->artwork()->getChildAs<platform::TextField>("tfText")->text(), "00:00:03");
 }
 
 }  // namespace

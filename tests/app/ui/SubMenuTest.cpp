@@ -20,10 +20,6 @@ namespace {
 
 using tornevik::test::LoopbackServer;
 
-std::string closedServer() {
-    return "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort());
-}
-
 std::string bannerList(const LoopbackServer& server, int count) {
     std::string xml = "<?xml version=\"1.0\"?>\n<banners>\n  <note>ignored</note>\n";
     for (int k = 1; k <= count; ++k)
@@ -61,7 +57,8 @@ TEST_P(SubMenuBannerListTest, OnlineEntriesReplaceTheirSlotsAndAnythingElseKeeps
         server.serveBody(SubMenu::BANNERS_PATH, c.body, "application/xml");
     else if (c.kind == ListCase::STATUS)
         server.serveBody(SubMenu::BANNERS_PATH, "<banners/>", "text/html", 404);
-    useServers(c.kind == ListCase::UNREACHABLE ? closedServer() : server.url(), closedServer());
+    useServers(c.kind == ListCase::UNREACHABLE ? LoopbackServer::closedUrl() : server.url(),
+               LoopbackServer::closedUrl());
 
     platform::DebugCapture debug;
     SubMenu& menu = SubMenu::getInstance();
@@ -115,7 +112,7 @@ TEST_F(SubMenuTest, PressOnAnOnlineBannerOpensItsWebLinkOnly) {
                          server.url("/img/2.png") + "\" url=\"javascript:alert(1)\"/>" + "<banner img=\"" +
                          server.url("/img/missing.png") + "\" url=\"https://x.example/\"/></b>",
                      "application/xml");
-    useServers(server.url(), closedServer());
+    useServers(server.url(), LoopbackServer::closedUrl());
     platform::DebugCapture debug;
     SubMenu& menu = SubMenu::getInstance();
     settle();
@@ -165,7 +162,7 @@ TEST_F(SubMenuTest, OversizedOnlinePicturesAreRefusedLikeBrokenOnesWithinAMemory
     for (int k = 4; k <= 7; ++k)
         server.serveBody("/img/" + std::to_string(k) + ".png", full, "image/png");
     server.serveBody(SubMenu::BANNERS_PATH, bannerList(server, 7), "application/xml");
-    useServers(server.url(), closedServer());
+    useServers(server.url(), LoopbackServer::closedUrl());
     platform::DebugCapture debug;
     SubMenu& menu = SubMenu::getInstance();
     settle();
@@ -190,7 +187,7 @@ TEST_F(SubMenuTest, AnOversizedProfilePictureLeavesTheHolderEmpty) {
     LoopbackServer graph;
     graph.serveBody("/1234/picture", uitest::pngBytes(DownloadedPicture::MAX_SIDE + 1, 8, 0xFF20A040),
                     "image/png");
-    useServers(closedServer(), graph.url());
+    useServers(LoopbackServer::closedUrl(), graph.url());
     LocalStorage::getInstance().fbId = "1234";
     SubMenu::getInstance().show();
     settle();
@@ -203,7 +200,7 @@ TEST_F(SubMenuTest, AnOversizedProfilePictureLeavesTheHolderEmpty) {
 TEST_F(SubMenuTest, AStalledListNeverHoldsUpTheClock) {
     LoopbackServer server;
     server.serveStalled(SubMenu::BANNERS_PATH, "<banners><banner img=\"");
-    useServers(server.url(), closedServer());
+    useServers(server.url(), LoopbackServer::closedUrl());
     SubMenu& menu = SubMenu::getInstance();
     menu.show();
     ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
@@ -215,7 +212,7 @@ TEST_F(SubMenuTest, AStalledListNeverHoldsUpTheClock) {
 }
 
 TEST_F(SubMenuTest, StartsInvisibleWithThePanelClosedOnTheForegroundLayer) {
-    useServers(closedServer(), closedServer());
+    useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
     SubMenu& menu = SubMenu::getInstance();
     ASSERT_TRUE(menu.clip());
     EXPECT_EQ(menu.clip()->parent(), Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::FOREGROUND).get());
@@ -232,7 +229,7 @@ TEST_F(SubMenuTest, StartsInvisibleWithThePanelClosedOnTheForegroundLayer) {
 }
 
 TEST_F(SubMenuTest, RotationStartsAtTheFirstShowAndSlidesANewBannerInEveryFiveSeconds) {
-    useServers(closedServer(), closedServer());
+    useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
     SubMenu& menu = SubMenu::getInstance();
     // Hidden strip and invisible menu (a weigh-in before the first main menu): nothing rotates.
     menu.hideBanners();
@@ -275,7 +272,7 @@ TEST_F(SubMenuTest, RotationStartsAtTheFirstShowAndSlidesANewBannerInEveryFiveSe
 }
 
 TEST_F(SubMenuTest, OpenButtonSlidesThePanelAndASecondPressDuringASlideReversesIt) {
-    useServers(closedServer(), closedServer());
+    useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
     SubMenu& menu = SubMenu::getInstance();
     menu.show();
     auto openButton = menu.clip()->getChildByName("btnOpen");
@@ -334,7 +331,7 @@ class SubMenuSectionTest : public uitest::UiFixture, public ::testing::WithParam
 
 TEST_P(SubMenuSectionTest, ReleaseClosesThePanelAtOnceAndAsksTheLoopForTheScreen) {
     const SectionCase& c = GetParam();
-    useServers(closedServer(), closedServer());
+    useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
     // A loop without a timer: the requested screen is recorded but never built here.
     auto loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(0);
     SubMenu& menu = SubMenu::getInstance();
@@ -370,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SubMenuTest, ProfileShowsTheGraphPictureAtSeventyFiveUnitsAndTheName) {
     LoopbackServer graph;
     graph.serveBody("/1234/picture", uitest::pngBytes(50, 50, 0xFF20A040), "image/png");
-    useServers(closedServer(), graph.url());
+    useServers(LoopbackServer::closedUrl(), graph.url());
     SubMenu& menu = SubMenu::getInstance();
     LocalStorage::getInstance().fbId = "1234";
     LocalStorage::getInstance().fbName = "Ana López";
@@ -401,7 +398,7 @@ TEST_F(SubMenuTest, ProfileShowsTheGraphPictureAtSeventyFiveUnitsAndTheName) {
 
 TEST_F(SubMenuTest, AnIdWithPathCharactersStaysOneSegment) {
     LoopbackServer graph;
-    useServers(closedServer(), graph.url());
+    useServers(LoopbackServer::closedUrl(), graph.url());
     LocalStorage::getInstance().fbId = "../me?x=1#";
     SubMenu::getInstance().show();
     ASSERT_TRUE(graph.waitForRequests(1, std::chrono::seconds(5)));
@@ -424,8 +421,8 @@ TEST(SubMenuKeysTest, MenuTogglesThePanelAndBackClosesItAndAsksForTheMainMenu) {
     auto store = platform::KeyValueStore::openInMemory().store;
     LocalStorage::useStore(store.get());
     platform::Settings settings;
-    settings.server = closedServer();
-    settings.graph = closedServer();
+    settings.server = LoopbackServer::closedUrl();
+    settings.graph = LoopbackServer::closedUrl();
     AppSettings::getInstance().setSettings(settings);
     platform::HeadlessBackend backend;
     auto main = std::make_shared<ProbeMain>();

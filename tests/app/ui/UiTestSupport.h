@@ -11,6 +11,7 @@
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/core/Q3VX_AbstractMain.h"
+#include "framework/core/Q3VX_StateClass.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/BitmapData.h"
@@ -21,10 +22,12 @@
 
 namespace uitest {
 
-// A headless app frame for the side menu and the dialog: the stage with its six layers on a
-// virtual clock, a loop at 60 ticks, and an in-memory user store.
+// A headless app frame for the side menu, the dialog and the screens: the stage with its six
+// layers on a virtual clock, a loop at 60 ticks, and an in-memory user store.
 class UiFixture : public ::testing::Test {
 protected:
+    static constexpr std::int64_t TICK_MS = 17;
+
     void SetUp() override {
         // As the app's entry does: logged errors do not open the debug console over the screen.
         Q3VX_Console::getInstance().setDebugEnabled(false);
@@ -35,6 +38,14 @@ protected:
         _backend.root().addChild(_main);
     }
     void TearDown() override { LocalStorage::resetInstance(); }
+
+    // Asks the loop for the screen and runs the tick that builds it.
+    template <class State>
+    std::shared_ptr<State> open() {
+        _loop->changeState(Q3VX_StateClass::of<State>());
+        _backend.advance(TICK_MS);
+        return std::dynamic_pointer_cast<State>(_loop->currentState());
+    }
 
     static void useServers(const std::string& server, const std::string& graph) {
         platform::Settings settings;

@@ -204,6 +204,11 @@ TEST(ArtworkPackageTest, EveryFaultRefusesThePackageWithOneClearError) {
         {"unknown symbol", withSymbols(R"("A": {"type": "clip", "children": [{"symbol": "Nope"}]})"), "A",
          "/symbols/A/children/0/symbol", "unknown symbol \"Nope\""},
         {"duplicate symbol", withSymbols(dot + "," + dot), "Dot", "/symbols/Dot", "duplicate key"},
+        {"duplicate key in a list",
+         withSymbols(
+             dot +
+             R"(, "A": {"type": "clip", "children": [{"symbol": "Dot"}, {"symbol": "Dot", "x": 1, "x": 2}]})"),
+         "A", "/symbols/A/children/1/x", "duplicate key \"x\""},
         {"cycle", withSymbols(R"("A": {"type": "clip", "children": [{"symbol": "B"}]},
                                  "B": {"type": "clip", "frames": [{}, {"children": [{"symbol": "A"}]}]})"),
          "B", "/symbols/B/frames/1/children/0", "nested symbols form a cycle: A -> B -> A"},

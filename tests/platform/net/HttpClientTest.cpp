@@ -175,7 +175,7 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
     slow.timeoutMs = 200;
     HttpRequest large(_server.url("/large"));
     large.maxBodyBytes = 4999;
-    const std::string refused = "http://127.0.0.1:" + std::to_string(LoopbackServer::closedPort()) + "/";
+    const std::string refused = LoopbackServer::closedUrl("/");
     const std::string tls = "https://127.0.0.1:" + std::to_string(_server.port()) + "/missing";
     const Case cases[] = {
         {"404", HttpRequest(_server.url("/missing")), HttpErrorKind::IO, HttpErrorCode::HTTP_STATUS, 404},

@@ -6,25 +6,15 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "app/data/AppSettings.h"
+#include "app/utils/social/SocialFixture.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
-#include "platform/backend/HeadlessBackend.h"
 #include "platform/ext/ScriptedSocialExtension.h"
 
 namespace {
 
-class FacebookManagerTest : public ::testing::Test {
+class FacebookManagerTest : public socialtest::SocialFixture {
 protected:
-    void SetUp() override {
-        platform::Settings settings;
-        settings.server = "http://127.0.0.1:8080";
-        settings.facebookAppId = "123456789012345";
-        AppSettings::getInstance().setSettings(settings);
-        platform::SocialExtension::setDevice(_social);
-        for (const char* key : Main::FB_KEYS)
-            Q3VX_Messenger::getInstance().registerKey(key, false);
-    }
     // Every message on the nine keys, in arrival order.
     void listen() {
         for (const char* key : Main::FB_KEYS) {
@@ -45,9 +35,6 @@ protected:
         return lines;
     }
 
-    platform::HeadlessBackend _backend;
-    std::shared_ptr<platform::ScriptedSocialExtension> _social =
-        std::make_shared<platform::ScriptedSocialExtension>();
     std::vector<platform::SocialEvent> _received;
 };
 

@@ -144,6 +144,11 @@ TEST_F(StoreImportTest, RefusesAFileThatIsNotAnExportAndLeavesTheStoreAsItWas) {
     fillStore();
     std::string good = exportOf(_temp.path());
     std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    std::string deepRecords;
+    for (int i = 0; i < 10000; ++i) {
+        deepRecords += "{\"a\": ";
+    }
+    deepRecords += "1" + std::string(10000, '}');
     struct Case {
         std::string name;
         std::string text;
@@ -151,13 +156,14 @@ TEST_F(StoreImportTest, RefusesAFileThatIsNotAnExportAndLeavesTheStoreAsItWas) {
     };
     const std::vector<Case> cases = {
         {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12), "not JSON"},
-        {"cut off", good.substr(0, good.size() / 2), "ends before"},
-        {"empty", "", "ends before"},
+        {"cut off", good.substr(0, good.size() / 2), "before its JSON is complete"},
+        {"empty", "", "before its JSON is complete"},
         {"invalid UTF-8 in a text", "{\"loginMethod\": \"\xff\xfe\"}", "not JSON"},
         {"a list, not a record", "[1, 2]", "array"},
-        {"nested 10,000 deep", deep, "nested deeper"},
-        {"nested in a known key", R"({"controlSeries": [[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]})",
-         "nested deeper"},
+        {"nested 10,000 deep", deep, "array"},
+        {"nested 10,000 deep in a known key", "{\"basicData\": {\"peso\": " + deepRecords + "}}",
+         "basicData.peso must be a single value"},
+        {"a list of lists", R"({"controlSeries": [[[1]]]})", "controlSeries[0] must be a record"},
         {"an unknown key", R"({"pesoSoñado": 1})", "pesoSoñado"},
         {"a newer format", R"({"tornevikExport": 2, "registroDias": 1})", "newer"},
         {"a version of no number", R"({"tornevikExport": "1"})", "format version"},
@@ -180,6 +186,11 @@ TEST_F(StoreImportTest, RefusesAFileThatIsNotAnExportAndLeavesTheStoreAsItWas) {
         {"a record that is a number", R"({"controlPeso": [5]})", "controlPeso[0] must be a record"},
         {"nine flags", R"({"logros": [true, false, false, false, false, false, false, false, false]})",
          "logros must be a list of 10"},
+        {"eleven flags", R"({"logros": [true, true, true, true, true, true, true, true, true, true, true]})",
+         "logros must be a list of 10"},
+        {"a list for a single value", R"({"cantRutinas": [1, 2, 3]})", "cantRutinas must be a single value"},
+        {"a list in a record's field", R"({"controlPeso": [{"peso": 1, "fecha": [1, 2], "msFecha": 0}]})",
+         "controlPeso[0].fecha must be a single value"},
         {"a flag that is a number",
          R"({"logros": [true, false, false, false, 1, false, false, false, false, false]})", "logros[4]"},
     };

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The window's size across runs of the real program on a private X server: a --window size larger
+# than the screen opens scaled down in proportion; the size the window had when it closed is kept
+# in the settings folder and opens the next run without --window; headless and scenario runs
+# never write it. Usage: WindowSize.sh TORNEVIK SCENARIO WORK
+set -euo pipefail
+tornevik=$1
+scenario=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+export XDG_CONFIG_HOME=$work/config
+memory=$XDG_CONFIG_HOME/tornevik/window.json
+common=(--store "$work/tornevik.db" --server http://127.0.0.1:9 --graph http://127.0.0.1:9)
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+# Starts the program in a window, reports its size once it is on screen, closes it.
+window_size() {
+    "$tornevik" "${common[@]}" "$@" >"$work/out.txt" 2>&1 &
+    local pid=$! id="" size=""
+    for _ in $(seq 100); do
+        id=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
+        if [ -n "$id" ] && grep -q "first frame" "$work/out.txt"; then break; fi
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window appeared: $(cat "$work/out.txt")"
+    size=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+    kill -TERM "$pid"
+    wait "$pid" || fail "the program did not end cleanly on SIGTERM"
+    echo "$size"
+}
+
+export TORNEVIK_REPORT_FIRST_FRAME=1
+[ "$(window_size --window 2000x3000)" = "480x720" ] || fail "a 2000x3000 window on a 480x800 screen"
+grep -q '"width":480' "$memory" && grep -q '"height":720' "$memory" || fail "remembered: $(cat "$memory")"
+[ "$(window_size)" = "480x720" ] || fail "the remembered size did not open the next run"
+[ "$(window_size --window 300x500)" = "300x500" ] || fail "--window did not win over the remembered size"
+
+before=$(cat "$memory")
+"$tornevik" "${common[@]}" --headless --shots "$work/shots" >/dev/null
+"$tornevik" --headless --script "$scenario" --store "$work/scenario.db" --shots "$work/shots" \
+    --server http://127.0.0.1:9 --graph http://127.0.0.1:9 >/dev/null
+[ "$(cat "$memory")" = "$before" ] || fail "a headless run wrote the window size: $(cat "$memory")"
+echo "window sizes as expected"
