@@ -212,10 +212,11 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
 
 void SdlWindowBackend::keepFrameOnScreen() {
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 ||
+    if (_frameKnown || SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) != 0 ||
         top + left + bottom + right <= 0) {
         return;
     }
+    _frameKnown = true;
     int width = 0, height = 0;
     SDL_GetWindowSize(_window, &width, &height);
     WindowFit::Size fitted = WindowFit::fit({width, height}, usableArea(top, left, bottom, right));
@@ -362,8 +363,10 @@ void SdlWindowBackend::handle(const SDL_Event& event) {
             break;
         case SdlEventRouter::Outcome::RESIZED:
             updateSize();
+            keepFrameOnScreen();
             break;
         case SdlEventRouter::Outcome::EXPOSED:
+            keepFrameOnScreen();
             if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
                 // The picture's memory is gone with the device.
                 _presenter->lost();

@@ -89,7 +89,9 @@ private:
     // The presenter the options ask for; may replace the window (see the class comment).
     static std::unique_ptr<SdlPresenter> makePresenter(SDL_Window*& window, const Options& options,
                                                        WindowFit::Size size);
-    // Scales the window down once its frame is known, should the frame push it off the screen.
+    // Scales the window down, should its frame push it off the screen. The window manager tells
+    // the frame's size only some time after the window appears, so this runs on the first window
+    // events until the size is known.
     void keepFrameOnScreen();
     // Makes the scheduler's post() push an SDL event, which wakes the loop's wait at once.
     void installWakeHandler();
@@ -115,6 +117,7 @@ private:
     std::uint64_t _presented = 0;
     std::function<void()> _firstFrameListener;
     WindowFit::Size _restoredSize;
+    bool _frameKnown = false;      // the window manager's frame was taken into account
     std::size_t _framePixels = 0;  // of the frame as last sized
 };
 

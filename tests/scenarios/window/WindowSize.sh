@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The window's size across runs of the real program on a private X server: a --window size larger
-# than the screen opens scaled down in proportion; the size the window had when it closed is kept
-# in the settings folder and opens the next run without --window; headless and scenario runs
-# never write it. Usage: WindowSize.sh TORNEVIK SCENARIO WORK
+# The window's size across runs of the real program on a private X server (Xvfb): a --window size
+# larger than the screen opens scaled down in proportion; the size the window had when it closed
+# is kept in the settings folder and opens the next run without --window; headless and scenario
+# runs never write it. Usage: WindowSize.sh TORNEVIK SCENARIO WORK
 set -euo pipefail
 tornevik=$1
 scenario=$2
@@ -11,18 +11,31 @@ rm -rf "$work"
 mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config
 memory=$XDG_CONFIG_HOME/tornevik/window.json
-common=(--store "$work/tornevik.db" --server http://127.0.0.1:9 --graph http://127.0.0.1:9)
+# A run that falls back to headless writes its pictures here, not into the current folder.
+common=(--store "$work/tornevik.db" --shots "$work/shots" --server http://127.0.0.1:9 --graph http://127.0.0.1:9)
 
 fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
 
-# Starts the program in a window, reports its size once it is on screen, closes it.
+# A private X server; it picks a free display number itself, so that parallel tests never meet.
+Xvfb -displayfd 3 -screen 0 480x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null' EXIT
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$work/display")"
+
+# Starts the program in a window, reports its size once it is on screen, closes it. A program
+# that cannot open its window would run headless, so its first frame never comes.
 window_size() {
     "$tornevik" "${common[@]}" "$@" >"$work/out.txt" 2>&1 &
     local pid=$! id="" size=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
         if [ -n "$id" ] && grep -q "first frame" "$work/out.txt"; then break; fi
         sleep 0.1
@@ -41,7 +54,7 @@ grep -q '"width":480' "$memory" && grep -q '"height":720' "$memory" || fail "rem
 [ "$(window_size --window 300x500)" = "300x500" ] || fail "--window did not win over the remembered size"
 
 before=$(cat "$memory")
-"$tornevik" "${common[@]}" --headless --shots "$work/shots" >/dev/null
+"$tornevik" "${common[@]}" --headless >/dev/null
 "$tornevik" --headless --script "$scenario" --store "$work/scenario.db" --shots "$work/shots" \
     --server http://127.0.0.1:9 --graph http://127.0.0.1:9 >/dev/null
 [ "$(cat "$memory")" = "$before" ] || fail "a headless run wrote the window size: $(cat "$memory")"
