@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache git
-    libsdl2-dev libx11-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core
+    libsdl2-dev libx11-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
     libpng-dev libjpeg62-turbo-dev libgif-dev
     libcurl4-openssl-dev libpugixml-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <locale.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -19,6 +21,7 @@
 #include "app/utils/storage/StoreImport.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/display/TextField.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
@@ -122,9 +125,21 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     }
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
-    // The app's artwork is read while the window opens: each takes a while and neither needs the
-    // other (the artwork touches nothing but itself until the app is booted).
-    std::jthread artwork([] { platform::ArtworkLibrary::app(); });
+    // The font configuration and the app's artwork are read while the window opens: each takes a
+    // while and none needs the others (the artwork touches nothing but itself until the app is
+    // booted, the font configuration is the process's own and safe from any thread). SDL switches
+    // the process's locale for a moment while it opens the window, so the reading thread keeps a
+    // locale of its own: a number is read the same whatever the user's decimal separator.
+    std::jthread artwork([] {
+        locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
+        platform::TextField::loadFontConfiguration();
+        platform::ArtworkLibrary::app();
+        if (numbers != locale_t(0)) {
+            uselocale(previous);
+            freelocale(numbers);
+        }
+    });
     std::unique_ptr<platform::SdlWindowBackend> backend;
     for (const std::string& driver : videoDrivers()) {
         options.videoDriver = driver;

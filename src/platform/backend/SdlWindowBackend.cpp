@@ -133,7 +133,8 @@ std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& windo
             return gpu;
         }
         if (gpu) {
-            // The window was made an OpenGL one; destroying it unloads the driver and its memory.
+            // The window was made an OpenGL one; a fresh window is drawn in software. The driver's
+            // memory stays with the process, which the cheaper checks above spare it where they can.
             gpu.reset();
             SDL_DestroyWindow(window);
             window = openWindow(options, size);
@@ -154,10 +155,6 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     }
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // SDL reads the Wayland app id from the environment only; one the user set is kept.
-    if (!options.appId.empty()) {
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
-    }
     if (!initVideo()) {
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
         return nullptr;

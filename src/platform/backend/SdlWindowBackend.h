@@ -41,9 +41,6 @@ public:
         int width = 360;  // the window, in window coordinates
         int height = 640;
         std::string title = "Tornevik";
-        // The name of the app's desktop entry, by which a Wayland desktop finds its name and icon
-        // (on X11 the window class, the program's name, plays that part).
-        std::string appId = "com.tornevik.Tornevik";
         // SDL's video driver ("x11", "wayland", "offscreen"...); empty lets SDL choose.
         std::string videoDriver;
         Settings::Renderer renderer = Settings::Renderer::AUTO;

@@ -1,5 +1,6 @@
 #include "platform/display/TextField.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -139,6 +140,10 @@ struct TextField::Layout {
 
 TextField::TextField() {
     _styled.assign(U"", _defaultFormat);
+}
+
+void TextField::loadFontConfiguration() {
+    FcInit();
 }
 
 TextField::~TextField() {

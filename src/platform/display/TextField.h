@@ -64,6 +64,10 @@ public:
     TextField();
     ~TextField() override;
 
+    // Reads the system's font configuration (fontconfig's files and caches), which the first
+    // layout would otherwise wait for. Safe to call from any thread, any number of times.
+    static void loadFontConfiguration();
+
     const std::string& text() const { return _text; }
     void setText(const std::string& text);
     void appendText(const std::string& text);

@@ -131,18 +131,37 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        SdlWindowBackend::Options options;
+        SdlWindowBackend::Options options = windowOptions();
         options.renderer = GetParam();
         openGlUsed = GetParam() == Settings::Renderer::ACCELERATED;
         open(options);
     }
+
+    virtual SdlWindowBackend::Options windowOptions() const { return {}; }
 };
+
+// A 400 × 300 window that letterboxes the design area.
+class SdlLetterboxTest : public SdlWindowSmokeTest {
+protected:
+    SdlWindowBackend::Options windowOptions() const override {
+        SdlWindowBackend::Options options;
+        options.width = 400;
+        options.height = 300;
+        options.scaling = Settings::Scaling::LETTERBOX;
+        return options;
+    }
+};
+
+std::string rendererName(const ::testing::TestParamInfo<Settings::Renderer>& info) {
+    return info.param == Settings::Renderer::SOFTWARE ? "software" : "accelerated";
+}
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindowSmokeTest,
                          ::testing::Values(Settings::Renderer::SOFTWARE, Settings::Renderer::ACCELERATED),
-                         [](const auto& info) {
-                             return info.param == Settings::Renderer::SOFTWARE ? "software" : "accelerated";
-                         });
+                         rendererName);
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlLetterboxTest,
+                         ::testing::Values(Settings::Renderer::SOFTWARE, Settings::Renderer::ACCELERATED),
+                         rendererName);
 
 TEST_P(SdlWindowSmokeTest, showsTheStretchedDesignAreaAndDeliversClicksInDesignUnits) {
     // The default 360 × 640 window shows 640 × 1136 design units, each axis stretched on its own.
@@ -285,12 +304,7 @@ TEST_F(SdlWindowTest, aWindowLargerThanTheScreenOpensScaledDownInProportion) {
     EXPECT_EQ(_backend->restoredSize(), (WindowFit::Size{300, 400}));
 }
 
-TEST_F(SdlWindowTest, aLetterboxedWindowKeepsTheProportionsBetweenBlackBarsAndMapsClicksToIt) {
-    SdlWindowBackend::Options options;
-    options.width = 400;
-    options.height = 300;
-    options.scaling = Settings::Scaling::LETTERBOX;
-    open(options);
+TEST_P(SdlLetterboxTest, keepsTheProportionsBetweenBlackBarsAndMapsClicksToTheDesignArea) {
     // The design area is 169 × 300 pixels from x = 115.
     EXPECT_TRUE(nearColour(windowPixel(50, 150), 0x000000)) << std::hex << windowPixel(50, 150);
     EXPECT_TRUE(nearColour(windowPixel(350, 150), 0x000000)) << std::hex << windowPixel(350, 150);
