@@ -8,7 +8,8 @@
 #     scripts/screens.sh --check DIR     writes the pictures into DIR instead and fails when a
 #                                        line does not run, its picture is not in docs/screens,
 #                                        or the guide's gallery is not the one the lines give
-# TORNEVIK=PATH uses that program instead of building one.
+# TORNEVIK=PATH uses that program instead of building one; TORNEVIK_SCREENS_JOBS=N runs N lines
+# at a time (4 by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 table="$root/docs/screens/screens.txt"
@@ -37,7 +38,20 @@ gallery="$work/gallery.md"
 : >"$gallery"
 failed=0
 cells=()
+names=()
+parallel="${TORNEVIK_SCREENS_JOBS:-4}"
 trim() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
+
+# One line's run: its screenshot goes to its own folder, its output to its own log, and NAME.ok
+# marks a run that held. No settings file of the user's, and no network: every download fails at once.
+shoot() {
+    local name="$1" script="$2" base="${1%.png}"
+    shift 2
+    if XDG_CONFIG_HOME="$work/no-config" "$program" --headless --script "$script" --shots "$work/shots-$base" \
+        --server http://127.0.0.1:9 --graph http://127.0.0.1:9 "$@" >"$work/$base.log" 2>&1; then
+        touch "$work/$base.ok"
+    fi
+}
 
 while IFS= read -r line || [ -n "$line" ]; do
     case "$line" in '#'* | '') continue ;; esac
@@ -57,23 +71,31 @@ while IFS= read -r line || [ -n "$line" ]; do
         fi
     done
     echo "screenshot $name" >>"$script"
-    # No settings file of the user's, and no network: every download fails at once.
-    if XDG_CONFIG_HOME="$work/no-config" "$program" --headless --script "$script" --shots "$work/shots" \
-        --server http://127.0.0.1:9 --graph http://127.0.0.1:9 "${options[@]}" >"$work/log" 2>&1 &&
-        [ -f "$work/shots/$name" ]; then
-        mv "$work/shots/$name" "$out/$name"
+    # The runs are independent: a few at a time, their results taken in the table's order below.
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+        wait -n || true
+    done
+    shoot "$name" "$script" "${options[@]}" &
+    names+=("$name")
+    cells+=("<img src=\"screens/$name\" width=\"200\" alt=\"$caption\"><br>$caption")
+done <"$table"
+wait
+
+for name in "${names[@]}"; do
+    base="${name%.png}"
+    if [ -f "$work/$base.ok" ] && [ -f "$work/shots-$base/$name" ]; then
+        mv "$work/shots-$base/$name" "$out/$name"
         echo "$out/$name"
     else
         echo "screens: the line of $name does not run:" >&2
-        cat "$work/log" >&2
+        cat "$work/$base.log" >&2
         failed=1
     fi
     if $check && [ ! -f "$root/docs/screens/$name" ]; then
         echo "screens: docs/screens/$name is missing; run scripts/screens.sh" >&2
         failed=1
     fi
-    cells+=("<img src=\"screens/$name\" width=\"200\" alt=\"$caption\"><br>$caption")
-done <"$table"
+done
 
 # Three screens a row.
 for ((i = 0; i < ${#cells[@]}; i += 3)); do

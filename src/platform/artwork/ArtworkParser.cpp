@@ -925,6 +925,9 @@ void Reader::read(const json& document, ArtworkPackage* package) {
 // build is linear in the size of the document.
 class DocumentBuilder : public nlohmann::json_sax<json> {
 public:
+    // `size`: the document's length, to tell a document cut short from a broken one.
+    explicit DocumentBuilder(std::size_t size) : _size(size) {}
+
     bool refused() const { return _refused; }
     const ArtworkError& error() const { return _error; }
     const json& document() const { return _document; }
@@ -970,8 +973,6 @@ public:
                        (byte >= _size ? "truncated document: " : "broken document: ") +
                            (colon == std::string::npos ? what : what.substr(colon + 2))});
     }
-
-    void setSize(std::size_t size) { _size = size; }
 
 private:
     struct Level {
@@ -1039,7 +1040,7 @@ private:
     std::vector<Level> _open;
     bool _refused = false;
     ArtworkError _error;
-    std::size_t _size = 0;
+    std::size_t _size;
 };
 
 }  // namespace
@@ -1059,8 +1060,7 @@ std::shared_ptr<const ArtworkPackage> ArtworkParser::parse(const std::uint8_t* d
         return refuse(
             {"", "", "package larger than " + std::to_string(ArtworkPackage::MAX_DOCUMENT_BYTES) + " bytes"});
     }
-    DocumentBuilder builder;
-    builder.setSize(size);
+    DocumentBuilder builder(size);
     try {
         json::sax_parse(data, data + size, &builder);
     } catch (const std::exception& e) {
