@@ -295,6 +295,11 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-12s %12s %10s %10s %10s %12s %12s\n", "renderer", "first frame", "menu RSS", "idle CPU",
                 "busiest", "large RSS", "after RSS");
+    struct Row {
+        double firstMs;
+        Figures figures;
+    };
+    std::map<std::string, Row> rows;
     for (const Setting& setting : SETTINGS) {
         double firstMs = reporter.times.count("StartToFirstFrame/" + setting.name)
                              ? reporter.times["StartToFirstFrame/" + setting.name] / 1000
@@ -311,6 +316,22 @@ int main(int argc, char** argv) {
             "busiest CPU %.2f of 10 %%\n",
             "", firstMs / FIRST_FRAME_TARGET_MS, f.menuMb / MEMORY_TARGET_MB,
             f.busiestPercent / SLIDING_TARGET_PERCENT);
+        rows[setting.name] = {firstMs, f};
+    }
+    // The OpenGL renderer, SDL's accelerated one, is the baseline measured in the same run.
+    if (rows.count("accelerated") != 0) {
+        const Row& gl = rows["accelerated"];
+        for (const char* name : {"auto", "software"}) {
+            if (rows.count(name) == 0)
+                continue;
+            const Row& row = rows[name];
+            std::printf(
+                "%s against accelerated: first frame %.2fx, menu RSS %.2fx, busiest CPU %.2fx, "
+                "RSS after the resize %.2fx\n",
+                name, row.firstMs / gl.firstMs, row.figures.menuMb / gl.figures.menuMb,
+                row.figures.busiestPercent / gl.figures.busiestPercent,
+                row.figures.afterMb / gl.figures.afterMb);
+        }
     }
     std::error_code ignored;
     fs::remove_all(workDir(), ignored);
