@@ -121,6 +121,9 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         if (auto remembered = memory.load()) {
             options.width = remembered->width;
             options.height = remembered->height;
+        } else {
+            // The app's own first size grows with a high-density desktop.
+            options.followDesktopScale = true;
         }
     }
     options.renderer = settings.renderer;

@@ -78,6 +78,23 @@ bool gpuReachable(SDL_Window* window) {
 #endif
 }
 
+// The desktop's scale where the window system counts in pixels: X11's font resolution (Xft.dpi)
+// over 96, when it is at least 1.25 (and at most 4, beyond which it is taken for a mistake).
+double desktopScale(SDL_Window* window) {
+#if defined(TORNEVIK_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        const char* dpi = XGetDefault(info.info.x11.display, "Xft", "dpi");
+        double scale = dpi != nullptr ? std::atof(dpi) / 96 : 1;
+        return scale >= 1.25 && scale <= 4 ? scale : 1;
+    }
+#else
+    (void)window;
+#endif
+    return 1;
+}
+
 const char* rendererName(Settings::Renderer renderer) {
     return renderer == Settings::Renderer::SOFTWARE ? "software" : "accelerated";
 }
@@ -175,6 +192,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    followDesktopScale(window, options);
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
     if (!backend->_pictureReady) {
@@ -205,6 +223,17 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
     updateSize();
     installServices();
     installWakeHandler();
+}
+
+void SdlWindowBackend::followDesktopScale(SDL_Window* window, const Options& options) {
+    double scale = options.followDesktopScale ? desktopScale(window) : 1;
+    if (scale == 1) {
+        return;
+    }
+    WindowFit::Size grown{int(std::lround(options.width * scale)), int(std::lround(options.height * scale))};
+    WindowFit::Size fitted = WindowFit::fit(grown, usableArea());
+    SDL_SetWindowSize(window, fitted.width, fitted.height);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void SdlWindowBackend::keepFrameOnScreen() {

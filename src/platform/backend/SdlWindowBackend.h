@@ -43,6 +43,10 @@ public:
         std::string title = "Tornevik";
         // SDL's video driver ("x11", "wayland", "offscreen"...); empty lets SDL choose.
         std::string videoDriver;
+        // The size is that of a screen of 96 dots per inch, grown by the desktop's scale on a denser
+        // one where the window system counts in pixels (X11's Xft.dpi); elsewhere window
+        // coordinates are the desktop's own units already.
+        bool followDesktopScale = false;
         Settings::Renderer renderer = Settings::Renderer::AUTO;
         Settings::Scaling scaling = Settings::Scaling::STRETCH;
         bool vsync = true;  // for the accelerated renderer
@@ -86,6 +90,8 @@ private:
     // The presenter the options ask for; may replace the window (see the class comment).
     static std::unique_ptr<SdlPresenter> makePresenter(SDL_Window*& window, const Options& options,
                                                        WindowFit::Size size);
+    // Grows the window by the desktop's scale (Options::followDesktopScale), within the screen.
+    static void followDesktopScale(SDL_Window* window, const Options& options);
     // Scales the window down, should its frame push it off the screen. The window manager tells
     // the frame's size only some time after the window appears, so this runs on the first window
     // events until the size is known.

@@ -15,6 +15,10 @@
 #include "platform/events/Event.h"
 #include "platform/time/Scheduler.h"
 
+// Last: Xlib defines plain words (None, Status, Bool) as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 using namespace platform;
 
 namespace {
@@ -302,6 +306,45 @@ TEST_F(SdlWindowTest, aWindowLargerThanTheScreenOpensScaledDownInProportion) {
     SDL_SetWindowSize(_backend->window(), 300, 400);
     ASSERT_TRUE(pumpUntil([&] { return _backend->viewport().pixelWidth() == 300; }));
     EXPECT_EQ(_backend->restoredSize(), (WindowFit::Size{300, 400}));
+}
+
+// The desktop's font resolution as a desktop's settings daemon publishes it, read by the windows
+// that connect afterwards.
+void publishDesktopDpi(const std::string& display, int dpi) {
+    ::Display* connection = XOpenDisplay(display.c_str());
+    ASSERT_NE(connection, nullptr);
+    std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(connection, DefaultRootWindow(connection), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    int(resources.size()));
+    XCloseDisplay(connection);
+}
+
+TEST_F(SdlWindowTest, aFirstWindowGrowsWithTheDesktopsScaleWithinTheScreen) {
+    publishDesktopDpi(_display->name(), 192);
+    SdlWindowBackend::Options options;
+    options.width = 200;
+    options.height = 300;
+    options.followDesktopScale = true;
+    open(options);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(_backend->viewport().pixelWidth(), 400);
+    EXPECT_TRUE(nearColour(windowPixel(399, 599), CORNER)) << std::hex << windowPixel(399, 599);
+}
+
+TEST_F(SdlWindowTest, aSizeAskedForIsKeptOnAHighDensityDesktop) {
+    publishDesktopDpi(_display->name(), 192);
+    SdlWindowBackend::Options options;
+    options.width = 200;
+    options.height = 300;
+    open(options);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 300);
 }
 
 TEST_P(SdlLetterboxTest, keepsTheProportionsBetweenBlackBarsAndMapsClicksToTheDesignArea) {
