@@ -39,6 +39,12 @@ bool isBlank(sqlite3* db) {
     return blank;
 }
 
+// A reading that failed because of what the file is (not a database) or may not be (read by this
+// user), rather than of something that may pass, such as a busy store or an I/O error.
+bool isRefusal(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH;
+}
+
 // Why a path is no place to write an export to; "" when it is missing or a regular file. A link
 // is refused too: it would lead the private data somewhere the user did not name.
 std::string unfitTarget(const std::string& path) {
@@ -53,7 +59,9 @@ std::string unfitTarget(const std::string& path) {
 }  // namespace
 
 std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(const std::string& storePath,
-                                                                            std::string& error) {
+                                                                            std::string& error,
+                                                                            bool& refused) {
+    refused = false;
     std::error_code fsError;
     struct stat info {};
     if (::stat(storePath.c_str(), &info) != 0) {
@@ -62,6 +70,7 @@ std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(cons
     }
     if (!S_ISREG(info.st_mode)) {
         error = storePath + " is " + platform::BoundedFile::kindOf(info.st_mode) + ", not a store";
+        refused = true;
         return std::nullopt;
     }
     // A read-only reader needs SQLite's shared-memory index next to the file, which the app (holding
@@ -91,6 +100,7 @@ std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(cons
         error = code == SQLITE_BUSY || code == SQLITE_LOCKED
                     ? "the store " + storePath + " is in use by a running app; close it and export again"
                     : storePath + " is not a readable store: " + lastError(connection.db);
+        refused = isRefusal(code);
         return std::nullopt;
     }
     int step = sqlite3_step(statement);
@@ -101,13 +111,16 @@ std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(cons
         error = stepCode == SQLITE_BUSY || stepCode == SQLITE_LOCKED
                     ? "the store " + storePath + " is in use by a running app; close it and export again"
                     : storePath + " is not a readable store: " + lastError(connection.db);
+        refused = isRefusal(stepCode);
         return std::nullopt;
     }
     if (applicationId != STORE_APPLICATION_ID) {
-        error = isBlank(connection.db)
+        const bool blank = isBlank(connection.db);
+        error = blank
                     ? "the store " + storePath +
                           " was never completed (the app stopped while making it): it holds no data to export"
                     : storePath + " is not a Tornevik store";
+        refused = !blank;
         return std::nullopt;
     }
 
@@ -223,7 +236,7 @@ bool StoreExport::writeFile(const std::string& path, const std::string& content,
 
 StoreExport::Result StoreExport::exportCsv(const std::string& storePath, const std::string& directory) {
     Result result;
-    auto values = readStore(storePath, result.message);
+    auto values = readStore(storePath, result.message, result.refused);
     if (!values) {
         return result;
     }
@@ -260,7 +273,7 @@ StoreExport::Result StoreExport::exportCsv(const std::string& storePath, const s
 
 StoreExport::Result StoreExport::exportJson(const std::string& storePath, const std::string& file) {
     Result result;
-    auto values = readStore(storePath, result.message);
+    auto values = readStore(storePath, result.message, result.refused);
     if (!values) {
         return result;
     }

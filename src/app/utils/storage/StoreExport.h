@@ -22,15 +22,16 @@
 //
 // The store file is opened read-only and never changed (no write, no checkpoint of its log). A
 // missing file, a file that is not a Tornevik store, a store whose making was cut short, or a
-// store held by a running app gives a failed result with a message and writes nothing. Nothing
-// throws.
+// store held by a running app gives a failed result with a message and writes nothing; a store
+// path that is no Tornevik store at all is `refused` as well, as the app refuses to open it.
+// Nothing throws.
 class StoreExport {
 public:
     struct Result {
         bool ok = false;
         std::string message;               // what went wrong; empty on success
         std::vector<std::string> written;  // the files written (standard output is not listed)
-        bool refused = false;              // a target is no place for a file: a usage error
+        bool refused = false;              // a target or the store is no place for this: a usage error
     };
 
     static constexpr const char* STANDARD_OUTPUT = "-";
@@ -45,10 +46,11 @@ public:
     static Result exportJson(const std::string& storePath, const std::string& file);
 
     // Every key of the store file with its value, read without changing the file; nullopt and
-    // `error` when it cannot be read. A row whose value is not valid JSON is left out, as the app
-    // would read it as absent.
+    // `error` when it cannot be read, with `refused` set when the path is no store of ours at all
+    // (a folder, pipe or device, another program's file, one this user may not read). A row whose
+    // value is not valid JSON is left out, as the app would read it as absent.
     static std::optional<std::map<std::string, nlohmann::json>> readStore(const std::string& storePath,
-                                                                          std::string& error);
+                                                                          std::string& error, bool& refused);
 
     // One CSV field: a text as it is, quoted when it must be; a number as written in the store.
     static std::string csvField(const nlohmann::json& value);

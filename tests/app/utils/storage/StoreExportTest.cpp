@@ -1,6 +1,7 @@
 #include "app/utils/storage/StoreExport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -96,6 +97,7 @@ TEST_F(StoreExportTest, RefusesWithoutWritingWhenTheStoreCannotBeRead) {
     // No store at all: nothing is made, not even an empty store.
     auto missing = StoreExport::exportCsv(_temp.path(), _out.string());
     EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.refused);
     EXPECT_NE(missing.message.find("no store"), std::string::npos) << missing.message;
     EXPECT_FALSE(fs::exists(_temp.path()));
     EXPECT_FALSE(fs::exists(_out));
@@ -104,20 +106,35 @@ TEST_F(StoreExportTest, RefusesWithoutWritingWhenTheStoreCannotBeRead) {
     LocalStorage::getInstance().saveDia();
     auto busy = StoreExport::exportJson(_temp.path(), (_out / "x.json").string());
     EXPECT_FALSE(busy.ok);
+    EXPECT_FALSE(busy.refused);
     EXPECT_NE(busy.message.find("in use"), std::string::npos) << busy.message;
     EXPECT_FALSE(fs::exists(_out / "x.json"));
     LocalStorage::resetInstance();
 
-    // A file of another kind.
+    // Paths that are no store of ours are refused as a usage error, as the app refuses them.
     fs::path other = _temp.dir() / "other.db";
     std::ofstream(other) << "not a database";
-    EXPECT_FALSE(StoreExport::exportJson(other.string(), (_out / "y.json").string()).ok);
-    EXPECT_FALSE(fs::exists(_out / "y.json"));
-
-    // A folder named as the store.
-    auto folder = StoreExport::exportJson(_temp.dir().string(), (_out / "z.json").string());
-    EXPECT_NE(folder.message.find("is a folder"), std::string::npos) << folder.message;
-    EXPECT_FALSE(fs::exists(_out / "z.json"));
+    fs::path foreign = _temp.dir() / "foreign.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const struct {
+        fs::path store;
+        const char* says;
+    } refusals[] = {
+        {other, "not a readable store"},
+        {foreign, "not a Tornevik store"},
+        {_temp.dir(), "is a folder"},
+        {"/dev/null", "is a device"},
+    };
+    for (const auto& refusal : refusals) {
+        auto result = StoreExport::exportJson(refusal.store.string(), (_out / "y.json").string());
+        EXPECT_FALSE(result.ok) << refusal.store;
+        EXPECT_TRUE(result.refused) << refusal.store;
+        EXPECT_NE(result.message.find(refusal.says), std::string::npos) << result.message;
+        EXPECT_FALSE(fs::exists(_out / "y.json"));
+    }
 }
 
 // What is left of a store whose making was cut short is named as such, not as another kind of file.
@@ -126,6 +143,7 @@ TEST_F(StoreExportTest, AStoreCutShortWhileBeingMadeIsReportedAsSuch) {
     std::ofstream(_temp.path()).flush();  // the file SQLite makes first, before any page is written
     auto result = StoreExport::exportJson(_temp.path(), (_out / "x.json").string());
     EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.refused);
     EXPECT_NE(result.message.find("never completed"), std::string::npos) << result.message;
     EXPECT_FALSE(fs::exists(_out / "x.json"));
 }
