@@ -24,6 +24,7 @@ int StoreImport::Result::exitCode() const {
         case Status::IMPORTED:
             return 0;
         case Status::BAD_FILE:
+        case Status::STORE_REFUSED:
             return 2;
         case Status::STORE_HOLDS_DATA:
         case Status::STORE_FAILED:
@@ -93,7 +94,8 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
 
     platform::KeyValueStore::OpenResult opened = platform::KeyValueStore::open(storePath);
     if (!opened.store) {
-        result.status = Status::STORE_FAILED;
+        result.status = opened.status == platform::KeyValueStore::OpenStatus::REFUSED ? Status::STORE_REFUSED
+                                                                                      : Status::STORE_FAILED;
         result.message =
             opened.message.empty() ? "the store " + storePath + " cannot be opened" : opened.message;
         return result;

@@ -21,12 +21,15 @@ public:
         BAD_FILE,          // the file is not an export this build reads; the store is untouched
         STORE_HOLDS_DATA,  // the store has keys and replacing was not asked for; untouched
         STORE_FAILED,      // the store cannot be opened or written; it holds what it held
+        STORE_REFUSED,     // the store path holds no store of ours (a folder, another program's
+                           // database...); untouched
     };
 
     struct Result {
         Status status = Status::BAD_FILE;
         std::string message;  // what went wrong, or what was done
-        // The program's exit code: 0 imported, 2 a refused file, 1 a store that cannot take it.
+        // The program's exit code: 0 imported, 2 a refused file or store path, 1 a store that
+        // cannot take it.
         int exitCode() const;
     };
 

@@ -138,6 +138,20 @@ TEST_F(StoreImportTest, AStoreInUseIsLeftAlone) {
     EXPECT_EQ(LocalStorage::getInstance().cantDias(), 1);
 }
 
+// A store path that holds no store of ours is refused as a usage error and left as it was.
+TEST_F(StoreImportTest, AStorePathThatHoldsNoStoreIsRefused) {
+    fs::path file = _temp.dir() / "small.json";
+    writeFile(file, R"({"registroDias": 7})");
+    fs::path other = _temp.dir() / "notes.txt";
+    writeFile(other, "not a database");
+    for (const fs::path& store : {_temp.dir(), other}) {
+        auto result = StoreImport::importJson(file.string(), store.string(), true);
+        EXPECT_EQ(result.status, StoreImport::Status::STORE_REFUSED) << result.message;
+        EXPECT_EQ(result.exitCode(), 2);
+    }
+    EXPECT_EQ(readFile(other), "not a database");
+}
+
 // Every refused file leaves the store's files as they were, even with --replace, and names the
 // fault.
 TEST_F(StoreImportTest, RefusesAFileThatIsNotAnExportAndLeavesTheStoreAsItWas) {
