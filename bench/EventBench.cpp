@@ -3,7 +3,6 @@
 // found by hit testing the same tree. Prints each result as a share of the 16.7 ms frame budget.
 #include <benchmark/benchmark.h>
 
-
 #include "BudgetTable.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/Shape.h"

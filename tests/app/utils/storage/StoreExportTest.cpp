@@ -17,24 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The files of the store (the database and its companions) with their contents.
-std::map<std::string, std::string> storeFiles(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().starts_with("tornevik.db")) {
-            files[entry.path().filename().string()] = readFile(entry.path());
-        }
-    }
-    return files;
-}
-
 class StoreExportTest : public ::testing::Test {
 protected:
     // A store as a user would leave it, with texts that need quoting in CSV.
@@ -55,26 +37,26 @@ protected:
 
 TEST_F(StoreExportTest, CsvHasAHeaderAndOneQuotedLinePerRecordAndLeavesTheStoreAsItWas) {
     fillStore();
-    auto before = storeFiles(_temp.dir());
+    auto before = _temp.files();
 
     auto result = StoreExport::exportCsv(_temp.path(), _out.string());
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(result.written.size(), 2u);
-    EXPECT_EQ(readFile(_out / "controlSeries.csv"),
+    EXPECT_EQ(TempStore::readFile(_out / "controlSeries.csv"),
               "repeticiones,tiempo,fecha,msFecha\r\n30,45,2026-03-01,0\r\n12,20,2026-03-02,0\r\n");
-    EXPECT_EQ(readFile(_out / "controlPeso.csv"),
+    EXPECT_EQ(TempStore::readFile(_out / "controlPeso.csv"),
               "peso,fecha,msFecha\r\n81,2026-03-01,0\r\n80,\"dia \"\"uno\"\", luego\notro\",0\r\n");
-    EXPECT_EQ(storeFiles(_temp.dir()), before) << "no file of the store is changed or added";
+    EXPECT_EQ(_temp.files(), before) << "no file of the store is changed or added";
 }
 
 TEST_F(StoreExportTest, JsonHoldsEveryKeyAsStored) {
     fillStore();
-    auto before = storeFiles(_temp.dir());
+    auto before = _temp.files();
     fs::path file = _out / "tornevik.json";
     auto result = StoreExport::exportJson(_temp.path(), file.string());
     ASSERT_TRUE(result.ok) << result.message;
 
-    json whole = json::parse(readFile(file));
+    json whole = json::parse(TempStore::readFile(file));
     EXPECT_EQ(whole["controlSeries"][1],
               json::parse(R"({"repeticiones":12,"tiempo":20,"fecha":"2026-03-02","msFecha":0})"));
     EXPECT_EQ(whole["basicData"]["email"], "ana@example.com");
@@ -82,15 +64,15 @@ TEST_F(StoreExportTest, JsonHoldsEveryKeyAsStored) {
     EXPECT_EQ(whole["logros"], json(std::vector<bool>(10, false)));
     EXPECT_EQ(whole["tornevikExport"], 1);
     EXPECT_EQ(whole.size(), 6u);  // the four written keys, the flags of the first run, the version
-    EXPECT_EQ(storeFiles(_temp.dir()), before);
+    EXPECT_EQ(_temp.files(), before);
 }
 
 TEST_F(StoreExportTest, AnEmptyStoreGivesHeadersOnly) {
     LocalStorage::getInstance();
     LocalStorage::resetInstance();
     ASSERT_TRUE(StoreExport::exportCsv(_temp.path(), _out.string()).ok);
-    EXPECT_EQ(readFile(_out / "controlSeries.csv"), "repeticiones,tiempo,fecha,msFecha\r\n");
-    EXPECT_EQ(readFile(_out / "controlPeso.csv"), "peso,fecha,msFecha\r\n");
+    EXPECT_EQ(TempStore::readFile(_out / "controlSeries.csv"), "repeticiones,tiempo,fecha,msFecha\r\n");
+    EXPECT_EQ(TempStore::readFile(_out / "controlPeso.csv"), "peso,fecha,msFecha\r\n");
 }
 
 TEST_F(StoreExportTest, RefusesWithoutWritingWhenTheStoreCannotBeRead) {
@@ -163,7 +145,7 @@ TEST_F(StoreExportTest, FilesAreOwnerOnlyAndNoLinkPipeOrDeviceIsWrittenThrough) 
         EXPECT_TRUE(result.refused) << target;
         EXPECT_NE(result.message.find(target), std::string::npos) << result.message;
     }
-    EXPECT_EQ(readFile(victim), "the user's own file");
+    EXPECT_EQ(TempStore::readFile(victim), "the user's own file");
     EXPECT_TRUE(fs::is_symlink(_out / "link.json"));
     EXPECT_TRUE(fs::is_fifo(_out / "pipe.json"));
     // A CSV folder whose second file would be a link: nothing at all is written.

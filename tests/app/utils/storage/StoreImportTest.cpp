@@ -15,27 +15,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// The files of a store (the database and its companions) with their contents.
-std::map<std::string, std::string> storeFiles(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().starts_with("tornevik.db")) {
-            files[entry.path().filename().string()] = readFile(entry.path());
-        }
-    }
-    return files;
 }
 
 class StoreImportTest : public ::testing::Test {
@@ -63,7 +45,7 @@ protected:
         fs::path file = _temp.dir() / ("export-" + std::to_string(_exports++) + ".json");
         auto result = StoreExport::exportJson(store, file.string());
         EXPECT_TRUE(result.ok) << result.message;
-        return readFile(file);
+        return TempStore::readFile(file);
     }
 
     // A second store, in a folder of its own.
@@ -114,7 +96,7 @@ TEST_F(StoreImportTest, AStoreHoldingDataIsReplacedOnlyWhenAsked) {
     fs::path file = _temp.dir() / "small.json";
     writeFile(file, R"({"tornevikExport": 1, "registroDias": 7})");
     fillStore();
-    auto before = storeFiles(_temp.dir());
+    auto before = _temp.files();
 
     auto refused = StoreImport::importJson(file.string(), _temp.path(), false);
     EXPECT_EQ(refused.status, StoreImport::Status::STORE_HOLDS_DATA);
@@ -125,7 +107,7 @@ TEST_F(StoreImportTest, AStoreHoldingDataIsReplacedOnlyWhenAsked) {
     auto replaced = StoreImport::importJson(file.string(), _temp.path(), true);
     ASSERT_EQ(replaced.status, StoreImport::Status::IMPORTED) << replaced.message;
     // The old keys are gone: the store holds the file's data alone.
-    EXPECT_EQ(json::parse(exportOf(_temp.path())), json::parse(readFile(file)));
+    EXPECT_EQ(json::parse(exportOf(_temp.path())), json::parse(TempStore::readFile(file)));
 }
 
 TEST_F(StoreImportTest, AStoreInUseIsLeftAlone) {
@@ -149,7 +131,7 @@ TEST_F(StoreImportTest, AStorePathThatHoldsNoStoreIsRefused) {
         EXPECT_EQ(result.status, StoreImport::Status::STORE_REFUSED) << result.message;
         EXPECT_EQ(result.exitCode(), 2);
     }
-    EXPECT_EQ(readFile(other), "not a database");
+    EXPECT_EQ(TempStore::readFile(other), "not a database");
 }
 
 // Every refused file leaves the store's files as they were, even with --replace, and names the
@@ -208,7 +190,7 @@ TEST_F(StoreImportTest, RefusesAFileThatIsNotAnExportAndLeavesTheStoreAsItWas) {
         {"a flag that is a number",
          R"({"logros": [true, false, false, false, 1, false, false, false, false, false]})", "logros[4]"},
     };
-    auto before = storeFiles(_temp.dir());
+    auto before = _temp.files();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path file = _temp.dir() / "bad.json";
@@ -217,7 +199,7 @@ TEST_F(StoreImportTest, RefusesAFileThatIsNotAnExportAndLeavesTheStoreAsItWas) {
         EXPECT_EQ(result.status, StoreImport::Status::BAD_FILE);
         EXPECT_EQ(result.exitCode(), 2);
         EXPECT_NE(result.message.find(c.named), std::string::npos) << result.message;
-        EXPECT_EQ(storeFiles(_temp.dir()), before);
+        EXPECT_EQ(_temp.files(), before);
     }
 }
 

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "app/utils/storage/LocalStorage.h"
@@ -36,6 +39,22 @@ public:
         LocalStorage::resetInstance();
         return LocalStorage::getInstance();
     }
+    // The store's files (the database and its companions) with their contents, to show that
+    // something left them exactly as they were.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(_dir))
+            if (entry.path().filename().string().starts_with("tornevik.db"))
+                found[entry.path().filename().string()] = readFile(entry.path());
+        return found;
+    }
+    static std::string readFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     // Opens the file directly (the singleton must be reset first: the file is locked while open).
     platform::KeyValueStore::OpenResult openRaw() const { return platform::KeyValueStore::open(_path); }
 
