@@ -427,7 +427,8 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
     std::string csvDir;
     std::string jsonFile;
     CLI::Option* csvOption = exportCommand->add_option("--csv", csvDir, "write CSV files into this folder");
-    CLI::Option* jsonOption = exportCommand->add_option("--json", jsonFile, "write one JSON file");
+    CLI::Option* jsonOption =
+        exportCommand->add_option("--json", jsonFile, "write one JSON file (- for the standard output)");
     CLI::App* importCommand =
         app.add_subcommand("import", "put the data of a JSON export back into the store and end");
     importCommand->fallthrough();
