@@ -25,7 +25,8 @@ ArtworkLibrary& ArtworkLibrary::app() {
         ArtworkError error;
         if (!created->load(embeddedData(), embeddedSize(), &error)) {
             appErrorStorage() = error;
-            std::fprintf(stderr, "The app's artwork package is refused: %s\n", error.text().c_str());
+            std::fprintf(stderr, "tornevik: the app's artwork package is refused: %s\n",
+                         error.text().c_str());
         }
         return created;
     }();
