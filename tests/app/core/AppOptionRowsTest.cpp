@@ -1,36 +1,23 @@
 #include "app/core/AppOptionRows.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "platform/settings/PlatformSettingRows.h"
+#include "support/TempConfigDir.h"
 
 using platform::SettingsLoader;
-namespace fs = std::filesystem;
 
 namespace {
 
 class AppOptionRowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("app-options-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(_dir);
-        setenv("XDG_CONFIG_HOME", _dir.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     std::string writeFile(const std::string& name, const std::string& text) {
-        fs::path path = _dir / name;
-        std::ofstream(path) << text;
-        return path.string();
+        return _config.writeFile(name, text);
     }
     SettingsLoader::Result parse(std::vector<std::string> args) {
         args.insert(args.begin(), "tornevik");
@@ -38,7 +25,7 @@ protected:
         return SettingsLoader::parse(args, AppOptionRows::extension(_options));
     }
 
-    fs::path _dir;
+    TempConfigDir _config{"app-options"};
     AppOptions _options;
 };
 

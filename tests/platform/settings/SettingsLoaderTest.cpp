@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsLoader.h"
 
 #include "platform/settings/AppVersion.h"
+#include "support/TempConfigDir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,27 +19,16 @@ namespace {
 
 class SettingsLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("settings-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(_dir);
-        // Keep the developer's own settings file out of the tests.
-        setenv("XDG_CONFIG_HOME", _dir.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     std::string writeFile(const std::string& name, const std::string& text) {
-        fs::path path = _dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-        return path.string();
+        return _config.writeFile(name, text);
     }
     static SettingsLoader::Result parse(std::vector<std::string> args) {
         args.insert(args.begin(), "tornevik");
         return SettingsLoader::parse(args);
     }
 
-    fs::path _dir;
+    TempConfigDir _config{"settings"};
+    const fs::path& _dir = _config.path();
 };
 
 TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
