@@ -201,6 +201,8 @@ std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string&
 }
 
 std::string ScenarioRunner::execute(const ScenarioLine& line) {
+    if (line.beforeBootOnly() && _main)
+        return std::string("the app is already running: \"") + line.name() + "\" must come before boot";
     switch (line.kind) {
         case Kind::TODAY: {
             auto date = platform::LocalDate::fromYmd(line.year, line.month, line.day);
@@ -210,13 +212,9 @@ std::string ScenarioRunner::execute(const ScenarioLine& line) {
             return "";
         }
         case Kind::SOCIAL_UNAVAILABLE:
-            if (_main)
-                return "the app is already running: \"social unavailable\" must come before boot";
             _social->setSupported(false);
             return "";
         case Kind::STORE:
-            if (_main)
-                return "the app is already running: \"store\" must come before boot";
             if (!_store->set(line.key, line.json) || !_store->flush())
                 return "the store refused the value: " + _store->lastError();
             return "";

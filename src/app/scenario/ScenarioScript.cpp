@@ -463,6 +463,10 @@ bool ScenarioLine::beforeBootOnly() const {
     return rowOf(kind).moment == LineRow::Moment::BEFORE_BOOT;
 }
 
+const char* ScenarioLine::name() const {
+    return rowOf(kind).name;
+}
+
 std::vector<std::string> ScenarioScript::lineNames() {
     std::vector<std::string> names;
     for (const LineRow& row : LINE_ROWS)

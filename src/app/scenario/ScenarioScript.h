@@ -56,6 +56,8 @@ struct ScenarioLine {
     bool needsApp() const;
     // Whether the line only makes sense before the app starts.
     bool beforeBootOnly() const;
+    // The name of the line's kind, as a script writes it ("tap", "expect state", ...).
+    const char* name() const;
 };
 
 // The parser of scenario scripts: one command a line; "#" starts a comment line; blank lines are
