@@ -7,19 +7,8 @@
 #include "platform/artwork/ArtworkParser.h"
 #include "platform/artwork/ArtworkPlace.h"
 #include "platform/artwork/ArtworkRefusal.h"
-#include "platform/display/DisplayObject.h"
 
 namespace platform {
-
-namespace {
-
-std::size_t saturatingAdd(std::size_t a, std::size_t b) {
-    return a > ArtworkPackage::MAX_INSTANCE_OBJECTS || b > ArtworkPackage::MAX_INSTANCE_OBJECTS
-               ? ArtworkPackage::MAX_INSTANCE_OBJECTS + 1
-               : a + b;
-}
-
-}  // namespace
 
 void ArtworkBuilder::fail(const std::string& place, const std::string& message) const {
     throw ArtworkRefusal{{_symbol, place, message}};
@@ -140,8 +129,6 @@ std::shared_ptr<ArtworkBuilder::Factory> ArtworkBuilder::buildClip(const Artwork
     clip->play = def.play;
     clip->mouseChildren = def.mouseChildren;
     auto timeline = std::make_shared<Timeline>();
-    std::size_t objects = 1;
-    int depth = 1;
     // Placements shared by every frame are resolved once.
     std::vector<std::pair<const Placement*, std::shared_ptr<const Factory>>> always;
     for (const auto& p : def.always) {
@@ -150,6 +137,7 @@ std::shared_ptr<ArtworkBuilder::Factory> ArtworkBuilder::buildClip(const Artwork
     for (const auto& frameDef : def.frames) {
         Timeline::Frame frame;
         frame.labels = frameDef.labels;
+        clip->children.emplace_back();
         std::map<std::string, int> unnamedCount;
         std::set<std::string> keys;
         auto place = [&](const Placement& p, std::shared_ptr<const Factory> factory) {
@@ -164,10 +152,8 @@ std::shared_ptr<ArtworkBuilder::Factory> ArtworkBuilder::buildClip(const Artwork
             if (!keys.insert(key).second) {
                 fail(p.path, "duplicate child key \"" + (p.key.empty() ? p.name : p.key) + "\" in one frame");
             }
-            objects = saturatingAdd(objects, factory->objects);
-            depth = std::max(depth, factory->depth + 1);
             Timeline::Placement placement;
-            placement.key = key;
+            placement.key = std::move(key);
             placement.name = p.name;
             placement.x = p.x;
             placement.y = p.y;
@@ -176,15 +162,7 @@ std::shared_ptr<ArtworkBuilder::Factory> ArtworkBuilder::buildClip(const Artwork
             placement.rotation = p.rotation;
             placement.alpha = p.alpha;
             placement.visible = p.visible;
-            placement.create = [factory, name = p.name, mouse = p.mouseEnabled] {
-                auto object = factory->make();
-                object->setName(name);
-                if (!mouse) {
-                    object->setMouseEnabled(false);
-                }
-                return object;
-            };
-            frame.placements.push_back(std::move(placement));
+            clip->addChild(frame, std::move(placement), std::move(factory), p.mouseEnabled);
         };
         for (const auto& p : frameDef.children) {
             place(p, resolve(p));
@@ -195,8 +173,6 @@ std::shared_ptr<ArtworkBuilder::Factory> ArtworkBuilder::buildClip(const Artwork
         timeline->frames.push_back(std::move(frame));
     }
     clip->timeline = std::move(timeline);
-    clip->objects = objects;
-    clip->depth = depth;
     return clip;
 }
 

@@ -465,6 +465,7 @@ void ArtworkDefinitionReader::readBitmap(const json& value, ArtworkDefinition& d
         _json.fail(child(path, "png"), "missing image: \"png\" is not base64 image data");
     }
     b->image = BitmapData::decode(bytes);
+    b->encoded = std::move(bytes);
     if (!b->image) {
         _json.fail(child(path, "png"), "undecodable image");
     }
