@@ -2,19 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ArtworkFuzzInstances.h"
 #include "platform/artwork/ArtworkImageReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto package = platform::ArtworkImageReader::read(data, size);
-    if (package == nullptr) {
-        return 0;
-    }
-    int made = 0;
-    for (const auto& name : package->symbolNames()) {
-        if (made++ == 8) {
-            break;
-        }
-        package->instantiate(name);
+    if (auto package = platform::ArtworkImageReader::read(data, size)) {
+        instantiateFirstSymbols(*package);
     }
     return 0;
 }
