@@ -21,7 +21,6 @@ public:
     static constexpr double HUGE_COORD = 1e7;
 
     void setSymbol(const std::string& symbol) { _symbol = symbol; }
-    const std::string& symbol() const { return _symbol; }
 
     [[noreturn]] void fail(const std::string& place, const std::string& message) const;
 

@@ -21,13 +21,24 @@ namespace platform {
 //     bitmap  smoothing:u8 length:u32 and the bytes of the image file
 //     clip    graphics play:u8 mouseChildren:u8 frames:u32, then each frame:
 //             labels:u32 and each label, placements:u32 and each
-//             key name record:u32 (an earlier one) x y scaleX scaleY rotation alpha:f64 visible:u8
-//             mouseEnabled:u8
-//   graphics: count:u32, then each op:u8 color:u32 color2:u32 and six f64
+//             key name record:u32 (an earlier one) values:u8 (PlacementValue), then the f64 of
+//             each of x y scaleX scaleY rotation alpha that is not its default, in that order
+//   graphics: count:u32, then each op:u8 color:u32 color2:u32 and the f64 operands the command
+//             uses (OPERANDS; the others are 0)
 //   format:   a u16 of the values set, then those values in the order of TextFormat
 struct ArtworkImageFormat {
     static constexpr char MAGIC[6] = {'T', 'V', 'K', 'A', 'R', 'T'};
     static constexpr std::uint16_t VERSION = 1;
+
+    // Operands of each drawing command, in the order of ArtworkGraphicsOp::Op.
+    static constexpr int OPERANDS[] = {2, 1, 3, 0, 2, 2, 4, 4, 6, 3, 4};
+    // The placement values x, y, scaleX, scaleY, rotation and alpha, with their defaults, are bits
+    // 0 to 5 of a placement's values byte: set when written.
+    static constexpr double PLACEMENT_DEFAULTS[] = {0, 0, 1, 1, 0, 1};
+    enum PlacementValue : std::uint8_t {
+        HIDDEN = 64,          // visible is false
+        MOUSE_DISABLED = 128  // mouseEnabled is false
+    };
 
     enum TextFlag : std::uint16_t {
         HTML = 1,

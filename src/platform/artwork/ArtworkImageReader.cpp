@@ -21,9 +21,9 @@ using Format = ArtworkImageFormat;
 constexpr std::size_t STRING_BYTES = 4;
 constexpr std::size_t FONT_BYTES = 8;
 constexpr std::size_t RECORD_BYTES = 5;
-constexpr std::size_t OP_BYTES = 1 + 4 + 4 + 6 * 8;
+constexpr std::size_t OP_BYTES = 1 + 4 + 4;
 constexpr std::size_t FRAME_BYTES = 8;
-constexpr std::size_t PLACEMENT_BYTES = 4 + 4 + 4 + 6 * 8 + 2;
+constexpr std::size_t PLACEMENT_BYTES = 4 + 4 + 4 + 1;
 
 }  // namespace
 
@@ -187,8 +187,8 @@ std::vector<ArtworkGraphicsOp> ArtworkImageReader::readGraphics() {
             u8Below(static_cast<unsigned>(ArtworkGraphicsOp::Op::ELLIPSE) + 1, "drawing command"));
         op.color = u32();
         op.color2 = u32();
-        for (double& v : op.v) {
-            v = f64();
+        for (int i = 0; i < Format::OPERANDS[static_cast<int>(op.op)]; ++i) {
+            op.v[i] = f64();
         }
     }
     return ops;
@@ -295,15 +295,13 @@ std::shared_ptr<ArtworkImageReader::Factory> ArtworkImageReader::readClip() {
                 _at -= 4;
                 fail("a clip places record " + std::to_string(record) + ", which is not before it");
             }
-            p.x = f64();
-            p.y = f64();
-            p.scaleX = f64();
-            p.scaleY = f64();
-            p.rotation = f64();
-            p.alpha = f64();
-            p.visible = flag();
-            bool mouseEnabled = flag();
-            clip->addChild(frame, std::move(p), _records[record], mouseEnabled);
+            const std::uint8_t set = u8();
+            double* values[] = {&p.x, &p.y, &p.scaleX, &p.scaleY, &p.rotation, &p.alpha};
+            for (int v = 0; v < 6; ++v) {
+                *values[v] = (set & (1u << v)) ? f64() : Format::PLACEMENT_DEFAULTS[v];
+            }
+            p.visible = !(set & Format::HIDDEN);
+            clip->addChild(frame, std::move(p), _records[record], !(set & Format::MOUSE_DISABLED));
         }
         std::sort(keys.begin(), keys.end());
         if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) {

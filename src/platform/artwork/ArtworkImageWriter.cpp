@@ -1,5 +1,7 @@
 #include "platform/artwork/ArtworkImageWriter.h"
 
+#include <bit>
+
 #include "platform/artwork/ArtworkFactory.h"
 #include "platform/artwork/ArtworkImageFormat.h"
 #include "platform/artwork/ArtworkParser.h"
@@ -85,8 +87,27 @@ void ArtworkImageWriter::graphics(const std::vector<ArtworkGraphicsOp>& ops) {
         u8(static_cast<std::uint8_t>(op.op));
         u32(op.color);
         u32(op.color2);
-        for (double v : op.v) {
-            f64(v);
+        for (int i = 0; i < ArtworkImageFormat::OPERANDS[static_cast<int>(op.op)]; ++i) {
+            f64(op.v[i]);
+        }
+    }
+}
+
+void ArtworkImageWriter::placementValues(const Timeline::Placement& p, bool mouseEnabled) {
+    const double values[] = {p.x, p.y, p.scaleX, p.scaleY, p.rotation, p.alpha};
+    std::uint8_t set = (p.visible ? 0 : ArtworkImageFormat::HIDDEN) |
+                       (mouseEnabled ? 0 : ArtworkImageFormat::MOUSE_DISABLED);
+    // Compared bit for bit, so that -0 is kept.
+    for (int i = 0; i < 6; ++i) {
+        if (std::bit_cast<std::uint64_t>(values[i]) !=
+            std::bit_cast<std::uint64_t>(ArtworkImageFormat::PLACEMENT_DEFAULTS[i])) {
+            set |= std::uint8_t(1u << i);
+        }
+    }
+    u8(set);
+    for (int i = 0; i < 6; ++i) {
+        if (set & (1u << i)) {
+            f64(values[i]);
         }
     }
 }
@@ -175,11 +196,7 @@ void ArtworkImageWriter::record(const Factory& factory) {
                     string(p.key);
                     string(p.name);
                     u32(_numbers.at(child.factory.get()));
-                    for (double v : {p.x, p.y, p.scaleX, p.scaleY, p.rotation, p.alpha}) {
-                        f64(v);
-                    }
-                    u8(p.visible ? 1 : 0);
-                    u8(child.mouseEnabled ? 1 : 0);
+                    placementValues(p, child.mouseEnabled);
                 }
             }
             break;

@@ -7,6 +7,7 @@
 
 #include "platform/artwork/ArtworkError.h"
 #include "platform/artwork/ArtworkPackage.h"
+#include "platform/display/Timeline.h"
 
 namespace platform {
 
@@ -31,6 +32,7 @@ private:
     void record(const Factory& factory);
     void graphics(const std::vector<ArtworkGraphicsOp>& ops);
     void format(const TextFormat& format);
+    void placementValues(const Timeline::Placement& placement, bool mouseEnabled);
     void string(const std::string& text);
     void u8(std::uint8_t value) { _body.push_back(value); }
     void u16(std::uint16_t value) { put(value, _body); }

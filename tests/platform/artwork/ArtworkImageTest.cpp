@@ -252,7 +252,7 @@ TEST(ArtworkImageTest, DamagedImagesAreRefusedAtTheBrokenByte) {
         {"a child placed before its record",
          [&](auto& b) {
              // The clip is the last record; its first placement names record 0 (the shape).
-             std::size_t at = good.size() - 2 * (4 + 4 + 4 + 48 + 2) + 8;
+             std::size_t at = good.size() - 2 * (4 + 4 + 4 + 1) + 8;
              b[at] = 1;
          },
          "not before it"},
