@@ -13,7 +13,7 @@ bool plausible(double value) {
 }  // namespace
 
 RepetitionDetector::RepetitionDetector()
-    : RepetitionDetector(AppSettings::getInstance().settings().counting) {}
+    : RepetitionDetector(AppSettings::getInstance().options().counting) {}
 
 RepetitionDetector::RepetitionDetector(Counting counting) : _counting(counting) {}
 

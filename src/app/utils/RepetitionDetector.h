@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "app/data/AppOptions.h"
 #include "app/utils/BlowGuard.h"
 #include "app/utils/RepetitionFilter.h"
 #include "app/utils/SettleWatch.h"
 #include "platform/sensors/AccelerometerReading.h"
-#include "platform/settings/Settings.h"
 
 // Turns accelerometer readings into repetitions of the exercise: one repetition is a rise of the
 // z-axis acceleration strictly above ANGULO_MAX (g) followed, at any later time, by a fall strictly
@@ -32,7 +32,7 @@
 // `isSettled()` says whether readings count yet; with RULE they always do.
 class RepetitionDetector {
 public:
-    using Counting = platform::Settings::Counting;
+    using Counting = AppOptions::Counting;
 
     static constexpr double ANGULO_MAX = 0.1;
     static constexpr double ANGULO_MIN = 0;
