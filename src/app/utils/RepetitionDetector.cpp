@@ -15,7 +15,15 @@ bool plausible(double value) {
 RepetitionDetector::RepetitionDetector()
     : RepetitionDetector(AppSettings::getInstance().options().counting) {}
 
-RepetitionDetector::RepetitionDetector(Counting counting) : _counting(counting) {}
+RepetitionDetector::RepetitionDetector(Counting counting)
+    : _counting(counting == Counting::AUTO ? Counting::RULE : counting) {}
+
+RepetitionDetector::Counting RepetitionDetector::countingFor(const platform::Accelerometer* source) {
+    const Counting setting = AppSettings::getInstance().options().counting;
+    if (setting != Counting::AUTO)
+        return setting;
+    return source && source->isHardware() ? Counting::SMOOTHED : Counting::RULE;
+}
 
 bool RepetitionDetector::addReading(const platform::AccelerometerReading& reading) {
     if (!plausible(reading.x) || !plausible(reading.y))

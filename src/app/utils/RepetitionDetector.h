@@ -6,6 +6,7 @@
 #include "app/utils/BlowGuard.h"
 #include "app/utils/RepetitionFilter.h"
 #include "app/utils/SettleWatch.h"
+#include "platform/sensors/Accelerometer.h"
 #include "platform/sensors/AccelerometerReading.h"
 
 // Turns accelerometer readings into repetitions of the exercise: one repetition is a rise of the
@@ -29,7 +30,8 @@
 //   of more than RESTART_GAP_MS (a paused sensor), so nothing from before the gap lingers; the phase
 //   and the settling are kept. A repetition is reported some 40 ms after the reading that crossed
 //   plus one reading, the lag of the filter.
-// `isSettled()` says whether readings count yet; with RULE they always do.
+// `isSettled()` says whether readings count yet; with RULE they always do. AUTO (the default)
+// chooses between the two by the source (countingFor()).
 class RepetitionDetector {
 public:
     using Counting = AppOptions::Counting;
@@ -42,9 +44,15 @@ public:
     // noise is left in it take up to this much off a short peak that just crosses ANGULO_MAX.
     static constexpr double PEAK_MARGIN_G = 0.02;
 
-    // Counts the way this run's settings say (AppSettings; the rule unless told otherwise).
+    // Counts the way this run's settings say (AppSettings), AUTO taken as for a source that is no
+    // hardware: the rule.
     RepetitionDetector();
+    // AUTO counts by the rule here; countingFor() resolves it for a source.
     explicit RepetitionDetector(Counting counting);
+
+    // How the run's setting counts the readings of `source` (none: as no hardware): AUTO is SMOOTHED
+    // for a hardware sensor and RULE for any other.
+    static Counting countingFor(const platform::Accelerometer* source);
 
     // Feeds one reading taken at `reading.timeMs` on the scheduler's clock. Returns true when this
     // reading completes a repetition.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/data/AppSettings.h"
+#include "platform/sensors/InjectedAccelerometer.h"
+#include "platform/sensors/KeyboardTiltAccelerometer.h"
 
 namespace {
 
@@ -135,12 +137,34 @@ TEST(RepetitionDetectorTest, ThePhaseFollowsTheRiseAndTheFall) {
     EXPECT_FALSE(detector.anguloMax());
 }
 
-TEST(RepetitionDetectorTest, TheDefaultCountingIsTheSettingOfTheRun) {
+// A source that says it is a sensor in real hardware.
+class HardwareSource : public platform::InjectedAccelerometer {
+public:
+    bool isHardware() const override { return true; }
+};
+
+TEST(RepetitionDetectorTest, TheCountingIsTheSettingOfTheRunAndAutoChoosesByTheSource) {
     EXPECT_EQ(RepetitionDetector().counting(), Counting::RULE);
-    AppOptions options;
-    options.counting = Counting::SMOOTHED;
-    AppSettings::getInstance().setOptions(options);
-    EXPECT_EQ(RepetitionDetector().counting(), Counting::SMOOTHED);
+    const HardwareSource hardware;
+    const platform::InjectedAccelerometer injected;
+    const platform::KeyboardTiltAccelerometer keyboard;
+    const struct {
+        Counting setting;
+        const platform::Accelerometer* source;
+        Counting counting;
+    } cases[] = {
+        {Counting::AUTO, &hardware, Counting::SMOOTHED}, {Counting::AUTO, &injected, Counting::RULE},
+        {Counting::AUTO, &keyboard, Counting::RULE},     {Counting::AUTO, nullptr, Counting::RULE},
+        {Counting::RULE, &hardware, Counting::RULE},     {Counting::SMOOTHED, &injected, Counting::SMOOTHED},
+    };
+    for (const auto& c : cases) {
+        AppOptions options;
+        options.counting = c.setting;
+        AppSettings::getInstance().setOptions(options);
+        EXPECT_EQ(RepetitionDetector::countingFor(c.source), c.counting) << int(c.setting);
+        EXPECT_EQ(RepetitionDetector().counting(),
+                  c.setting == Counting::SMOOTHED ? Counting::SMOOTHED : Counting::RULE);
+    }
     AppSettings::getInstance().setOptions(AppOptions{});
 }
 
