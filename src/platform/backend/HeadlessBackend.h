@@ -24,8 +24,9 @@ public:
     int run() override;
     // Advances the clock by one display frame.
     bool step() override;
-    // Advances the clock by `ms` milliseconds (negative values count as 0), then re-checks the
-    // hover under the pointer when the tree changed (DisplayRoot::refreshPointer).
+    // Runs one frame (Backend::runFrame) over `ms` milliseconds of the clock (negative values
+    // count as 0): everything due fires in order, then the hover under the pointer is re-checked
+    // when the tree changed (DisplayRoot::refreshPointer).
     void advance(std::int64_t ms);
     std::int64_t now() const;
 
