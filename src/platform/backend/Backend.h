@@ -45,7 +45,6 @@ public:
     static Backend* current();
 
     DisplayRoot& root() { return *_root; }
-    const std::shared_ptr<DisplayRoot>& rootPtr() const { return _root; }
     Renderer& renderer() { return *_renderer; }
 
     // Services handed to the layers above. The defaults record requests (DeviceServices, whose

@@ -31,7 +31,6 @@ public:
     std::int64_t now() const;
 
     void setRunLimit(std::int64_t ms) { _runLimitMs = ms; }
-    std::int64_t runLimit() const { return _runLimitMs; }
 
     // ---- injected input; coordinates in design units, NaN or infinite ones are ignored ----
     bool pointerDown(double x, double y);
