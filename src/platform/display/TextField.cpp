@@ -1,7 +1,7 @@
 #include "platform/display/TextField.h"
 
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -276,11 +276,8 @@ int TextField::getCharIndexAtPoint(double x, double y) const {
     int lineIndex = 0;
     while (lineIndex + 1 < static_cast<int>(l.lines.size()) && l.lines[lineIndex + 1].top <= layoutY)
         ++lineIndex;
-    const TextLayout::Line& line = l.lines[lineIndex];
     double lineX = std::clamp(x - GUTTER + scrollH() - lineOffset(lineIndex), -1e6, 1e6);
-    int byteIndex = 0, trailing = 0;
-    pango_layout_line_x_to_index(line.line, static_cast<int>(lineX * PANGO_SCALE), &byteIndex, &trailing);
-    return std::clamp(l.charOfByte(byteIndex) + trailing, line.begin, line.end);
+    return l.indexAtX(lineIndex, lineX);
 }
 
 // ---- scrolling ----
@@ -353,10 +350,7 @@ void TextField::scrollToCaret() {
     if (_wordWrap)
         return;
     const TextLayout& l = layout();
-    const TextLayout::Line& caretLine = l.lines[line - 1];
-    int x = 0;
-    pango_layout_line_index_to_x(caretLine.line, l.byteOfChar[_caret], FALSE, &x);
-    double caretX = lineOffset(line - 1) + static_cast<double>(x) / PANGO_SCALE;
+    double caretX = lineOffset(line - 1) + l.xOfIndex(line - 1, _caret);
     double visible = _boxWidth - 2 * GUTTER;
     double scroll = scrollH();
     if (caretX < scroll)
@@ -537,9 +531,7 @@ bool TextField::moveToLine(int target, bool extend) {
     if (target < 0 || target >= static_cast<int>(l.lines.size()))
         return false;
     int line = lineOfIndex(_caret);
-    int x = 0;
-    pango_layout_line_index_to_x(l.lines[line].line, l.byteOfChar[_caret], FALSE, &x);
-    double fieldX = GUTTER + lineOffset(line) - scrollH() + static_cast<double>(x) / PANGO_SCALE;
+    double fieldX = GUTTER + lineOffset(line) - scrollH() + l.xOfIndex(line, _caret);
     double fieldY = GUTTER + l.lines[target].top - l.lines[scrollV() - 1].top;
     int index = getCharIndexAtPoint(fieldX, fieldY);
     setCaret(std::clamp(index, l.lines[target].begin, l.lines[target].end), extend);
@@ -699,29 +691,17 @@ void TextField::drawContent(RenderContext& context) const {
         double x = GUTTER + lineOffset(i) - shift;
         int from = std::max(selBegin, line.begin), to = std::min(selEnd, line.end);
         if (focused && from < to) {
-            int* ranges = nullptr;
-            int count = 0;
-            pango_layout_line_get_x_ranges(line.line, l.byteOfChar[from], l.byteOfChar[to], &ranges, &count);
             setSourceRgb(cr, SELECTION_COLOR);
-            for (int r = 0; r < count; ++r) {
-                double left = x + static_cast<double>(ranges[2 * r]) / PANGO_SCALE;
-                double right = x + static_cast<double>(ranges[2 * r + 1]) / PANGO_SCALE;
-                cairo_rectangle(cr, left, y, right - left, line.height);
-            }
-            cairo_fill(cr);
-            g_free(ranges);
+            l.fillRange(cr, i, from, to, x, y);
         }
-        cairo_move_to(cr, x, y + line.ascent);
-        pango_cairo_show_layout_line(cr, line.line);
+        l.drawLine(cr, i, x, y);
     }
 
     if (focused && _type == TextFieldType::INPUT && _caretOn && selBegin == selEnd) {
         int lineIndex = lineOfIndex(_caret);
         if (lineIndex >= first) {
             const TextLayout::Line& line = l.lines[lineIndex];
-            int caretX = 0;
-            pango_layout_line_index_to_x(line.line, l.byteOfChar[_caret], FALSE, &caretX);
-            double x = GUTTER + lineOffset(lineIndex) - shift + static_cast<double>(caretX) / PANGO_SCALE;
+            double x = GUTTER + lineOffset(lineIndex) - shift + l.xOfIndex(lineIndex, _caret);
             setSourceRgb(cr, *_defaultFormat.color);
             cairo_rectangle(cr, x, GUTTER + line.top - top, 1, line.height);
             cairo_fill(cr);

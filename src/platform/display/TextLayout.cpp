@@ -56,6 +56,36 @@ int TextLayout::charOfByte(int byte) const {
     return static_cast<int>(it - byteOfChar.begin());
 }
 
+double TextLayout::xOfIndex(int line, int index) const {
+    int x = 0;
+    pango_layout_line_index_to_x(lines[line].line, byteOfChar[index], FALSE, &x);
+    return static_cast<double>(x) / PANGO_SCALE;
+}
+
+int TextLayout::indexAtX(int line, double x) const {
+    int byteIndex = 0, trailing = 0;
+    pango_layout_line_x_to_index(lines[line].line, static_cast<int>(x * PANGO_SCALE), &byteIndex, &trailing);
+    return std::clamp(charOfByte(byteIndex) + trailing, lines[line].begin, lines[line].end);
+}
+
+void TextLayout::drawLine(cairo_t* cr, int line, double x, double y) const {
+    cairo_move_to(cr, x, y + lines[line].ascent);
+    pango_cairo_show_layout_line(cr, lines[line].line);
+}
+
+void TextLayout::fillRange(cairo_t* cr, int line, int from, int to, double x, double y) const {
+    int* ranges = nullptr;
+    int count = 0;
+    pango_layout_line_get_x_ranges(lines[line].line, byteOfChar[from], byteOfChar[to], &ranges, &count);
+    for (int r = 0; r < count; ++r) {
+        double left = x + static_cast<double>(ranges[2 * r]) / PANGO_SCALE;
+        double right = x + static_cast<double>(ranges[2 * r + 1]) / PANGO_SCALE;
+        cairo_rectangle(cr, left, y, right - left, lines[line].height);
+    }
+    cairo_fill(cr);
+    g_free(ranges);
+}
+
 void TextLayout::build(const StyledText& styled, const TextFormat& defaultFormat, bool password,
                        bool wordWrap, double wrapWidth) {
     const std::u32string& chars = styled.chars();

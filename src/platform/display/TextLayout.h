@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include <vector>
@@ -40,6 +41,15 @@ struct TextLayout {
     bool isBuilt() const { return pango != nullptr; }
     // The character that starts at or after byte `byte` of the laid-out text.
     int charOfByte(int byte) const;
+    // The x of the caret before character `index` of line `line`, from the line's start.
+    double xOfIndex(int line, int index) const;
+    // The caret position of line `line` nearest to `x` (from the line's start).
+    int indexAtX(int line, double x) const;
+
+    // Drawing into a cairo context, the line's start at (x, y) where y is the line's top: the line
+    // in its own colours, and a fill in the current source behind characters [from, to).
+    void drawLine(cairo_t* cr, int line, double x, double y) const;
+    void fillRange(cairo_t* cr, int line, int from, int to, double x, double y) const;
 };
 
 }  // namespace platform
