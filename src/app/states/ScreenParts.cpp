@@ -45,6 +45,9 @@ void ScreenParts::openDialogOnFocus(const std::shared_ptr<platform::TextField>& 
 }
 
 void ScreenParts::release() {
+    if (_released)
+        return;
+    _released = true;
     auto& transition = ScreenTransition::getInstance();
     transition.takeScreenShot();
     transition.show();

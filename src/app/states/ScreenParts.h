@@ -46,8 +46,10 @@ public:
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
 
     // Covers the stage with a screenshot for the transition, then removes the focus listeners,
-    // the artwork and the buttons.
+    // the artwork and the buttons. Only the first call does anything, so a screen's destroy() may
+    // run more than once.
     void release();
+    bool released() const { return _released; }
 
 private:
     static void logMissing(const std::string& name, const char* origin);
@@ -56,4 +58,5 @@ private:
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
     std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>
         _focus;
+    bool _released = false;
 };

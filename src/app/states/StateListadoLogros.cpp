@@ -95,28 +95,23 @@ void StateListadoLogros::removeListeners() {
 }
 
 void StateListadoLogros::onStripDown(const platform::PointerEvent& event) {
-    if (_dragging || _destroyed)
+    if (_dragging)
         return;
     _scroll->startDrag(event.stageX, event.stageY);
     _dragging = true;
 }
 
 void StateListadoLogros::onStripMove(const platform::PointerEvent& event) {
-    if (_dragging && !_destroyed)
+    if (_dragging)
         _scroll->continueDrag(event.stageX, event.stageY);
 }
 
 void StateListadoLogros::onRootUp(const platform::PointerEvent&) {
-    if (_destroyed)
-        return;
     _scroll->release();
     _dragging = false;
 }
 
 void StateListadoLogros::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     removeListeners();
     _parts.release();
     if (_manager)

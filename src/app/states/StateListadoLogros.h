@@ -66,5 +66,4 @@ private:
     std::unique_ptr<platform::DragScroll> _scroll;
     std::vector<Listening> _listening;
     bool _dragging = false;
-    bool _destroyed = false;
 };

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "platform/events/Event.h"
+#include "platform/util/ListenerList.h"
 
 namespace platform {
 
 // Listeners by event type. A listener is removed by the id addEventListener returned.
 //
-// Changing the list while it is walked: a dispatch walks a snapshot of the listeners of the
-// current object. A listener added during the dispatch is not called in it; a listener removed
-// during the dispatch is not called after its removal.
+// Changing the list while it is walked follows ListenerList's rule: a dispatch walks a snapshot of
+// the listeners of the current object. A listener added during the dispatch is not called in it; a
+// listener removed during the dispatch (or with its dispatcher destroyed) is not called after.
 //
 // Listeners run in order of priority (higher first), then of registration.
 class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
@@ -25,8 +26,7 @@ public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
-    // Listeners of a dispatcher destroyed during a dispatch are not called any more.
-    virtual ~EventDispatcher();
+    virtual ~EventDispatcher() = default;
 
     // Returns 0 for an empty listener or type. `useCapture` listens in the capture phase only.
     ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
@@ -45,20 +45,12 @@ protected:
     static void prepare(Event& event, EventDispatcher* target);
 
 private:
-    // Shared with the snapshot of a running dispatch, which skips a slot marked removed.
-    struct Slot {
-        Listener listener;
-        bool removed = false;
-    };
     struct Entry {
-        ListenerId id;
         std::string type;
-        std::shared_ptr<Slot> slot;
+        Listener listener;
         bool useCapture;
-        int priority;
     };
-    std::vector<Entry> _listeners;
-    static ListenerId _nextId;
+    ListenerList<Entry> _listeners;
 };
 
 }  // namespace platform
