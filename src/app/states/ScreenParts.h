@@ -9,6 +9,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/util/Subscription.h"
 
 // What a screen builds on the stage and must take away again when it is left: its artwork on the
 // background layer, its buttons, and the fields that open the text dialog when they get focus.
@@ -56,7 +57,6 @@ private:
 
     std::shared_ptr<platform::Clip> _artwork;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
-    std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>
-        _focus;
+    std::vector<platform::Subscription> _focus;
     bool _released = false;
 };

@@ -36,10 +36,9 @@ void StateListadoLogros::create() {
     if (_mcMask)
         _strip->setMask(_mcMask);
     // A press bubbles up from the item it lands on; a share button stops it on the way.
-    _listening.push_back({_strip.get(), _strip->addEventListener(
-                                            platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
-                                                withPointer(event, [this](const auto& p) { onStripDown(p); });
-                                            })});
+    _listening.push_back(_strip->listen(platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
+        withPointer(event, [this](const auto& p) { onStripDown(p); });
+    }));
     listenAhead(*_strip, platform::EventType::MOUSE_MOVE, &StateListadoLogros::onStripMove);
     if (platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage())
         listenAhead(*root, platform::EventType::MOUSE_UP, &StateListadoLogros::onRootUp);
@@ -70,27 +69,21 @@ platform::DragScroll::Settings StateListadoLogros::scrollSettings() const {
 
 void StateListadoLogros::listenAhead(platform::EventDispatcher& object, const char* type,
                                      void (StateListadoLogros::*handler)(const platform::PointerEvent&)) {
-    _listening.push_back(
-        {&object, object.addEventListener(
-                      type,
-                      [this, handler](platform::Event& event) {
-                          withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
-                      },
-                      true)});
+    _listening.push_back(object.listen(
+        type,
+        [this, handler](platform::Event& event) {
+            withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
+        },
+        true));
     // The capture phase leaves out the object's own events; the target phase brings them.
-    _listening.push_back({&object, object.addEventListener(type, [this, handler](platform::Event& event) {
-                              if (event.eventPhase() == platform::EventPhase::AT_TARGET)
-                                  withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
-                          })});
+    _listening.push_back(object.listen(type, [this, handler](platform::Event& event) {
+        if (event.eventPhase() == platform::EventPhase::AT_TARGET)
+            withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
+    }));
 }
 
 void StateListadoLogros::removeListeners() {
-    platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
-    for (const Listening& listening : _listening) {
-        // The display root is not ours to keep alive: only the one still in place is touched.
-        if (listening.target == _strip.get() || listening.target == root)
-            listening.target->removeEventListener(listening.id);
-    }
+    // The display root is not ours to keep alive: a handle whose dispatcher is gone does nothing.
     _listening.clear();
 }
 

@@ -13,6 +13,20 @@ bool EventDispatcher::removeEventListener(ListenerId id) {
     return _listeners.remove(id);
 }
 
+Subscription EventDispatcher::listen(const std::string& type, Listener listener, bool useCapture,
+                                     int priority) {
+    const ListenerId id = addEventListener(type, std::move(listener), useCapture, priority);
+    if (id == 0)
+        return {};
+    if (!_self)
+        _self = std::make_shared<EventDispatcher*>(this);
+    std::weak_ptr<EventDispatcher*> self = _self;
+    return Subscription([self, id] {
+        if (auto dispatcher = self.lock())
+            (*dispatcher)->removeEventListener(id);
+    });
+}
+
 void EventDispatcher::removeAllEventListeners(const std::string& type) {
     _listeners.removeIf([&type](const Entry& e, ListenerId) { return e.type == type; });
 }

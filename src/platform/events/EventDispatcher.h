@@ -8,6 +8,7 @@
 
 #include "platform/events/Event.h"
 #include "platform/util/ListenerList.h"
+#include "platform/util/Subscription.h"
 
 namespace platform {
 
@@ -32,6 +33,10 @@ public:
     ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
                                 int priority = 0);
     bool removeEventListener(ListenerId id);
+    // The same listener held by a handle: dropping the handle removes the listener, and does
+    // nothing when this dispatcher is gone by then. An empty listener or type gives an empty handle.
+    Subscription listen(const std::string& type, Listener listener, bool useCapture = false,
+                        int priority = 0);
     void removeAllEventListeners(const std::string& type);
     bool hasEventListener(const std::string& type) const;
 
@@ -51,6 +56,8 @@ private:
         bool useCapture;
     };
     ListenerList<Entry> _listeners;
+    // Made by the first listen(), so that its handles can tell whether this dispatcher still exists.
+    std::shared_ptr<EventDispatcher*> _self;
 };
 
 }  // namespace platform
