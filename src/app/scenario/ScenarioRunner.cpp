@@ -337,6 +337,10 @@ std::string ScenarioRunner::key(const std::string& name) {
                                            : platform::Application::KEY_MENU);
         return "";
     }
+    if (name == "ESCAPE" || name == "KEY_ESCAPE") {
+        _backend->escapeKey();
+        return "";
+    }
     static const std::map<std::string, std::uint32_t> KEYS = {
 #include "app/scenario/ScenarioKeys.inc"
     };
@@ -344,7 +348,8 @@ std::string ScenarioRunner::key(const std::string& name) {
     if (found == KEYS.end())
         found = KEYS.find("KEY_" + name);
     if (found == KEYS.end())
-        return "unknown key \"" + name + "\" (BACK, MENU, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name)";
+        return "unknown key \"" + name +
+               "\" (BACK, MENU, ESCAPE, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name)";
     std::uint32_t code = found->second;
     // Keys that stand for a character carry it, as a keyboard would send them.
     unsigned charCode = 0;

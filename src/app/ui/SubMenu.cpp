@@ -17,6 +17,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/TextField.h"
+#include "platform/events/Event.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -45,6 +46,7 @@ SubMenu& SubMenu::getInstance() {
 
 SubMenu::SubMenu() {
     makeButtons();
+    makeOutside();
     makeBanners();
     loadBannerList();
 
@@ -79,6 +81,29 @@ void SubMenu::makeButtons() {
             _buttons.push_back(std::make_shared<Q3VX_GenericButton>(section.id, clip, callback));
     _mcPicContainer = findChild<platform::DisplayContainer>(_mcBotones, "mcPicContainer");
     _tfName = findChild<platform::TextField>(_mcBotones, "tfName");
+}
+
+void SubMenu::makeOutside() {
+    if (!_clip || !_mcBotones)
+        return;
+    _outside = std::make_shared<platform::DisplayContainer>();
+    _outside->setName(OUTSIDE_NAME);
+    Q3VX_Stage& stage = Q3VX_Stage::getInstance();
+    _outside->graphics().beginFill(0x000000, 0);
+    _outside->graphics().drawRect(0, 0, stage.stageWidth() > 0 ? stage.stageWidth() : 640,
+                                  stage.stageHeight() > 0 ? stage.stageHeight() : 1136);
+    _outside->graphics().endFill();
+    _outside->setVisible(false);
+    for (const char* type : {platform::EventType::MOUSE_DOWN, platform::EventType::CLICK,
+                             platform::EventType::DOUBLE_CLICK, platform::EventType::MOUSE_WHEEL})
+        _outside->addEventListener(type, [](platform::Event& event) { event.stopImmediatePropagation(); });
+    // Closed on the release, which the cover has then taken: a press held past the slide has no
+    // release left to reach a control behind.
+    _outside->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event& event) {
+        event.stopImmediatePropagation();
+        close();
+    });
+    _clip->addChildAt(_outside, _clip->getChildIndex(_mcBotones.get()));
 }
 
 void SubMenu::makeBanners() {
@@ -231,6 +256,8 @@ void SubMenu::open(bool instant) {
         return;
     _open = true;
     _mcBotones->setVisible(true);
+    if (_outside)
+        _outside->setVisible(true);
     if (instant) {
         _mcBotones->setX(0);
         return;
@@ -250,16 +277,21 @@ void SubMenu::close(bool force) {
         // An opening slide would otherwise go on moving the hidden panel.
         tweens.killTweensOf(_mcBotones.get());
         _mcBotones->setVisible(false);
+        if (_outside)
+            _outside->setVisible(false);
         return;
     }
     tweens.killTweensOf(_mcBotones.get());
     std::weak_ptr<platform::DisplayContainer> panel = _mcBotones;
+    std::weak_ptr<platform::DisplayContainer> outside = _outside;
     platform::TweenOptions options;
-    options.onComplete = [panel] {
+    options.onComplete = [panel, outside] {
         if (auto target = panel.lock()) {
             target->setX(0);
             target->setVisible(false);
         }
+        if (auto cover = outside.lock())
+            cover->setVisible(false);
     };
     tweens.to(_mcBotones, SLIDE_T, {{"x", -_mcBotones->width()}}, options);
 }

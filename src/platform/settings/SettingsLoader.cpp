@@ -374,7 +374,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
          {}},
         {"scaling",
          "--scaling",
-         "how the design area fills the window: stretch or letterbox (proportions kept)",
+         "how the design area fills the window: letterbox (proportions kept, bars around) or stretch",
          {}},
     };
 
@@ -404,9 +404,9 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         {"push", "none"},
         {"sensor", "keyboard"},
         {"counting", "rule"},
-        {"window", std::to_string(defaults.windowWidth) + "x" + std::to_string(defaults.windowHeight)},
+        {"window", "at first 80 % of the screen's height"},
         {"renderer", "auto"},
-        {"scaling", "stretch"},
+        {"scaling", "letterbox"},
     };
     for (Override& entry : overrides) {
         app.add_option(entry.option, entry.value, entry.description)->default_str(defaultTexts.at(entry.key));
