@@ -303,6 +303,10 @@ std::string ScenarioRunner::press(const ScenarioLine& line, bool down, bool up) 
     std::string problem = pointAt(line.path, x, y);
     if (!problem.empty())
         return problem;
+    if (line.numbers.size() == 2) {
+        x += line.numbers[0];
+        y += line.numbers[1];
+    }
     _backend->pointerMove(x, y);
     if (down)
         _backend->pointerDown(x, y);

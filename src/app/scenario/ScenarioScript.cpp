@@ -231,7 +231,18 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
     }
     if (command == "tap" || command == "press" || command == "release") {
         line.kind = command == "tap" ? Kind::TAP : command == "press" ? Kind::PRESS : Kind::RELEASE;
-        return pathArgument() && noMore();
+        if (!pathArgument())
+            return false;
+        // An optional offset from the object's centre, for a point that no object of its own marks.
+        if (cursor.atEnd())
+            return true;
+        double dx = 0, dy = 0;
+        if (!number(cursor.word(), dx) || !number(cursor.word(), dy)) {
+            error = command + " takes PATH, or PATH DX DY (an offset from its centre)";
+            return false;
+        }
+        line.numbers = {dx, dy};
+        return noMore();
     }
     if (command == "drag") {
         line.kind = Kind::DRAG;
