@@ -68,6 +68,27 @@ grep -q '"width":480' "$memory" && grep -q '"height":720' "$memory" || fail "rem
 small=$(window_size --window 200x300)
 [ "$small" = "394x700" ] || fail "a window below the minimum: $small"
 
+# Ctrl+Q ends the program as closing its window does: cleanly, keeping the window's size.
+rm -f "$memory"
+"$tornevik" "${common[@]}" --window 420x760 >"$work/out.txt" 2>&1 &
+pid=$!
+for _ in $(seq 300); do
+    id=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
+    if [ -n "$id" ] && grep -q "first frame" "$work/out.txt"; then break; fi
+    sleep 0.1
+done
+xdotool windowfocus "$id" key ctrl+q
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid"
+    fail "Ctrl+Q did not end the program"
+fi
+wait "$pid" || fail "the program did not end cleanly on Ctrl+Q"
+grep -q '"width":420' "$memory" || fail "Ctrl+Q did not keep the window's size"
+
 before=$(cat "$memory")
 "$tornevik" "${common[@]}" --headless >/dev/null
 "$tornevik" --headless --script "$scenario" --store "$work/scenario.db" --shots "$work/shots" \
