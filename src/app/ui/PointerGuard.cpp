@@ -15,30 +15,29 @@ platform::DisplayRoot* displayRoot() {
 }
 }  // namespace
 
-PointerGuard::PointerGuard(const std::string& name) : _cover(std::make_shared<platform::DisplayContainer>()) {
-    _cover->setName(name);
+std::shared_ptr<platform::DisplayContainer> PointerGuard::makeCover(const std::string& name) {
+    auto cover = std::make_shared<platform::DisplayContainer>();
+    cover->setName(name);
     Q3VX_Stage& stage = Q3VX_Stage::getInstance();
     const double width = stage.stageWidth() > 0 ? stage.stageWidth() : 640;
     const double height = stage.stageHeight() > 0 ? stage.stageHeight() : 1136;
-    _cover->graphics().beginFill(0x000000, 0);
-    _cover->graphics().drawRect(0, 0, width, height);
-    _cover->graphics().endFill();
-    for (const char* type : {platform::EventType::MOUSE_DOWN, platform::EventType::CLICK,
-                             platform::EventType::DOUBLE_CLICK, platform::EventType::MOUSE_WHEEL})
-        _cover->addEventListener(type, [this](platform::Event& event) { swallow(event); });
-    _cover->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event& event) {
-        swallow(event);
-        dropWhenDone();
-    });
+    cover->graphics().beginFill(0x000000, 0);
+    cover->graphics().drawRect(0, 0, width, height);
+    cover->graphics().endFill();
+    for (const char* type :
+         {platform::EventType::MOUSE_DOWN, platform::EventType::MOUSE_UP, platform::EventType::CLICK,
+          platform::EventType::DOUBLE_CLICK, platform::EventType::MOUSE_WHEEL})
+        cover->addEventListener(type, [](platform::Event& event) { event.stopPropagation(); });
+    return cover;
+}
+
+PointerGuard::PointerGuard(const std::string& name) : _cover(makeCover(name)) {
+    _cover->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event&) { dropWhenDone(); });
 }
 
 PointerGuard::~PointerGuard() {
     cancelTimer();
     drop();
-}
-
-void PointerGuard::swallow(platform::Event& event) {
-    event.stopImmediatePropagation();
 }
 
 void PointerGuard::raise(std::int64_t ms) {

@@ -22,13 +22,16 @@ public:
     PointerGuard(const PointerGuard&) = delete;
     PointerGuard& operator=(const PointerGuard&) = delete;
 
+    // A transparent container over the whole design area that keeps every pointer event landing on
+    // it from going further; listeners of the caller's own on it still hear them.
+    static std::shared_ptr<platform::DisplayContainer> makeCover(const std::string& name);
+
     void raise(std::int64_t ms = 0);
     void drop();
     bool isRaised() const { return _cover->parent() != nullptr; }
     const std::shared_ptr<platform::DisplayContainer>& cover() const { return _cover; }
 
 private:
-    void swallow(platform::Event& event);
     // Drops the guard once its time is over and no press is held.
     void dropWhenDone();
     void cancelTimer();

@@ -5,6 +5,7 @@
 #include "app/data/AppSettings.h"
 #include "app/ui/Banner.h"
 #include "app/ui/DownloadedPicture.h"
+#include "app/ui/PointerGuard.h"
 #include "app/ui/SectionScreens.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -86,23 +87,11 @@ void SubMenu::makeButtons() {
 void SubMenu::makeOutside() {
     if (!_clip || !_mcBotones)
         return;
-    _outside = std::make_shared<platform::DisplayContainer>();
-    _outside->setName(OUTSIDE_NAME);
-    Q3VX_Stage& stage = Q3VX_Stage::getInstance();
-    _outside->graphics().beginFill(0x000000, 0);
-    _outside->graphics().drawRect(0, 0, stage.stageWidth() > 0 ? stage.stageWidth() : 640,
-                                  stage.stageHeight() > 0 ? stage.stageHeight() : 1136);
-    _outside->graphics().endFill();
+    _outside = PointerGuard::makeCover(OUTSIDE_NAME);
     _outside->setVisible(false);
-    for (const char* type : {platform::EventType::MOUSE_DOWN, platform::EventType::CLICK,
-                             platform::EventType::DOUBLE_CLICK, platform::EventType::MOUSE_WHEEL})
-        _outside->addEventListener(type, [](platform::Event& event) { event.stopImmediatePropagation(); });
     // Closed on the release, which the cover has then taken: a press held past the slide has no
     // release left to reach a control behind.
-    _outside->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event& event) {
-        event.stopImmediatePropagation();
-        close();
-    });
+    _outside->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event&) { close(); });
     _clip->addChildAt(_outside, _clip->getChildIndex(_mcBotones.get()));
 }
 
