@@ -4,6 +4,7 @@
 #include "app/data/AppSettings.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/SubMenu.h"
+#include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_StateClass.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
@@ -75,8 +76,13 @@ void Main::startUp() {
         });
     _activateListener = application.addEventListener(platform::EventType::ACTIVATE,
                                                      [this](platform::Event&) { keepAwake(); });
-    _deactivateListener = application.addEventListener(platform::EventType::DEACTIVATE,
-                                                       [this](platform::Event&) { keepAwake(); });
+    // Going to the background (or losing the window's focus) flushes the store: a phone may end an
+    // app in the background without asking. Nothing is paused, so a series goes on being counted.
+    _deactivateListener =
+        application.addEventListener(platform::EventType::DEACTIVATE, [this](platform::Event&) {
+            keepAwake();
+            LocalStorage::flushOpen();
+        });
     if (platform::DisplayRoot* root = this->root()) {
         // The root may outlive this object without being held by a shared_ptr: the listener then
         // finds this object gone and does nothing.

@@ -136,6 +136,7 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.minimumHeight = minimum.height;
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
+    options.screen = settings.screen;
     // The app's artwork is read on a thread of its own while the window opens and the fonts are
     // found: each takes a while and none needs the others (the artwork touches nothing but itself
     // until the app is booted). SDL switches the process's locale for a moment while it opens the
@@ -179,8 +180,11 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 #endif
     int status = backend->run();
     backend->root().removeChild(main.get());
-    platform::WindowFit::Size size = backend->restoredSize();
-    memory.save({size.width, size.height});
+    // A phone's full screen says nothing of the size a desktop's window should open at.
+    if (!backend->phoneScreen()) {
+        platform::WindowFit::Size size = backend->restoredSize();
+        memory.save({size.width, size.height});
+    }
     return status;
 }
 

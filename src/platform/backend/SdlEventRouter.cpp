@@ -170,6 +170,9 @@ SdlEventRouter::Outcome SdlEventRouter::routeFinger(const SDL_TouchFingerEvent& 
     } else {
         _fingerDown = false;
         _root.pointerUp(p.x, p.y);
+        // A lifted finger points nowhere: what it touched loses its hover look, and the next touch
+        // finds its target where it lands instead of on the last one touched.
+        _root.pointerMove(LIFTED_FINGER.x, LIFTED_FINGER.y);
     }
     return Outcome::HANDLED;
 }

@@ -20,10 +20,12 @@ class DisplayRoot;
 //
 // The root has one pointer: the first finger down drives it until it is lifted, other fingers
 // are ignored meanwhile. The mouse events SDL synthesises from touches (and the touches it
-// synthesises from the mouse) are dropped, so that one contact never arrives twice.
+// synthesises from the mouse) are dropped, so that one contact never arrives twice. A touch has no
+// hover: when the finger is lifted the pointer moves to LIFTED_FINGER, outside the design area.
 class SdlEventRouter {
 public:
     enum class Outcome { HANDLED, IGNORED, CLOSE, RESIZED, EXPOSED };
+    static constexpr Point LIFTED_FINGER{-1e6, -1e6};
 
     SdlEventRouter(DisplayRoot& root, Application& application, const SdlViewport& viewport);
 

@@ -2,10 +2,18 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace platform {
 
 void SdlInputServices::showSoftKeyboard(bool visible) {
     if (visible) {
+        if (auto field = _root.focus()) {
+            Rect area = _viewport.designToWindow(field->getBounds(&_root));
+            SDL_Rect rect{int(std::floor(area.x)), int(std::floor(area.y)), int(std::ceil(area.width)),
+                          int(std::ceil(area.height))};
+            SDL_SetTextInputRect(&rect);
+        }
         SDL_StartTextInput();
     } else {
         SDL_StopTextInput();

@@ -70,4 +70,12 @@ Point SdlViewport::fingerToDesign(double x, double y) const {
     return pixelToDesign(x * _pixelWidth, y * _pixelHeight);
 }
 
+Rect SdlViewport::designToWindow(const Rect& design) const {
+    const double scaleX = double(_area.width) / _designWidth * _width / _pixelWidth;
+    const double scaleY = double(_area.height) / _designHeight * _height / _pixelHeight;
+    return {(_area.x + design.x * _area.width / _designWidth) * _width / _pixelWidth,
+            (_area.y + design.y * _area.height / _designHeight) * _height / _pixelHeight,
+            design.width * scaleX, design.height * scaleY};
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Point.h"
+#include "platform/display/Rect.h"
 #include "platform/settings/Settings.h"
 
 namespace platform {
@@ -41,6 +42,8 @@ public:
     Point windowToDesign(double x, double y) const;
     // A touch position normalised to the window (0 to 1 on each axis), in design units.
     Point fingerToDesign(double x, double y) const;
+    // A rectangle in design units, in window coordinates.
+    Rect designToWindow(const Rect& design) const;
 
 private:
     static double fitScale(int pixels, int design);

@@ -19,6 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/backend/PhoneScreen.h"
 #include "platform/backend/SdlSurfacePresenter.h"
 #include "platform/backend/SdlTexturePresenter.h"
 #include "platform/device/Application.h"
@@ -113,8 +114,26 @@ WindowFit::Size usableArea(int top = 0, int left = 0, int bottom = 0, int right 
 SDL_Window* SdlWindowBackend::openWindow(const Options& options, WindowFit::Size size) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.screen == Settings::Screen::PHONE) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    }
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             std::max(size.width, 1), std::max(size.height, 1), flags);
+}
+
+bool SdlWindowBackend::isPhone(const Options& options) {
+    if (options.screen != Settings::Screen::AUTO) {
+        return options.screen == Settings::Screen::PHONE;
+    }
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) {
+        return false;
+    }
+    float horizontalDpi = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &horizontalDpi, nullptr) != 0) {
+        horizontalDpi = 0;
+    }
+    return PhoneScreen::looksLikePhone(screen.w, screen.h, horizontalDpi);
 }
 
 std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& window, const Options& options,
@@ -172,10 +191,25 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     }
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Touches arrive as finger events only; SDL need not make mouse events of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!initVideo()) {
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
+    Options opened = options;
+    opened.screen = isPhone(options) ? Settings::Screen::PHONE : Settings::Screen::DESKTOP;
+    const bool phone = opened.screen == Settings::Screen::PHONE;
+    if (phone) {
+        // A phone's screen is the window: the design area is fitted whole, and no minimum holds.
+        opened.scaling = Settings::Scaling::LETTERBOX;
+        opened.minimumWidth = opened.minimumHeight = 0;
+        opened.screenShare = 0;
+    }
+    return open(opened, phone);
+}
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options, bool phone) {
     WindowFit::Size size = firstSize(options);
     SDL_Window* window = openWindow(options, size);
     if (window == nullptr) {
@@ -200,6 +234,9 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         return nullptr;
     }
+    backend->_phoneScreen = phone;
+    // A full-screen window has no frame to keep on the screen.
+    backend->_frameKnown = phone;
     backend->keepFrameOnScreen();
     return backend;
 }
@@ -210,6 +247,7 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
       _presenter(std::move(presenter)),
       _viewport(root().stageWidth(), root().stageHeight(), scaling),
       _deviceServices([this] { quit(); }),
+      _inputServices(root(), _viewport),
       _router(root(), Application::instance(), _viewport) {
     Scheduler::instance().useRealClock();
     _router.setKeyListener([](unsigned keyCode, bool down) {

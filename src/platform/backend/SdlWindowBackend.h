@@ -54,6 +54,9 @@ public:
         std::string videoDriver;
         Settings::Renderer renderer = Settings::Renderer::AUTO;
         Settings::Scaling scaling = Settings::Scaling::STRETCH;
+        // PHONE opens full screen without decorations, with no minimum size; AUTO does so on a
+        // display that looks like a phone's (PhoneScreen), DESKTOP never.
+        Settings::Screen screen = Settings::Screen::DESKTOP;
         bool vsync = true;  // for the accelerated renderer
         bool hidden = false;
     };
@@ -81,6 +84,8 @@ public:
     // The window's size, in window coordinates, when it was last neither maximised, full screen
     // nor minimised: the size to open at next time.
     WindowFit::Size restoredSize() const { return _restoredSize; }
+    // The window was opened full screen for a phone.
+    bool phoneScreen() const { return _phoneScreen; }
     // The window's icon: an image with alpha (ARGB32), 64 to 256 pixels square being usual.
     void setIcon(const BitmapData& image);
 
@@ -91,7 +96,11 @@ public:
 private:
     SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
 
+    // Opens the window and its presenter for options whose screen is decided (not AUTO).
+    static std::unique_ptr<SdlWindowBackend> open(const Options& options, bool phone);
     static SDL_Window* openWindow(const Options& options, WindowFit::Size size);
+    // Whether the options' screen, or for AUTO the first display, is a phone's.
+    static bool isPhone(const Options& options);
     // The size to open at before the desktop's scale is known: the size asked for, or the share of
     // the screen's height, within the screen's usable area.
     static WindowFit::Size firstSize(const Options& options);
@@ -134,6 +143,7 @@ private:
     WindowFit::Size _restoredSize;
     WindowFit::Size _minimumSize;  // 0 × 0 when any size will do
     bool _frameKnown = false;      // the window manager's frame was taken into account
+    bool _phoneScreen = false;
     std::size_t _framePixels = 0;  // of the frame as last sized
 };
 

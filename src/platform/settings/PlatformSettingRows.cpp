@@ -252,6 +252,17 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
                  {{"stretch", Settings::Scaling::STRETCH}, {"letterbox", Settings::Scaling::LETTERBOX}},
                  "must be stretch or letterbox");
          }},
+        {"screen", "--screen",
+         "phone (full screen, no decorations), desktop (a window) or auto (phone on a small portrait "
+         "display)",
+         "auto", Form::TEXT, true,
+         [&s](const std::string& v) {
+             return applyChoice(s.screen, v,
+                                {{"auto", Settings::Screen::AUTO},
+                                 {"phone", Settings::Screen::PHONE},
+                                 {"desktop", Settings::Screen::DESKTOP}},
+                                "must be auto, phone or desktop");
+         }},
         {"debug", "--debug,!--no-debug", "debugging on (or off)", "", Form::SWITCH, true,
          [&s](const std::string& v) { return applyBoolean(s.debug, v); }},
         {"", "--headless", "run without a window, on virtual time", "", Form::SWITCH, true,

@@ -16,6 +16,9 @@ struct Settings {
     // How the design area fills the window: stretched on each axis, or (the default) whole in its
     // proportions with black bars.
     enum class Scaling { STRETCH, LETTERBOX };
+    // Which screen the window is for: a phone's (full screen, no decorations) or a desktop's
+    // (a resizable window with a minimum size), or (the default) the one the display looks like.
+    enum class Screen { AUTO, PHONE, DESKTOP };
 
     static constexpr int MAX_WINDOW_SIDE = 16384;
 
@@ -44,6 +47,7 @@ struct Settings {
     bool windowChosen = false;  // the size came from the settings file or the command line
     Renderer renderer = Renderer::AUTO;
     Scaling scaling = Scaling::LETTERBOX;
+    Screen screen = Screen::AUTO;
     bool debug = false;
 
     // Command-line only.

@@ -108,3 +108,17 @@ TEST_F(MainTest, CtrlQEndsTheApp) {
 }
 
 }  // namespace
+
+TEST_F(MainTest, GoingToTheBackgroundWritesWhatTheStoreStillHolds) {
+    auto opened = _store.openRaw();
+    ASSERT_TRUE(opened.store);
+    LocalStorage::useStore(opened.store.get());
+    LocalStorage::getInstance();
+    auto main = boot();
+    ASSERT_TRUE(opened.store->set("pending", nlohmann::json(1)));
+    ASSERT_TRUE(opened.store->hasPendingChanges());
+    _backend.deactivate();
+    EXPECT_FALSE(opened.store->hasPendingChanges());
+    // The singleton must not outlive the store it was handed.
+    LocalStorage::resetInstance();
+}

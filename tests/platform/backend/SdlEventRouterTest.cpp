@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/device/Application.h"
+#include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
+#include "platform/display/Shape.h"
 #include "platform/events/Event.h"
 
 using namespace platform;
@@ -85,6 +87,40 @@ TEST_F(SdlEventRouterTest, theFirstFingerDrivesThePointerAndSynthesisedEventsAre
     // Once the first finger is lifted the next one takes over.
     EXPECT_EQ(_router.route(finger(SDL_FINGERDOWN, 8, 1.0f, 1.0f)), Outcome::HANDLED);
     EXPECT_DOUBLE_EQ(_root.mouseX(), 640);
+}
+
+TEST_F(SdlEventRouterTest, aTapLeavesNoHoverAndTheNextTapFindsItsOwnTarget) {
+    // Hover needs a root held the way the app holds it.
+    auto root = std::make_shared<DisplayRoot>(640, 1136);
+    SdlEventRouter router(*root, Application::instance(), _viewport);
+    std::vector<std::string> seen;
+    auto addSquare = [&](const char* name, double x) {
+        // A drawing gives its pointer events to its container.
+        auto square = std::make_shared<DisplayContainer>();
+        square->setName(name);
+        auto shape = std::make_shared<Shape>();
+        shape->graphics().beginFill(0xFFFFFF);
+        shape->graphics().drawRect(x, 0, 320, 1136);
+        shape->graphics().endFill();
+        for (const char* type : {EventType::MOUSE_OVER, EventType::MOUSE_OUT, EventType::CLICK}) {
+            square->addEventListener(
+                type, [&seen, name, type](Event&) { seen.push_back(std::string(name) + " " + type); });
+        }
+        square->addChild(shape);
+        root->addChild(square);
+    };
+    addSquare("left", 0);
+    addSquare("right", 320);
+
+    router.route(finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f));
+    router.route(finger(SDL_FINGERUP, 1, 0.25f, 0.5f));
+    router.route(finger(SDL_FINGERDOWN, 2, 0.75f, 0.5f));
+    router.route(finger(SDL_FINGERUP, 2, 0.75f, 0.5f));
+    const std::vector<std::string> expected = {
+        "left mouseOver", "left click", "left mouseOut", "right mouseOver", "right click", "right mouseOut",
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(root->isPointerDown());
 }
 
 TEST_F(SdlEventRouterTest, mousePositionsAreScaledToDesignUnits) {

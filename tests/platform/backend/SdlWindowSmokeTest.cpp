@@ -433,3 +433,41 @@ TEST_P(SdlLetterboxTest, keepsTheProportionsBetweenBlackBarsAndMapsClicksToTheDe
 }
 
 }  // namespace
+
+// A phone's 360 × 720 portrait screen: the window takes it whole, without decorations, and shows
+// the design area fitted between bars; forced to be a desktop's, it is an ordinary window.
+TEST_F(SdlWindowTest, aSmallPortraitScreenGetsTheWindowFullScreenUnlessADesktopIsAskedFor) {
+    _display.reset();
+    _display = std::make_unique<SdlTestDisplay>(360, 720);
+    ASSERT_TRUE(_display->started()) << _display->error();
+    SdlWindowBackend::Options options;
+    options.screen = Settings::Screen::AUTO;
+    options.minimumWidth = 394;
+    options.minimumHeight = 700;
+    open(options);
+    EXPECT_TRUE(_backend->phoneScreen());
+    const Uint32 flags = SDL_GetWindowFlags(_backend->window());
+    EXPECT_NE(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_NE(flags & SDL_WINDOW_BORDERLESS, 0u);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 720);
+    // 640 × 1136 fitted to 360 wide is 640 high: bars of 40 above and below.
+    EXPECT_EQ(_backend->viewport().area().y, 40);
+    EXPECT_TRUE(nearColour(_display->screenPixel(180, 20), 0x000000))
+        << std::hex << _display->screenPixel(180, 20);
+    EXPECT_TRUE(nearColour(_display->screenPixel(100, 100), BACKGROUND))
+        << std::hex << _display->screenPixel(100, 100);
+    EXPECT_TRUE(nearColour(_display->screenPixel(300, 600), CORNER))
+        << std::hex << _display->screenPixel(300, 600);
+    _backend.reset();
+
+    options.screen = Settings::Screen::DESKTOP;
+    options.width = 200;
+    options.height = 300;
+    open(options);
+    EXPECT_FALSE(_backend->phoneScreen());
+    EXPECT_EQ(
+        SDL_GetWindowFlags(_backend->window()) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS), 0u);
+}

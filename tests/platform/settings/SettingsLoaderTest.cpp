@@ -73,6 +73,8 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "software",
                          "--scaling",
                          "stretch",
+                         "--screen",
+                         "phone",
                          "--debug",
                          "--headless",
                          "--shots",
@@ -95,6 +97,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_TRUE(s.windowChosen);
     EXPECT_EQ(s.renderer, Settings::Renderer::SOFTWARE);
     EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
+    EXPECT_EQ(s.screen, Settings::Screen::PHONE);
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
@@ -135,6 +138,7 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--renderer", "opengl"}, "--renderer"},
         {{"--renderer", ""}, "--renderer"},
         {{"--scaling", "fit"}, "--scaling"},
+        {{"--screen", "tablet"}, "--screen"},
         {{"--store", ""}, "--store"},
         {{"--store", std::string(5000, 'a')}, "longer than 4096 bytes"},
         {{"--shots", ""}, "option --shots must name a folder"},

@@ -44,6 +44,16 @@ void LocalStorage::resetInstance() {
     instance.reset();
 }
 
+void LocalStorage::flushOpen() {
+    if (!instance || !instance->_store || !instance->_store->hasPendingChanges()) {
+        return;
+    }
+    if (!instance->_store->flush()) {
+        logError("flushOpen", "the store refused a write: " + instance->_store->lastError() +
+                                  "; it is retried with the next write");
+    }
+}
+
 std::unique_ptr<LocalStorage> LocalStorage::create() {
     if (handedStore != nullptr) {
         return std::unique_ptr<LocalStorage>(new LocalStorage(handedStore, nullptr));

@@ -47,6 +47,9 @@ public:
     // Drops the singleton (closing a store it owns), so that the next getInstance() loads afresh,
     // as a new run of the app would. For tests and the scenario driver.
     static void resetInstance();
+    // Writes what the store still holds unwritten (a write the disk refused) when the store is
+    // open; the app calls it when it goes to the background, where it may be ended unasked.
+    static void flushOpen();
 
     LocalStorage(const LocalStorage&) = delete;
     LocalStorage& operator=(const LocalStorage&) = delete;
