@@ -12,6 +12,7 @@
 #include "app/data/AppSettings.h"
 #include "app/states/StateEstadisticaPeso.h"
 #include "app/states/StateEstadisticaRepeticiones.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
@@ -54,8 +55,8 @@ private:
         settings.graph = "http://127.0.0.1:9";
         AppSettings::getInstance().setSettings(settings);
         platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(2026, 3, 11));
-        _empty = platform::KeyValueStore::openInMemory().store;
-        _year = platform::KeyValueStore::openInMemory().store;
+        _empty = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
+        _year = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
         fillYear(*_year);
         use(_empty.get());
     }
@@ -94,7 +95,7 @@ void chartScreen(benchmark::State& state, bool fullYear) {
     app.openChart<Chart>();  // the first build also instantiates the artwork's shared parts
     for (auto _ : state)
         app.openChart<Chart>();
-    state.counters["series"] = static_cast<double>(LocalStorage::getInstance().getSeries().size());
+    state.counters["series"] = static_cast<double>(LocalStorage::getInstance().cantSeries());
 }
 
 void BM_RepeticionesEmpty(benchmark::State& state) {

@@ -31,6 +31,7 @@
 
 #include "RecordingReporter.h"
 #include "SdlTestDisplay.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
 
@@ -80,7 +81,7 @@ bool prepareWorkDir() {
         return false;
     workDir() = pattern;
     std::string today = platform::LocalDate::today().format();
-    auto opened = platform::KeyValueStore::open((workDir() / "store.db").string());
+    auto opened = platform::KeyValueStore::open((workDir() / "store.db").string(), HistoryTables::layouts());
     if (!opened.store)
         return false;
     opened.store->set("basicData", {{"peso", 80}, {"email", "ana@example.com"}, {"fecha", today}});

@@ -418,7 +418,7 @@ public:
 };
 
 TEST(SubMenuKeysTest, MenuTogglesThePanelAndBackClosesItAndAsksForTheMainMenu) {
-    auto store = platform::KeyValueStore::openInMemory().store;
+    auto store = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
     LocalStorage::useStore(store.get());
     platform::Settings settings;
     settings.server = LoopbackServer::closedUrl();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/utils/storage/ExportReader.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/StoreExport.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -92,7 +93,8 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
     }
     text.reset();
 
-    platform::KeyValueStore::OpenResult opened = platform::KeyValueStore::open(storePath);
+    platform::KeyValueStore::OpenResult opened =
+        platform::KeyValueStore::open(storePath, HistoryTables::layouts());
     if (!opened.store) {
         result.status = opened.status == platform::KeyValueStore::OpenStatus::REFUSED ? Status::STORE_REFUSED
                                                                                       : Status::STORE_FAILED;

@@ -180,8 +180,7 @@ TEST_F(StoreExportTest, TheSqliteToolReadsTheStore) {
     }
     fillStore();
     std::string command =
-        "sqlite3 '" + _temp.path() +
-        "' \"SELECT json_extract(value, '$[0].repeticiones') FROM entries WHERE key='controlSeries'\"";
+        "sqlite3 '" + _temp.path() + "' \"SELECT repeticiones FROM series ORDER BY id LIMIT 1\"";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[64] = {};

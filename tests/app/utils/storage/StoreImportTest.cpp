@@ -73,8 +73,11 @@ TEST_F(StoreImportTest, AnExportImportedIntoAFreshStoreExportsToTheSameFile) {
     // And the app reads it as the original.
     LocalStorage::useStorePath(fresh);
     LocalStorage& storage = LocalStorage::getInstance();
-    EXPECT_EQ(storage.getSeries().at(1).repeticiones, 2147483647);
-    EXPECT_EQ(storage.getSeries().at(1).fecha, "dia \"uno\"\n");
+    EXPECT_EQ(storage.cantRepeticiones(), 2147483647) << "the total saturates at the 32-bit limit";
+    auto series = storage.historialSeries(2, 0);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series.at(0).fecha, "dia \"uno\"\n") << "a text sorts after every date";
+    EXPECT_EQ(series.at(0).repeticiones, 2147483647);
     EXPECT_EQ(storage.getPesoActual(), 80.25);
     EXPECT_TRUE(storage.getLogros()[3]);
 }
