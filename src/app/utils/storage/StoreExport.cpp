@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/utils/storage/HistoryTables.h"
+#include "app/utils/storage/StoreImport.h"
 #include "platform/io/BoundedFile.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -199,8 +200,16 @@ StoreExport::Result StoreExport::exportJson(const std::string& storePath, const 
     if (toFile && !parent.empty()) {
         std::filesystem::create_directories(parent, fsError);
     }
-    if (!writeFile(file, whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                   result.message)) {
+    std::string text = whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Only what an import reads back is written: an export is a copy to restore from.
+    if (text.size() > StoreImport::MAX_FILE_BYTES) {
+        result.message = "the export of " + storePath + " would be " + std::to_string(text.size() >> 20) +
+                         " MB, more than an import reads back (" +
+                         std::to_string(StoreImport::MAX_FILE_BYTES >> 20) +
+                         " MB); nothing was written (export --csv has no such limit)";
+        return result;
+    }
+    if (!writeFile(file, text, result.message)) {
         return result;
     }
     if (toFile)

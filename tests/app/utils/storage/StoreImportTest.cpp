@@ -1,6 +1,7 @@
 #include "app/utils/storage/StoreImport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,9 +217,24 @@ TEST_F(StoreImportTest, RefusesAFileOverFiftyMegabytesWithoutReadingIt) {
         << result.message;
     EXPECT_FALSE(fs::exists(_temp.path())) << "no store is made";
 
-    auto missing = StoreImport::importJson((_temp.dir() / "none.json").string(), _temp.path(), true);
-    EXPECT_EQ(missing.status, StoreImport::Status::BAD_FILE);
-    EXPECT_NE(missing.message.find("no file"), std::string::npos) << missing.message;
+    fs::create_directories(_temp.dir() / "folder.json");
+    ASSERT_EQ(mkfifo((_temp.dir() / "pipe.json").c_str(), 0600), 0);
+    const struct {
+        fs::path file;
+        const char* says;
+    } notFiles[] = {
+        {_temp.dir() / "none.json", "there is no file"},
+        {_temp.dir() / "folder.json", "it is a folder, not a file"},
+        {_temp.dir() / "pipe.json", "it is a pipe, not a file"},
+        {"/dev/null", "it is a device, not a file"},
+    };
+    for (const auto& notFile : notFiles) {
+        auto result = StoreImport::importJson(notFile.file.string(), _temp.path(), true);
+        EXPECT_EQ(result.status, StoreImport::Status::BAD_FILE);
+        EXPECT_NE(result.message.find(notFile.says), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(notFile.file.string()), std::string::npos) << result.message;
+    }
+    EXPECT_FALSE(fs::exists(_temp.path())) << "no store is made";
 }
 
 }  // namespace
