@@ -104,7 +104,9 @@ KeyValueStore::OpenResult KeyValueStore::open(const std::string& path,
         opened.failure.code = SQLITE_NOTADB;
         opened.failure.message = "it is not an SQLite database";
     } else {
-        opened = StoreConnection::openForWriting(path, layouts);
+        // A store closed cleanly left a spent log; only its entries are then checked at the start.
+        bool clean = place.kind == Kind::OURS && StorePlace::logIsSpent(path);
+        opened = StoreConnection::openForWriting(path, layouts, !clean);
     }
     if (!opened.db) {
         if (auto failure = openingFailure(path, opened.failure)) {

@@ -12,6 +12,9 @@ struct RecordLayout {
     struct Column {
         std::string name;
         bool text = false;  // a TEXT column; otherwise a whole number (INTEGER)
+        // A whole-number column whose total over all rows is kept up to date by the database
+        // itself (a table of totals and triggers), so that reading it costs no scan.
+        bool summed = false;
     };
 
     std::string key;    // the store key the list is known by ("controlSeries")

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/debug/DebugOutput.h"
+
 namespace platform {
 
 namespace {
@@ -220,6 +222,17 @@ std::int64_t RecordTable::count() const {
 }
 
 std::int64_t RecordTable::sum(const std::string& column) const {
+    for (const auto& declared : _layout.columns) {
+        if (declared.name == column && declared.summed) {
+            sqlite3_stmt* prepared = statement("SELECT total FROM " + _layout.table + "_totals WHERE name = ?1;");
+            Reset reset{prepared};
+            if (!prepared) {
+                return 0;
+            }
+            sqlite3_bind_text(prepared, 1, column.data(), static_cast<int>(column.size()), SQLITE_TRANSIENT);
+            return sqlite3_step(prepared) == SQLITE_ROW ? sqlite3_column_int64(prepared, 0) : 0;
+        }
+    }
     // total() adds in floating point and never overflows; the sums the app takes stay far below
     // the 53 bits a double holds exactly.
     sqlite3_stmt* prepared = statement("SELECT total(" + column + ") FROM " + _layout.table + ";");
@@ -277,8 +290,14 @@ std::vector<RecordTable::Row> RecordTable::rows(const std::string& sql, std::int
     }
     sqlite3_bind_int64(prepared, 1, limit);
     sqlite3_bind_int64(prepared, 2, offset);
-    while (sqlite3_step(prepared) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
         found.push_back(readRow(prepared));
+    }
+    if (rc != SQLITE_DONE) {
+        // A damaged page: what was read is given, and the fault is told once per read.
+        _lastError = sqlite3_errmsg(_db);
+        DebugOutput::writeLine("RecordTable: reading " + _layout.key + " failed: " + _lastError);
     }
     return found;
 }

@@ -49,6 +49,7 @@ public:
     bool restore(const Row& row);
 
     std::int64_t count() const;
+    // The total of a column over all rows: read from the kept totals for a summed column.
     std::int64_t sum(const std::string& column) const;
     // The sum of `column` per date from `first` to `last` (both included, compared as texts).
     std::map<std::string, std::int64_t> sumByDate(const std::string& column, const std::string& first,

@@ -51,6 +51,41 @@ std::string indexName(const RecordLayout& layout) {
     return layout.table + "_by_" + layout.dateColumn;
 }
 
+bool hasSummedColumn(const RecordLayout& layout) {
+    for (const auto& column : layout.columns) {
+        if (column.summed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The table of totals of the summed columns and the triggers that keep it: a row added, removed
+// or changed moves each total by its value, in the same transaction.
+std::string totalsSql(const RecordLayout& layout) {
+    std::string totals = layout.table + "_totals";
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + totals +
+                      " (name TEXT PRIMARY KEY NOT NULL, total INTEGER NOT NULL) WITHOUT ROWID;";
+    std::string added, removed, changed;
+    for (const auto& column : layout.columns) {
+        if (!column.summed) {
+            continue;
+        }
+        const std::string& c = column.name;
+        sql += "INSERT OR IGNORE INTO " + totals + " VALUES('" + c + "', 0);";
+        std::string update = "UPDATE " + totals + " SET total = total";
+        std::string where = " WHERE name = '" + c + "';";
+        added += update + " + NEW." + c + where;
+        removed += update + " - OLD." + c + where;
+        changed += update + " + NEW." + c + " - OLD." + c + where;
+    }
+    const std::string on = " ON " + layout.table + " BEGIN ";
+    sql += "CREATE TRIGGER IF NOT EXISTS " + layout.table + "_added AFTER INSERT" + on + added + "END;";
+    sql += "CREATE TRIGGER IF NOT EXISTS " + layout.table + "_removed AFTER DELETE" + on + removed + "END;";
+    sql += "CREATE TRIGGER IF NOT EXISTS " + layout.table + "_changed AFTER UPDATE" + on + changed + "END;";
+    return sql;
+}
+
 // The columns of a table as pragma_table_info lists them: "name TYPE,name TYPE".
 std::string columnsText(const RecordLayout& layout) {
     std::string text = "id INTEGER";
@@ -89,10 +124,9 @@ bool foreign(StoreConnection::Failure& failure, const std::string& why) {
 }
 
 // Looks at the open file without writing to it: it must be sound (quick_check) and be a store of
-// ours or a database with nothing in it.
-// A writer takes the exclusive lock from its first read; a reader of a log in use needs the
+// ours or a database with nothing in it. A writer takes the exclusive lock from its first read; a reader of a log in use needs the
 // shared index, which exclusive mode would do without.
-bool inspect(sqlite3* db, const std::vector<RecordLayout>& layouts, bool exclusive,
+bool inspect(sqlite3* db, const std::vector<RecordLayout>& layouts, bool exclusive, bool thorough,
              StoreConnection::Opened& opened) {
     StoreConnection::Failure& failure = opened.failure;
     if (!StoreConnection::exec(db, exclusive ? "PRAGMA locking_mode=EXCLUSIVE;BEGIN;" : "BEGIN;", failure)) {
@@ -101,10 +135,18 @@ bool inspect(sqlite3* db, const std::vector<RecordLayout>& layouts, bool exclusi
     std::string known = "'entries'";
     for (const auto& layout : layouts) {
         known += "," + quoted(layout.table) + "," + quoted(indexName(layout));
+        if (hasSummedColumn(layout)) {
+            for (const char* part : {"_totals", "_added", "_removed", "_changed"}) {
+                known += "," + quoted(layout.table + part);
+            }
+        }
     }
     std::string verdict, applicationId, version, foreignObjects, columns;
+    // The whole file is checked after a session that did not end cleanly, or for a file not yet
+    // known; otherwise the table read into memory, so that a start costs no scan of a long history.
+    const char* check = thorough ? "PRAGMA quick_check;" : "PRAGMA quick_check('entries');";
     bool read =
-        queryText(db, "PRAGMA quick_check;", verdict, failure) &&
+        queryText(db, check, verdict, failure) &&
         queryText(db, "PRAGMA application_id;", applicationId, failure) &&
         queryText(db, "PRAGMA user_version;", version, failure) &&
         queryText(db,
@@ -204,6 +246,10 @@ bool StoreConnection::exec(sqlite3* db, const std::string& sql, Failure& failure
     return false;
 }
 
+std::string StoreConnection::totalsTable(const RecordLayout& layout) {
+    return layout.table + "_totals";
+}
+
 std::string StoreConnection::tablesSql(const std::vector<RecordLayout>& layouts) {
     std::string sql;
     for (const auto& layout : layouts) {
@@ -213,12 +259,15 @@ std::string StoreConnection::tablesSql(const std::vector<RecordLayout>& layouts)
         }
         sql += ");CREATE INDEX IF NOT EXISTS " + indexName(layout) + " ON " + layout.table + "(" +
                layout.dateColumn + ");";
+        if (hasSummedColumn(layout)) {
+            sql += totalsSql(layout);
+        }
     }
     return sql;
 }
 
 StoreConnection::Opened StoreConnection::openForWriting(const std::string& path,
-                                                        const std::vector<RecordLayout>& layouts) {
+                                                        const std::vector<RecordLayout>& layouts, bool thorough) {
     Opened opened;
     std::error_code ec;
     bool logExisted = fs::exists(path + "-wal", ec);
@@ -232,7 +281,7 @@ StoreConnection::Opened StoreConnection::openForWriting(const std::string& path,
         sqlite3_close(db);
         return opened;
     }
-    if (!inspect(db, layouts, true, opened)) {
+    if (!inspect(db, layouts, true, thorough, opened)) {
         sqlite3_close(db);
         removeMadeLog(path, logExisted);
         return opened;
@@ -251,7 +300,7 @@ StoreConnection::Opened StoreConnection::openForWriting(const std::string& path,
 
 StoreConnection::Opened StoreConnection::openForReading(const std::string& path,
                                                         const std::vector<RecordLayout>& layouts,
-                                                        bool immutable) {
+                                                        bool immutable, bool thorough) {
     Opened opened;
     std::string name = path;
     int flags = SQLITE_OPEN_READONLY;
@@ -266,7 +315,7 @@ StoreConnection::Opened StoreConnection::openForReading(const std::string& path,
     if (!db) {
         return opened;
     }
-    if (!inspect(db, layouts, false, opened)) {
+    if (!inspect(db, layouts, false, thorough, opened)) {
         sqlite3_close(db);
         return opened;
     }

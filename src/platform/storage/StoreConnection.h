@@ -34,16 +34,20 @@ public:
         Failure failure;
     };
 
-    // Read and write, holding the file exclusively until closed.
-    static Opened openForWriting(const std::string& path, const std::vector<RecordLayout>& layouts);
+    // Read and write, holding the file exclusively until closed. `thorough` checks every table
+    // of the file, not only the entries.
+    static Opened openForWriting(const std::string& path, const std::vector<RecordLayout>& layouts,
+                                 bool thorough = true);
     // Reading only; nothing is written. `immutable` reads the file without locks or log, for a
     // database whose log holds nothing, in a folder where no lock file may be made.
     static Opened openForReading(const std::string& path, const std::vector<RecordLayout>& layouts,
-                                 bool immutable);
+                                 bool immutable, bool thorough = true);
 
     static bool exec(sqlite3* db, const std::string& sql, Failure& failure);
-    // The tables and index of the record layouts (IF NOT EXISTS).
+    // The tables, indexes and totals of the record layouts (IF NOT EXISTS).
     static std::string tablesSql(const std::vector<RecordLayout>& layouts);
+    // The table that holds a layout's totals of its summed columns, by column name.
+    static std::string totalsTable(const RecordLayout& layout);
 
     // Closes the connection. For a file store, the log is first checkpointed and kept for the
     // next session with a blanked header (see the source for why).

@@ -15,10 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<RecordLayout> LAYOUTS = {{"lista", "items", {{"n"}, {"dia", true}}, "dia"}};
+// `n` is summed: its total is kept by the database; `m` is added up when asked.
+const std::vector<RecordLayout> LAYOUTS = {{"lista", "items", {{"n", false, true}, {"m"}, {"dia", true}}, "dia"}};
 
 json item(int n, const std::string& dia) {
-    return {{"n", n}, {"dia", dia}};
+    return {{"n", n}, {"m", 2 * n}, {"dia", dia}};
 }
 
 class RecordTableTest : public ::testing::Test {
@@ -52,6 +53,7 @@ TEST_F(RecordTableTest, RowsAreChangedOneByOneAndSurviveAReopen) {
         EXPECT_FALSE(rows->lastError().empty());
         EXPECT_EQ(rows->count(), 3);
         EXPECT_EQ(rows->sum("n"), 24);
+        EXPECT_EQ(rows->sum("m"), 48);
         EXPECT_EQ(rows->sumByDate("n", "2026-03-01", "2026-03-02"),
                   (std::map<std::string, std::int64_t>{{"2026-03-01", 8}, {"2026-03-02", 16}}));
         EXPECT_EQ(rows->sumByDate("n", "2026-03-02", "2026-03-09").size(), 1u);
@@ -77,8 +79,11 @@ TEST_F(RecordTableTest, RowsAreChangedOneByOneAndSurviveAReopen) {
     ASSERT_TRUE(rows.remove(second));
     EXPECT_FALSE(rows.remove(second));
     EXPECT_FALSE(rows.find(second));
+    EXPECT_EQ(rows.sum("n"), 16);
     ASSERT_TRUE(rows.restore(removed));
     EXPECT_EQ(rows.all().at(1), item(8, "2026-03-01")) << "a restored row takes its old place";
+    EXPECT_EQ(rows.sum("n"), 24);
+    EXPECT_FALSE(rows.restore(removed)) << "its id is taken";
 }
 
 TEST_F(RecordTableTest, ARecordThatDoesNotFitIsRefusedAndNothingChanges) {
@@ -90,12 +95,12 @@ TEST_F(RecordTableTest, ARecordThatDoesNotFitIsRefusedAndNothingChanges) {
     const json misfits[] = {
         json(3),
         json::array({1, 2}),
-        {{"n", 1}},
-        {{"n", 1}, {"dia", "x"}, {"mas", 2}},
-        {{"n", "1"}, {"dia", "x"}},
-        {{"n", 1.5}, {"dia", "x"}},
-        {{"n", 1}, {"dia", 7}},
-        {{"n", 1}, {"otro", "x"}},
+        {{"n", 1}, {"m", 1}},
+        {{"n", 1}, {"m", 1}, {"dia", "x"}, {"mas", 2}},
+        {{"n", "1"}, {"m", 1}, {"dia", "x"}},
+        {{"n", 1.5}, {"m", 1}, {"dia", "x"}},
+        {{"n", 1}, {"m", 1}, {"dia", 7}},
+        {{"n", 1}, {"m", 1}, {"otro", "x"}},
     };
     for (const json& misfit : misfits) {
         SCOPED_TRACE(misfit.dump());
@@ -112,6 +117,7 @@ TEST_F(RecordTableTest, ARecordThatDoesNotFitIsRefusedAndNothingChanges) {
     EXPECT_EQ(store.get("lista"), std::optional(json::array({item(3, "b"), item(4, "a")})));
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(store.table("lista")->count(), 2);
+    EXPECT_EQ(store.table("lista")->sum("n"), 7);
     ASSERT_TRUE(store.set("lista", json::array()));
     ASSERT_TRUE(store.flush());
     EXPECT_FALSE(store.has("lista"));
@@ -121,6 +127,7 @@ TEST_F(RecordTableTest, ARecordThatDoesNotFitIsRefusedAndNothingChanges) {
     store.clear();
     ASSERT_TRUE(store.flush());
     EXPECT_TRUE(store.keys().empty());
+    EXPECT_EQ(store.table("lista")->sum("n"), 0);
 }
 
 }  // namespace
