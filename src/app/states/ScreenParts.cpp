@@ -9,16 +9,11 @@
 std::shared_ptr<platform::Clip> ScreenParts::addArtwork(const std::string& symbol, const char* origin) {
     _artwork = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(symbol);
     if (!_artwork) {
-        Q3VX_Console::getInstance().addLog(origin, "The artwork has no " + symbol,
-                                           Q3VX_ConsoleMessageTypes::ERROR);
+        MissingArtwork::log(symbol, origin);
         _artwork = std::make_shared<platform::Clip>();
     }
     Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
     return _artwork;
-}
-
-void ScreenParts::logMissing(const std::string& name, const char* origin) {
-    Q3VX_Console::getInstance().addLog(origin, "The artwork has no " + name, Q3VX_ConsoleMessageTypes::ERROR);
 }
 
 std::shared_ptr<Q3VX_GenericButton> ScreenParts::addButton(

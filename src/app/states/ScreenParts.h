@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/MissingArtwork.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
@@ -32,10 +33,7 @@ public:
     template <class T>
     static std::shared_ptr<T> child(const std::shared_ptr<platform::DisplayContainer>& parent,
                                     const std::string& name, const char* origin) {
-        auto found = std::dynamic_pointer_cast<T>(parent ? parent->getChildByName(name) : nullptr);
-        if (!found)
-            logMissing(name, origin);
-        return found;
+        return MissingArtwork::child<T>(parent, name, origin);
     }
 
     // Focus on `field` (when there is one) opens the text dialog for it with these limits.
@@ -50,8 +48,6 @@ public:
     void release();
 
 private:
-    static void logMissing(const std::string& name, const char* origin);
-
     std::shared_ptr<platform::Clip> _artwork;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
     std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>

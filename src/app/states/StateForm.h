@@ -52,7 +52,6 @@ public:
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::TextField>& pesoField() const { return _tfPeso; }
-    const std::shared_ptr<platform::TextField>& emailField() const { return _tfEmail; }
 
 protected:
     void create() override;

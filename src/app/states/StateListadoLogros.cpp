@@ -1,5 +1,6 @@
 #include "app/states/StateListadoLogros.h"
 
+#include "app/ui/MissingArtwork.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/ScreenTransition.h"
 #include "framework/stage/Q3VX_Stage.h"
@@ -28,9 +29,7 @@ void StateListadoLogros::create() {
 
     _strip = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(STRIP_SYMBOL);
     if (!_strip) {
-        Q3VX_Console::getInstance().addLog("StateListadoLogros::create",
-                                           std::string("The artwork has no ") + STRIP_SYMBOL,
-                                           Q3VX_ConsoleMessageTypes::ERROR);
+        MissingArtwork::log(STRIP_SYMBOL, "StateListadoLogros::create");
         _strip = std::make_shared<platform::Clip>();
     }
     if (_mcMask)

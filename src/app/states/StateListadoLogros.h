@@ -36,9 +36,6 @@ public:
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::Clip>& strip() const { return _strip; }
-    const LogrosManager* manager() const { return _manager.get(); }
-    const platform::DragScroll* dragScroll() const { return _scroll.get(); }
-    bool dragging() const { return _dragging; }
 
 protected:
     void create() override;

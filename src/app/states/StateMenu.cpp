@@ -17,7 +17,7 @@ StateMenu::StateMenu(std::shared_ptr<Q3VX_AbstractStateParameters> params)
 void StateMenu::create() {
     const auto artwork = _parts.addArtwork(SYMBOL, "StateMenu::create");
 
-    for (const SectionScreens::Section& section : SectionScreens::SECTIONS)
+    for (const SectionScreens::Section& section : SectionScreens::sections())
         makeButton(artwork, section.child, section.id);
     _mcPesoIdeal = artwork->getChildByName("mcPesoIdeal");
     auto panel = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcPesoIdeal);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/artwork/ArtworkPackage.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextFormat.h"
 #include "platform/display/Timeline.h"
@@ -28,24 +29,9 @@ struct ArtworkPackage::Factory {
     int depth = 1;            // levels of nesting in one instance
 };
 
-// One recorded Graphics call.
-struct ArtworkGraphicsOp {
-    enum class Op : std::uint8_t {
-        LINE_STYLE,
-        BEGIN_FILL,
-        BEGIN_GRADIENT,
-        END_FILL,
-        MOVE,
-        LINE,
-        CURVE,
-        RECT,
-        ROUND_RECT,
-        CIRCLE,
-        ELLIPSE
-    };
-    Op op;
-    double v[6] = {0, 0, 0, 0, 0, 0};
-    std::uint32_t color = 0, color2 = 0;
+// One recorded Graphics call, replayed on the Graphics of every instance.
+struct ArtworkGraphicsOp : Graphics::Command {
+    using Op = Graphics::Op;
 
     static void replay(const std::vector<ArtworkGraphicsOp>& ops, Graphics& graphics);
 };
@@ -72,16 +58,30 @@ struct ArtworkTextFactory : ArtworkPackage::Factory {
 
 struct ArtworkBitmapFactory : ArtworkPackage::Factory {
     std::shared_ptr<BitmapData> image;  // never handed out: instances get a copy
+    std::vector<std::uint8_t> encoded;  // the image file it was decoded from, for ArtworkImageWriter
     bool smoothing = true;
     std::shared_ptr<DisplayObject> make() const override;
 };
 
 struct ArtworkClipFactory : ArtworkPackage::Factory {
+    // What a placement of the timeline makes, kept beside it so that the clip can be written out
+    // again (ArtworkImageWriter): the timeline itself holds only the functions that make them.
+    struct Child {
+        std::shared_ptr<const Factory> factory;
+        bool mouseEnabled = true;
+    };
+
     std::shared_ptr<const Timeline> timeline;
+    std::vector<std::vector<Child>> children;  // per frame, in the order of its placements
     std::vector<ArtworkGraphicsOp> graphics;
     bool play = false;
     bool mouseChildren = true;
     std::shared_ptr<DisplayObject> make() const override;
+
+    // Appends a child to `frame` (the last frame of `children`): `placement` gets the function
+    // that makes it from `factory` with its name and pointer flag. Counts its objects and depth.
+    void addChild(Timeline::Frame& frame, Timeline::Placement placement,
+                  std::shared_ptr<const Factory> factory, bool mouseEnabled);
 };
 
 }  // namespace platform
