@@ -66,15 +66,17 @@ void StateHistorial::findParts(const std::shared_ptr<platform::Clip>& artwork) {
 
 void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     auto pointer = [](platform::Event& event) { return dynamic_cast<platform::PointerEvent*>(&event); };
-    _listening.push_back(
-        {_mcLista.get(),
-         _mcLista->addEventListener(platform::EventType::MOUSE_DOWN, [this, pointer](platform::Event& event) {
-             if (auto* p = pointer(event)) {
-                 _scroll->startDrag(p->stageX, p->stageY);
-                 _dragging = true;
-                 _dragMoved = false;
-             }
-         })});
+    // In the capture phase, so that a drag may start on a row's button.
+    _listening.push_back({_mcLista.get(), _mcLista->addEventListener(
+                                              platform::EventType::MOUSE_DOWN,
+                                              [this, pointer](platform::Event& event) {
+                                                  if (auto* p = pointer(event)) {
+                                                      _scroll->startDrag(p->stageX, p->stageY);
+                                                      _dragging = true;
+                                                      _dragMoved = false;
+                                                  }
+                                              },
+                                              true)});
     _listening.push_back({artwork.get(), artwork->addEventListener(platform::EventType::MOUSE_WHEEL,
                                                                    [this, pointer](platform::Event& event) {
                                                                        if (auto* p = pointer(event))
