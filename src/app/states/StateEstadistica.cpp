@@ -10,7 +10,6 @@
 #include "app/states/StateMenuEstadisticas.h"
 #include "app/ui/InputTextDialog.h"
 #include "app/ui/SubMenu.h"
-#include "app/utils/DateUtils.h"
 #include "app/utils/Int32Clamp.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
@@ -155,9 +154,7 @@ void StateEstadistica::saveWeighIn() {
         write(_tfNota, BAD_PESO);
         return;
     }
-    LocalStorage& storage = LocalStorage::getInstance();
-    storage.setPesoActual(*peso);
-    storage.setPeso(*peso, DateUtils::getFormattedDate());
+    LocalStorage::getInstance().anotarPeso(*peso);
     LogrosCkecker::getInstance().checkLogros();
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateEstadisticaPeso>());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/storage/KeyValueStore.h"
+#include "platform/storage/TempStoreDir.h"
 
 using nlohmann::json;
 using platform::KeyValueStore;
@@ -16,25 +17,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // `n` is summed: its total is kept by the database; `m` is added up when asked.
-const std::vector<RecordLayout> LAYOUTS = {{"lista", "items", {{"n", false, true}, {"m"}, {"dia", true}}, "dia"}};
+const std::vector<RecordLayout> LAYOUTS = {
+    {"lista", "items", {{"n", false, true}, {"m"}, {"dia", true}}, "dia"}};
 
 json item(int n, const std::string& dia) {
     return {{"n", n}, {"m", 2 * n}, {"dia", dia}};
 }
 
-class RecordTableTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("records-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        _path = (_dir / "store.db").string();
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    fs::path _dir;
-    std::string _path;
-};
+using RecordTableTest = TempStoreDir;
 
 TEST_F(RecordTableTest, RowsAreChangedOneByOneAndSurviveAReopen) {
     std::int64_t second = 0;

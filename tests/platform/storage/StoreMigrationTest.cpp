@@ -13,6 +13,7 @@
 
 #include "platform/debug/DebugCapture.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/storage/TempStoreDir.h"
 
 using nlohmann::json;
 using platform::DebugCapture;
@@ -40,16 +41,8 @@ json year() {
     return list;
 }
 
-class StoreMigrationTest : public ::testing::Test {
+class StoreMigrationTest : public TempStoreDir {
 protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("migration-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        _path = (_dir / "store.db").string();
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     // A store of the first version: every value a JSON text in the entries table.
     void makeOldStore(const std::map<std::string, json>& values) {
         fs::remove_all(_dir);
@@ -88,9 +81,6 @@ protected:
         sqlite3_close(db);
         return raw;
     }
-
-    fs::path _dir;
-    std::string _path;
 };
 
 TEST_F(StoreMigrationTest, OldListsMoveIntoTheirTablesAndEveryOtherValueStays) {

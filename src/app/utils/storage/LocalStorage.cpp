@@ -318,6 +318,11 @@ void LocalStorage::setPeso(double peso, const std::string& fecha) {
     changed(KEY_PESO, "setPeso", rows && rows->append(RegistroPeso(peso, fecha).toJson()));
 }
 
+void LocalStorage::anotarPeso(double peso) {
+    setPesoActual(peso);
+    setPeso(peso, DateUtils::getFormattedDate());
+}
+
 std::int64_t LocalStorage::cantPesos() const {
     platform::RecordTable* rows = table(KEY_PESO);
     return rows ? rows->count() : 0;

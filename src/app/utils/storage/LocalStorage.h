@@ -109,6 +109,8 @@ public:
 
     // Files a weigh-in (the weight cut to a whole number, see RegistroPeso).
     void setPeso(double peso, const std::string& fecha);
+    // A weigh-in of today, as the user gives one: the current weight and a filed weigh-in.
+    void anotarPeso(double peso);
     std::int64_t cantPesos() const;
     // The last (at most) seven weigh-ins added, newest first, as {fecha, peso} entries.
     std::vector<ReporteEntry> getReportePeso() const;
