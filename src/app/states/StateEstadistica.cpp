@@ -127,7 +127,7 @@ void StateEstadistica::write(const std::shared_ptr<platform::TextField>& field, 
 }
 
 void StateEstadistica::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed || _asking)
+    if (kind != Q3VX_GenericButton::MOUSE_UP || _asking)
         return;
     if (button == _btnVolver.get() && _gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenuEstadisticas>());
@@ -142,7 +142,7 @@ void StateEstadistica::onButton(const std::string& kind, Q3VX_GenericButton* but
 
 // The dialog has no callback: it closes when its answer is saved, which the tick notices.
 void StateEstadistica::update() {
-    if (_asking && !_destroyed && !InputTextDialog::getInstance().isVisible()) {
+    if (_asking && !InputTextDialog::getInstance().isVisible()) {
         _asking = false;
         saveWeighIn();
     }
@@ -161,11 +161,9 @@ void StateEstadistica::saveWeighIn() {
 }
 
 void StateEstadistica::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     if (_asking)
         InputTextDialog::getInstance().hide();
+    _asking = false;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -103,5 +103,4 @@ private:
     // The weight typed for "AÑADIR PESO", while its dialog is open.
     std::shared_ptr<platform::TextField> _pesoNuevo;
     bool _asking = false;
-    bool _destroyed = false;
 };

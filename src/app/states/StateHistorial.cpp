@@ -35,7 +35,7 @@ void StateHistorial::create() {
     const auto artwork = _parts.addArtwork(SYMBOL, ORIGIN);
     findParts(artwork);
     auto callback = [this](const std::string& kind, Q3VX_GenericButton* button) {
-        if (kind == Q3VX_GenericButton::MOUSE_UP && !_destroyed)
+        if (kind == Q3VX_GenericButton::MOUSE_UP)
             onButton(button->id());
     };
     _parts.addButton(artwork, "btnVolver", "volver", callback, ORIGIN);
@@ -67,47 +67,46 @@ void StateHistorial::findParts(const std::shared_ptr<platform::Clip>& artwork) {
 void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     auto pointer = [](platform::Event& event) { return dynamic_cast<platform::PointerEvent*>(&event); };
     // In the capture phase, so that a drag may start on a row's button.
-    _listening.push_back({_mcLista.get(), _mcLista->addEventListener(
-                                              platform::EventType::MOUSE_DOWN,
-                                              [this, pointer](platform::Event& event) {
-                                                  if (auto* p = pointer(event)) {
-                                                      _scroll->startDrag(p->stageX, p->stageY);
-                                                      _dragging = true;
-                                                      _dragMoved = false;
-                                                  }
-                                              },
-                                              true)});
-    _listening.push_back({artwork.get(), artwork->addEventListener(platform::EventType::MOUSE_WHEEL,
-                                                                   [this, pointer](platform::Event& event) {
-                                                                       if (auto* p = pointer(event))
-                                                                           scrollBy(p->delta * WHEEL_STEP);
-                                                                   })});
+    _listening.push_back(_mcLista->listen(
+        platform::EventType::MOUSE_DOWN,
+        [this, pointer](platform::Event& event) {
+            if (auto* p = pointer(event)) {
+                _scroll->startDrag(p->stageX, p->stageY);
+                _dragging = true;
+                _dragMoved = false;
+            }
+        },
+        true));
+    _listening.push_back(
+        artwork->listen(platform::EventType::MOUSE_WHEEL, [this, pointer](platform::Event& event) {
+            if (auto* p = pointer(event))
+                scrollBy(p->delta * WHEEL_STEP);
+        }));
     platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
     if (!root)
         return;
     // Ahead of the buttons: a release that ends a drag is no tap on the row under the finger.
-    _listening.push_back({root, root->addEventListener(
-                                    platform::EventType::MOUSE_MOVE,
-                                    [this, pointer](platform::Event& event) {
-                                        if (auto* p = pointer(event); p && _dragging) {
-                                            _scroll->continueDrag(p->stageX, p->stageY);
-                                            _dragMoved = _dragMoved || _scroll->isMoving();
-                                        }
-                                    },
-                                    true)});
-    _listening.push_back({root, root->addEventListener(
-                                    platform::EventType::MOUSE_UP,
-                                    [this](platform::Event&) {
-                                        if (_dragging)
-                                            _scroll->release();
-                                        _dragging = false;
-                                    },
-                                    true)});
-    _listening.push_back(
-        {root, root->addEventListener(platform::EventType::KEY_DOWN, [this](platform::Event& event) {
-             if (auto* key = dynamic_cast<platform::KeyEvent*>(&event))
-                 onKey(key->keyCode);
-         })});
+    _listening.push_back(root->listen(
+        platform::EventType::MOUSE_MOVE,
+        [this, pointer](platform::Event& event) {
+            if (auto* p = pointer(event); p && _dragging) {
+                _scroll->continueDrag(p->stageX, p->stageY);
+                _dragMoved = _dragMoved || _scroll->isMoving();
+            }
+        },
+        true));
+    _listening.push_back(root->listen(
+        platform::EventType::MOUSE_UP,
+        [this](platform::Event&) {
+            if (_dragging)
+                _scroll->release();
+            _dragging = false;
+        },
+        true));
+    _listening.push_back(root->listen(platform::EventType::KEY_DOWN, [this](platform::Event& event) {
+        if (auto* key = dynamic_cast<platform::KeyEvent*>(&event))
+            onKey(key->keyCode);
+    }));
 }
 
 void StateHistorial::refresh() {
@@ -200,7 +199,7 @@ void StateHistorial::ask() {
 
 // The dialog has no callback: it closes when its answer is saved, which the tick notices.
 void StateHistorial::update() {
-    if (!_asking || _destroyed || InputTextDialog::getInstance().isVisible())
+    if (!_asking || InputTextDialog::getInstance().isVisible())
         return;
     _answers.push_back(_answer->text());
     if (_answers.size() < _questions.size())
@@ -289,11 +288,7 @@ void StateHistorial::notice(const std::string& text, bool withUndo, std::int64_t
         withUndo ? _btnDeshacer->show() : _btnDeshacer->hide();
     _canUndo = withUndo;
     _mcAviso->setVisible(true);
-    platform::Scheduler::instance().cancel(_noticeTimer);
-    _noticeTimer = platform::Scheduler::instance().setTimeout(forMs, [this] {
-        _noticeTimer = 0;
-        hideNotice();
-    });
+    _noticeTimer = platform::Scheduler::instance().after(forMs, [this] { hideNotice(); });
 }
 
 void StateHistorial::hideNotice() {
@@ -303,18 +298,12 @@ void StateHistorial::hideNotice() {
 }
 
 void StateHistorial::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
-    platform::Scheduler::instance().cancel(_noticeTimer);
-    _noticeTimer = 0;
     if (_asking)
         InputTextDialog::getInstance().hide();
-    platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
-    for (const auto& [target, id] : _listening)
-        if (target == _mcLista.get() || target == root || target == _parts.artwork().get())
-            target->removeEventListener(id);
+    _asking = false;
+    // Dropping the handles ends the listeners and the notice's timer.
     _listening.clear();
+    _noticeTimer.end();
     _scroll.reset();
     _lista.reset();
     _parts.release();

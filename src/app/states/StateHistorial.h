@@ -13,6 +13,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/scroll/DragScroll.h"
 #include "platform/time/Scheduler.h"
+#include "platform/util/Subscription.h"
 
 // The history (A_Historial, "HISTORIAL"): every series and weigh-in, the latest day first, in a
 // list (HistorialLista) that scrolls by drag, wheel and keys (up and down by a row, page up and
@@ -84,7 +85,7 @@ private:
     std::shared_ptr<platform::Clip> _mcConfirmar;
     std::unique_ptr<HistorialLista> _lista;
     std::unique_ptr<platform::DragScroll> _scroll;
-    std::vector<std::pair<platform::EventDispatcher*, platform::EventDispatcher::ListenerId>> _listening;
+    std::vector<platform::Subscription> _listening;
     bool _dragging = false;
     bool _dragMoved = false;
 
@@ -98,6 +99,5 @@ private:
     HistorialLista::Item _toDelete;  // waiting for the confirmation
     HistorialLista::Item _deleted;   // what "DESHACER" puts back
     bool _canUndo = false;
-    platform::Scheduler::Id _noticeTimer = 0;
-    bool _destroyed = false;
+    platform::Subscription _noticeTimer;
 };
