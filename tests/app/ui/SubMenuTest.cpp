@@ -359,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
     ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
                       SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, true},
-                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, true}),
+                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, true},
+                      SectionCase{"btnHistorial", true, true}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----
