@@ -31,20 +31,20 @@ void ScreenParts::openDialogOnFocus(const std::shared_ptr<platform::TextField>& 
     if (!field)
         return;
     std::weak_ptr<platform::TextField> weak = field;
-    auto id = field->addEventListener(
-        platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
+    _focus.push_back(
+        field->listen(platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
             if (auto target = weak.lock())
                 InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
-        });
-    _focus.emplace_back(field, id);
+        }));
 }
 
 void ScreenParts::release() {
+    if (_released)
+        return;
+    _released = true;
     auto& transition = ScreenTransition::getInstance();
     transition.takeScreenShot();
     transition.show();
-    for (const auto& [field, id] : _focus)
-        field->removeEventListener(id);
     _focus.clear();
     if (_artwork)
         Q3VX_Stage::getInstance().removeElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND);

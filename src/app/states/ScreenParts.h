@@ -10,6 +10,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/util/Subscription.h"
 
 // What a screen builds on the stage and must take away again when it is left: its artwork on the
 // background layer, its buttons, and the fields that open the text dialog when they get focus.
@@ -44,12 +45,14 @@ public:
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
 
     // Covers the stage with a screenshot for the transition, then removes the focus listeners,
-    // the artwork and the buttons.
+    // the artwork and the buttons. Only the first call does anything, so a screen's destroy() may
+    // run more than once.
     void release();
+    bool released() const { return _released; }
 
 private:
     std::shared_ptr<platform::Clip> _artwork;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
-    std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>
-        _focus;
+    std::vector<platform::Subscription> _focus;
+    bool _released = false;
 };

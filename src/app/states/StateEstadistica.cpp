@@ -118,14 +118,11 @@ void StateEstadistica::write(const std::shared_ptr<platform::TextField>& field, 
 }
 
 void StateEstadistica::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button == _btnVolver.get() && !_destroyed && _gameLoop)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button == _btnVolver.get() && _gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenuEstadisticas>());
 }
 
 void StateEstadistica::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

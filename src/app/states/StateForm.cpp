@@ -43,7 +43,7 @@ void StateForm::create() {
 }
 
 void StateForm::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_destroyed)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar")
         save();
 }
 
@@ -91,9 +91,6 @@ void StateForm::save() {
 }
 
 void StateForm::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -63,5 +63,4 @@ private:
     ScreenParts _parts;
     std::shared_ptr<platform::TextField> _tfPeso;
     std::shared_ptr<platform::TextField> _tfEmail;
-    bool _destroyed = false;
 };

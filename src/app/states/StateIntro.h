@@ -65,5 +65,4 @@ private:
     std::shared_ptr<platform::DisplayObject> _title;
     std::shared_ptr<platform::TextField> _tfError;
     bool _suscribed = false;
-    bool _destroyed = false;
 };

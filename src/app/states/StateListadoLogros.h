@@ -41,10 +41,6 @@ protected:
     void create() override;
 
 private:
-    struct Listening {
-        platform::EventDispatcher* target;
-        platform::EventDispatcher::ListenerId id;
-    };
     platform::DragScroll::Settings scrollSettings() const;
     // Calls `handler` for every `type` event aimed at `object` or inside it, ahead of the objects
     // inside (capture phase, and the object's own target phase).
@@ -61,7 +57,6 @@ private:
     std::shared_ptr<platform::Clip> _strip;
     std::unique_ptr<LogrosManager> _manager;
     std::unique_ptr<platform::DragScroll> _scroll;
-    std::vector<Listening> _listening;
+    std::vector<platform::Subscription> _listening;
     bool _dragging = false;
-    bool _destroyed = false;
 };

@@ -58,5 +58,4 @@ private:
     std::shared_ptr<platform::DisplayObject> _mcPesoIdeal;
     std::shared_ptr<platform::TextField> _tfPesoActual;
     std::shared_ptr<platform::TextField> _tfPesoIdeal;
-    bool _destroyed = false;
 };
