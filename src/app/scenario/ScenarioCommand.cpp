@@ -93,6 +93,23 @@ bool pathOnly(ScenarioCursor& cursor, const std::string& command, ScenarioLine& 
     return pathArgument(cursor, command, line, error) && noMore(cursor, command, error);
 }
 
+// PATH and, optionally, an offset DX DY from the object's centre, for a point that no object of its
+// own marks.
+bool pathAndOffset(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line,
+                   std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    if (cursor.atEnd())
+        return true;
+    double dx = 0, dy = 0;
+    if (!number(cursor.word(), dx) || !number(cursor.word(), dy)) {
+        error = command + " takes PATH, or PATH DX DY (an offset from its centre)";
+        return false;
+    }
+    line.numbers = {dx, dy};
+    return noMore(cursor, command, error);
+}
+
 bool quotedOnly(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     return cursor.quoted(line.text, error) && noMore(cursor, command, error);
 }
@@ -312,9 +329,9 @@ std::span<const ScenarioCommand> ScenarioCommand::all() {
         {"boot", Moment::NO_APP, nothing, &R::boot},
         {"wait", Moment::WITH_APP, wait, &R::wait},
         {"settle", Moment::WITH_APP, nothing, &R::settle},
-        {"tap", Moment::WITH_APP, pathOnly, &R::tap},
-        {"press", Moment::WITH_APP, pathOnly, &R::press},
-        {"release", Moment::WITH_APP, pathOnly, &R::release},
+        {"tap", Moment::WITH_APP, pathAndOffset, &R::tap},
+        {"press", Moment::WITH_APP, pathAndOffset, &R::press},
+        {"release", Moment::WITH_APP, pathAndOffset, &R::release},
         {"drag", Moment::WITH_APP, drag, &R::drag},
         {"type", Moment::WITH_APP, quotedOnly, &R::type},
         {"key", Moment::WITH_APP, key, &R::key},
