@@ -19,12 +19,15 @@ if [[ $arch == "$native" ]]; then
     build=build/package
     cmake -S . -B "$build" "${release[@]}" >/dev/null
 else
-    toolchain=$(bash scripts/cross.sh toolchain "$arch")
+    # The cross build makes the programs it runs while building with a native build of its own.
+    toolchain=$PWD/cmake/Toolchain-$arch.cmake
+    if [[ ! -f $toolchain ]]; then
+        echo "no cross build for architecture '$arch': cmake/ has a toolchain file for arm64" >&2
+        exit 2
+    fi
     bash scripts/deps.sh --arch "$arch"
-    host=$(bash scripts/cross.sh host-tools)
     build=build/package-$arch
-    cmake -S . -B "$build" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DTORNEVIK_HOST_TOOLS="$PWD/$host/HostTools.cmake" >/dev/null
+    cmake -S . -B "$build" "${release[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target tornevik packaging_files
 rm -f "$build"/tornevik_*.deb

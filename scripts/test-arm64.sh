@@ -14,7 +14,6 @@ if [[ "${1:-}" == "--all" ]]; then
     all=true
     shift
 fi
-toolchain=$(bash scripts/cross.sh toolchain arm64)
 bash scripts/deps.sh --arch arm64 --emulate
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -28,10 +27,9 @@ if [[ ! -e $binfmt/qemu-aarch64 ]]; then
     $SUDO update-binfmts --enable qemu-aarch64
 fi
 
-host=$(bash scripts/cross.sh host-tools)
 build=build/arm64
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORNEVIK_BENCH=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTORNEVIK_HOST_TOOLS="$PWD/$host/HostTools.cmake" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/Toolchain-arm64.cmake" >/dev/null
 if $all; then
     cmake --build "$build" -j "$(nproc)"
 else

@@ -1,8 +1,7 @@
 # Cross build for 64-bit ARM Linux (phones such as the PinePhone and the Librem 5) with Debian's
 # cross compiler (g++-aarch64-linux-gnu) and the arm64 libraries of multiarch -dev packages
 # (dpkg --add-architecture arm64; apt-get install libsdl2-dev:arm64 ...):
-#   cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-aarch64-linux-gnu.cmake \
-#         -DTORNEVIK_HOST_TOOLS=<native build>/HostTools.cmake
+#   cmake -S . -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/Toolchain-arm64.cmake
 # scripts/package.sh --arch arm64 does all of it.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
