@@ -1,18 +1,23 @@
-// Artwork packages: instantiating a screen-sized symbol (60 parts, 20 of them text fields) and
-// parsing packages at start-up: the app's embedded package, and a synthetic one of full-app size
-// (40 such screens and 20 images). Prints each result against its target (1 ms per screen, 20 ms
-// for the whole package) and against its baseline: building the same screen by hand in code, and
-// reading the same JSON without checking or building anything. Packages of 1k, 10k and 40k small
+// Artwork packages: instantiating a screen-sized symbol (60 parts, 20 of them text fields),
+// loading the app's package at start-up from its embedded binary image, and parsing packages as
+// JSON (the path of packages loaded at run time): the app's package, and a synthetic one of
+// full-app size (40 such screens and 20 images). Prints each result against its target (1 ms per
+// screen, 3 ms and 0.2 x reading its JSON for the app's image, 20 ms for a whole package parsed)
+// and against its baseline: building the same screen by hand in code, and reading the same JSON
+// without checking or building anything. Packages of 1k, 10k and 40k small
 // symbols show how the parse grows with the number of symbols: the time per symbol should stay
 // the same.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
 #include "RecordingReporter.h"
+#include "platform/artwork/ArtworkImageReader.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/artwork/ArtworkPackage.h"
 #include "platform/artwork/Base64.h"
@@ -147,11 +152,35 @@ void BM_BuildScreenByHand(benchmark::State& state) {
     }
 }
 
+// The app's package as JSON, as the build merged it from assets/.
+const std::string& appJson() {
+    static const std::string text = [] {
+        std::ifstream in(TORNEVIK_APP_ARTWORK_JSON, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    return text;
+}
+
+void BM_LoadAppImage(benchmark::State& state) {
+    for (auto _ : state) {
+        auto package =
+            ArtworkImageReader::read(ArtworkLibrary::embeddedImage(), ArtworkLibrary::embeddedImageSize());
+        if (!package) {
+            state.SkipWithError("the app's image is refused");
+            return;
+        }
+    }
+    state.counters["KiB"] = double(ArtworkLibrary::embeddedImageSize()) / 1024;
+}
+
 void BM_ParseAppPackage(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ArtworkPackage::parse(ArtworkLibrary::embeddedData(), ArtworkLibrary::embeddedSize()));
+        if (!ArtworkPackage::parse(appJson())) {
+            state.SkipWithError("the app's JSON is refused");
+            return;
+        }
     }
+    state.counters["KiB"] = double(appJson().size()) / 1024;
 }
 
 const std::string& fullSizePackage() {
@@ -223,14 +252,14 @@ void BM_ReadSymbolsJson(benchmark::State& state) {
 }
 
 void BM_ReadAppJson(benchmark::State& state) {
-    const auto* data = ArtworkLibrary::embeddedData();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(nlohmann::json::parse(data, data + ArtworkLibrary::embeddedSize()));
+        benchmark::DoNotOptimize(nlohmann::json::parse(appJson()));
     }
 }
 
 BENCHMARK(BM_InstantiateScreen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_BuildScreenByHand)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_LoadAppImage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ParseAppPackage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ParseFullSizePackage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadFullSizeJson)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -271,7 +300,8 @@ int main(int argc, char** argv) {
     };
     std::printf("\n");
     line("instantiate a 60-part screen", "BM_InstantiateScreen", 1000, "BM_BuildScreenByHand");
-    line("parse the app's package", "BM_ParseAppPackage", 20000, "BM_ReadAppJson");
+    line("load the app's package (image)", "BM_LoadAppImage", 3000, "BM_ReadAppJson");
+    line("parse the app's package (JSON)", "BM_ParseAppPackage", 20000, "BM_ReadAppJson");
     line("parse a full-size package", "BM_ParseFullSizePackage", 20000, "BM_ReadFullSizeJson");
     // Linear growth: the time per symbol at 10k and 40k within 2 × of the time per symbol at 1k.
     const std::string first = "BM_ParseSymbols/1000";

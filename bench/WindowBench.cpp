@@ -8,6 +8,12 @@
 // The program is the tornevik binary of this build (or $TORNEVIK_BINARY). It runs with a fresh
 // home and a store that holds a registration and a recent weigh-in, so that it goes to the main
 // menu. Without Xvfb, or when the binary does not start, it says so and measures nothing.
+//
+// Several people may run it at once on one machine: everything it writes lies in a folder of its
+// own under the temporary folder ($TMPDIR, else /tmp), removed at the end, and its X server takes
+// the display number given (--display N) or the first free one; the number is printed.
+//
+//   WindowBench [--display N] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -73,10 +79,20 @@ fs::path& workDir() {
     return dir;
 }
 
+// Removes the work folder however main() returns.
+struct WorkDirRemoval {
+    ~WorkDirRemoval() {
+        std::error_code ignored;
+        if (!workDir().empty())
+            fs::remove_all(workDir(), ignored);
+    }
+};
+
 // A home of its own, and a store with a registration and a weigh-in of today: the main menu.
 bool prepareWorkDir() {
-    char pattern[] = "/tmp/tornevik-windowbench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    std::error_code noTemp;
+    std::string pattern = (fs::temp_directory_path(noTemp) / "tornevik-windowbench-XXXXXX").string();
+    if (noTemp || mkdtemp(pattern.data()) == nullptr)
         return false;
     workDir() = pattern;
     std::string today = platform::LocalDate::today().format();
@@ -269,13 +285,42 @@ Figures measureOnTheMenu(const Setting& setting) {
 
 }  // namespace
 
+// The display number of --display N or --display=N, -1 for none; false for a bad number.
+bool displayArgument(int argc, char** argv, int& display) {
+    display = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        if (arg == "--display" && i + 1 < argc)
+            value = argv[++i];
+        else if (arg.rfind("--display=", 0) == 0)
+            value = arg.substr(10);
+        else
+            continue;
+        if (!value.empty() && value[0] == ':')
+            value.erase(0, 1);
+        if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        display = std::stoi(value);
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SdlTestDisplay display(1600, 2400);
+    int number = -1;
+    if (!displayArgument(argc, argv, number)) {
+        std::fprintf(stderr, "usage: WindowBench [--display N] [benchmark options]\n");
+        return 2;
+    }
+    SdlTestDisplay display(1600, 2400, number);
     if (!display.started()) {
         std::printf("WindowBench: no X server (%s); nothing measured.\n", display.error().c_str());
         return 0;
     }
+    std::printf("WindowBench: X server on %s (%s)\n", display.name().c_str(),
+                number >= 0 ? "as given" : "the first free display");
+    WorkDirRemoval removal;
     if (!fs::exists(binary()) || !prepareWorkDir()) {
         std::printf("WindowBench: no program at %s, or no work folder; nothing measured.\n",
                     binary().c_str());
@@ -333,7 +378,5 @@ int main(int argc, char** argv) {
                 row.figures.afterMb / gl.figures.afterMb);
         }
     }
-    std::error_code ignored;
-    fs::remove_all(workDir(), ignored);
     return 0;
 }

@@ -2,20 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ArtworkFuzzInstances.h"
 #include "platform/artwork/ArtworkPackage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ArtworkError error;
-    auto package = platform::ArtworkPackage::parse(data, size, &error);
-    if (package == nullptr) {
-        return 0;
-    }
-    int made = 0;
-    for (const auto& name : package->symbolNames()) {
-        if (made++ == 8) {
-            break;
-        }
-        package->instantiate(name);
+    if (auto package = platform::ArtworkPackage::parse(data, size, &error)) {
+        instantiateFirstSymbols(*package);
     }
     return 0;
 }

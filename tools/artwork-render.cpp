@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
     platform::ArtworkLibrary library;
     platform::ArtworkError error;
     if (packagePath.empty()) {
-        if (!library.load(platform::ArtworkLibrary::embeddedData(), platform::ArtworkLibrary::embeddedSize(),
-                          &error)) {
-            return fail("the app's package is refused: " + error.text());
+        if (platform::ArtworkLibrary::appError().isSet()) {
+            return fail("the app's package is refused: " + platform::ArtworkLibrary::appError().text());
         }
+        library.add(platform::ArtworkLibrary::app().packages().front());
     } else {
         std::ifstream in(packagePath, std::ios::binary);
         if (!in) {

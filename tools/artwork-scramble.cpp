@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     if (!noCheck) {
         // A package may stand alone or build on the app's package.
         platform::ArtworkLibrary alone, onApp;
-        onApp.load(platform::ArtworkLibrary::embeddedData(), platform::ArtworkLibrary::embeddedSize());
+        for (const auto& appPackage : platform::ArtworkLibrary::app().packages()) {
+            onApp.add(appPackage);
+        }
         platform::ArtworkError error, errorOnApp;
         if (!alone.load(package.data(), package.size(), &error) &&
             !onApp.load(package.data(), package.size(), &errorOnApp)) {

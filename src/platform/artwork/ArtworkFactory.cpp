@@ -1,5 +1,7 @@
 #include "platform/artwork/ArtworkFactory.h"
 
+#include <algorithm>
+
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clip.h"
@@ -89,6 +91,25 @@ std::shared_ptr<DisplayObject> ArtworkBitmapFactory::make() const {
     auto bitmap = std::make_shared<Bitmap>(image ? image->clone() : nullptr, smoothing);
     bitmap->setSymbolName(symbol);
     return bitmap;
+}
+
+void ArtworkClipFactory::addChild(Timeline::Frame& frame, Timeline::Placement placement,
+                                  std::shared_ptr<const Factory> factory, bool mouseEnabled) {
+    objects = objects > ArtworkPackage::MAX_INSTANCE_OBJECTS ||
+                      factory->objects > ArtworkPackage::MAX_INSTANCE_OBJECTS
+                  ? ArtworkPackage::MAX_INSTANCE_OBJECTS + 1
+                  : objects + factory->objects;
+    depth = std::max(depth, factory->depth + 1);
+    placement.create = [factory, name = placement.name, mouseEnabled] {
+        auto object = factory->make();
+        object->setName(name);
+        if (!mouseEnabled) {
+            object->setMouseEnabled(false);
+        }
+        return object;
+    };
+    frame.placements.push_back(std::move(placement));
+    children.back().push_back({std::move(factory), mouseEnabled});
 }
 
 std::shared_ptr<DisplayObject> ArtworkClipFactory::make() const {

@@ -72,16 +72,30 @@ struct ArtworkTextFactory : ArtworkPackage::Factory {
 
 struct ArtworkBitmapFactory : ArtworkPackage::Factory {
     std::shared_ptr<BitmapData> image;  // never handed out: instances get a copy
+    std::vector<std::uint8_t> encoded;  // the image file it was decoded from, for ArtworkImageWriter
     bool smoothing = true;
     std::shared_ptr<DisplayObject> make() const override;
 };
 
 struct ArtworkClipFactory : ArtworkPackage::Factory {
+    // What a placement of the timeline makes, kept beside it so that the clip can be written out
+    // again (ArtworkImageWriter): the timeline itself holds only the functions that make them.
+    struct Child {
+        std::shared_ptr<const Factory> factory;
+        bool mouseEnabled = true;
+    };
+
     std::shared_ptr<const Timeline> timeline;
+    std::vector<std::vector<Child>> children;  // per frame, in the order of its placements
     std::vector<ArtworkGraphicsOp> graphics;
     bool play = false;
     bool mouseChildren = true;
     std::shared_ptr<DisplayObject> make() const override;
+
+    // Appends a child to `frame` (the last frame of `children`): `placement` gets the function
+    // that makes it from `factory` with its name and pointer flag. Counts its objects and depth.
+    void addChild(Timeline::Frame& frame, Timeline::Placement placement,
+                  std::shared_ptr<const Factory> factory, bool mouseEnabled);
 };
 
 }  // namespace platform

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/artwork/ArtworkImageReader.h"
 #include "platform/display/DisplayObject.h"
 
-// The app's package, compiled in from assets/ by the build (AppArtwork.cpp).
-extern "C" const unsigned char tornevik_app_artwork_data[];
-extern "C" const std::size_t tornevik_app_artwork_size;
+// The app's package as a binary image, compiled in from assets/ by the build (AppArtwork.cpp).
+extern "C" const unsigned char tornevik_app_artwork_image[];
+extern "C" const std::size_t tornevik_app_artwork_image_size;
 
 namespace platform {
 
@@ -23,7 +24,8 @@ ArtworkLibrary& ArtworkLibrary::app() {
     static ArtworkLibrary* library = [] {
         auto* created = new ArtworkLibrary();
         ArtworkError error;
-        if (!created->load(embeddedData(), embeddedSize(), &error)) {
+        auto package = ArtworkImageReader::read(embeddedImage(), embeddedImageSize(), &error);
+        if (!package || !created->add(package, &error)) {
             appErrorStorage() = error;
             std::fprintf(stderr, "The app's artwork package is refused: %s\n", error.text().c_str());
         }
@@ -37,11 +39,11 @@ const ArtworkError& ArtworkLibrary::appError() {
     return appErrorStorage();
 }
 
-const std::uint8_t* ArtworkLibrary::embeddedData() {
-    return tornevik_app_artwork_data;
+const std::uint8_t* ArtworkLibrary::embeddedImage() {
+    return tornevik_app_artwork_image;
 }
-std::size_t ArtworkLibrary::embeddedSize() {
-    return tornevik_app_artwork_size;
+std::size_t ArtworkLibrary::embeddedImageSize() {
+    return tornevik_app_artwork_image_size;
 }
 
 std::shared_ptr<const ArtworkPackage> ArtworkLibrary::load(const std::uint8_t* data, std::size_t size,

@@ -18,8 +18,9 @@ class DisplayObject;
 // not define a name they already define.
 //
 // app() is the library of the program's own artwork: the package built from assets/ and embedded
-// in the binary, parsed on the first call, so it is ready before anything else runs and does not
-// depend on the working folder. Packages loaded later (downloads) are added to it.
+// in the binary as a checked binary image (ArtworkImageReader), read on the first call, so it is
+// ready before anything else runs, parses no text and does not depend on the working folder.
+// Packages loaded later (downloads) are added to it.
 class ArtworkLibrary {
 public:
     ArtworkLibrary() = default;
@@ -27,9 +28,9 @@ public:
     static ArtworkLibrary& app();
     // Why the embedded package was refused (not set when it loaded); a test guards against it.
     static const ArtworkError& appError();
-    // The embedded package as built from assets/ (a JSON document).
-    static const std::uint8_t* embeddedData();
-    static std::size_t embeddedSize();
+    // The embedded package as built from assets/ (the binary image of ArtworkImageWriter).
+    static const std::uint8_t* embeddedImage();
+    static std::size_t embeddedImageSize();
 
     // Parses a package against this library and adds it; nullptr (and `error`) when refused, in
     // which case the library is unchanged. Scrambled bytes must be descrambled first

@@ -15,7 +15,8 @@ class ArtworkLibrary;
 class DisplayObject;
 
 // One artwork package: named symbol definitions (clips, shapes, text fields, bitmaps) and the
-// fonts they use, read from one JSON document (docs/artwork.md describes the format).
+// fonts they use, read from one JSON document (docs/artwork.md describes the format), or from the binary
+// image the build makes of one (ArtworkImageReader).
 //
 // A package is checked whole when it is parsed: unknown or duplicate names, cycles of nested
 // symbols, bad numbers, missing or undecodable images and broken text all refuse the package with
@@ -63,6 +64,7 @@ public:
 private:
     ArtworkPackage() = default;
     friend class ArtworkParser;
+    friend class ArtworkImageReader;
 
     std::map<std::string, std::shared_ptr<const Factory>> _symbols;
     std::map<std::string, std::string> _fonts;

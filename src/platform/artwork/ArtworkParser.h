@@ -14,7 +14,10 @@ namespace platform {
 class ArtworkLibrary;
 
 // Reads one package document and builds the factories of its symbols, or explains in one
-// ArtworkError why the document is refused. Used by ArtworkPackage::parse.
+// ArtworkError why the document is refused. Used by ArtworkPackage::parse. The work is done in
+// three steps: the text becomes a JSON document (ArtworkJsonDocument), the document becomes
+// checked definitions (ArtworkDefinitionReader), and the definitions become factories
+// (ArtworkBuilder).
 class ArtworkParser {
 public:
     static std::shared_ptr<const ArtworkPackage> parse(const std::uint8_t* data, std::size_t size,

@@ -211,7 +211,9 @@ void Clip::showFrame(int frame) {
 
     auto leaving = std::move(_timelineChildren);
     _timelineChildren = next;
-    for (const auto& [key, present] : leaving) {
+    for (const auto& entry : leaving) {
+        // Named apart from a structured binding, which clang does not let a lambda capture.
+        const auto& present = entry.second;
         bool stays =
             std::any_of(next.begin(), next.end(), [&](const auto& e) { return e.second == present; });
         if (!stays && present->parent() == this)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/artwork/AppPackageJson.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/artwork/ArtworkPackage.h"
 #include "platform/display/BitmapData.h"
@@ -59,8 +60,7 @@ void exercise(const ArtworkPackage& package) {
 TEST(ArtworkFuzzTest, MutatedAndTruncatedPackagesNeverCrash) {
     const std::vector<std::string> seeds = {
         richPackage(),
-        std::string(reinterpret_cast<const char*>(ArtworkLibrary::embeddedData()),
-                    ArtworkLibrary::embeddedSize()),
+        appPackageJson(),
     };
     for (const auto& seed : seeds) {
         ASSERT_NE(ArtworkPackage::parse(seed), nullptr);

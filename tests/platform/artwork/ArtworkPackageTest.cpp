@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/artwork/AppPackageJson.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/artwork/Base64.h"
 #include "platform/artwork/PackageScrambler.h"
@@ -292,7 +293,8 @@ TEST(ArtworkPackageTest, NestingThatWouldExplodeAnInstanceIsRefused) {
 TEST(ArtworkLibraryTest, LaterPackagesAddDefinitionsAndMayUseEarlierOnes) {
     ArtworkLibrary library;
     ArtworkError error;
-    ASSERT_NE(library.load(ArtworkLibrary::embeddedData(), ArtworkLibrary::embeddedSize(), &error), nullptr)
+    const std::string app = appPackageJson();
+    ASSERT_NE(library.load(reinterpret_cast<const std::uint8_t*>(app.data()), app.size(), &error), nullptr)
         << error.text();
     const std::string later = R"({"symbols": {"A_Dialog": {"type": "clip", "children": [
         {"symbol": "A_Button", "name": "btnOk", "y": 300},
@@ -350,7 +352,7 @@ TEST(ArtworkDocumentationTest, TheDocumentedExampleReads) {
     start += 8;
     std::string example = doc.substr(start, doc.find("```", start) - start);
     ArtworkLibrary library;
-    ASSERT_NE(library.load(ArtworkLibrary::embeddedData(), ArtworkLibrary::embeddedSize()), nullptr);
+    ASSERT_TRUE(library.add(ArtworkLibrary::app().packages().front()));
     ArtworkError error;
     ASSERT_NE(library.load(reinterpret_cast<const std::uint8_t*>(example.data()), example.size(), &error),
               nullptr)

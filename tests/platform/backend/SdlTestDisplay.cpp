@@ -58,9 +58,10 @@ std::string findProgram(const std::string& name) {
 
 }  // namespace
 
-SdlTestDisplay::SdlTestDisplay(int width, int height) {
-    char pattern[] = "/tmp/tornevik-xvfb-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+SdlTestDisplay::SdlTestDisplay(int width, int height, int display) {
+    std::error_code noTemp;
+    std::string pattern = (std::filesystem::temp_directory_path(noTemp) / "tornevik-xvfb-XXXXXX").string();
+    if (noTemp || mkdtemp(pattern.data()) == nullptr) {
         _error = "cannot make a directory for the X server's screen";
         return;
     }
@@ -74,6 +75,9 @@ SdlTestDisplay::SdlTestDisplay(int width, int height) {
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     std::vector<std::string> command = {"Xvfb",   "-displayfd", fd,          "-screen", "0",       screen,
                                         "-fbdir", _directory,   "-nolisten", "tcp",     "-noreset"};
+    if (display >= 0) {
+        command.insert(command.begin() + 1, ":" + std::to_string(display));
+    }
     std::string program = findProgram("Xvfb");
     if (program.empty()) {
         close(pipeFds[0]);
@@ -117,7 +121,8 @@ SdlTestDisplay::SdlTestDisplay(int width, int height) {
     }
     close(pipeFds[0]);
     if (number.empty()) {
-        _error = "Xvfb did not start";
+        _error = display >= 0 ? "Xvfb did not start on :" + std::to_string(display) + " (is it in use?)"
+                              : "Xvfb did not start";
         return;
     }
     _display = std::atoi(number.c_str());

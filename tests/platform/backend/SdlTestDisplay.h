@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
-// A private X server (Xvfb) for window tests: it picks a free display number itself, keeps its
-// screen in a file that the tests read as a screenshot, and is stopped by the destructor. The
-// tests drive it with xdotool, as a user would.
+// A private X server (Xvfb) for window tests: it picks a free display number itself (or takes the
+// one it is given), keeps its screen in a file under the temporary folder ($TMPDIR, else /tmp)
+// that the tests read as a screenshot, and is stopped by the destructor. The tests drive it with
+// xdotool, as a user would.
 class SdlTestDisplay {
 public:
-    SdlTestDisplay(int width, int height);
+    // `display`: the number to serve, or -1 for the first free one.
+    SdlTestDisplay(int width, int height, int display = -1);
     ~SdlTestDisplay();
     SdlTestDisplay(const SdlTestDisplay&) = delete;
     SdlTestDisplay& operator=(const SdlTestDisplay&) = delete;
