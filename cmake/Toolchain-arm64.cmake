@@ -15,10 +15,12 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${TORNEVIK_TRIPLET})
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${TORNEVIK_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# The Debian architecture of the package that CPack makes, and of dpkg-shlibdeps's look-ups.
+# The Debian architecture of the package that CPack makes, which would otherwise be this machine's.
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
 
-# Target programs that a test starts run under qemu's user-mode emulation.
+# The arm64 programs that CMake and CTest start themselves (googletest's test discovery, a test
+# named by its target) run under qemu's user-mode emulation; scripts/test-arm64.sh has the kernel
+# start every other one through qemu too.
 find_program(TORNEVIK_QEMU NAMES qemu-aarch64-static qemu-aarch64)
 if(TORNEVIK_QEMU)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${TORNEVIK_QEMU} -L /)
