@@ -126,7 +126,7 @@ std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& windo
         return SdlTexturePresenter::create(window, options.vsync);
     };
     auto otherwise = [&options](auto make) {
-        std::fprintf(stderr, "The %s renderer does not start here (%s); drawing otherwise.\n",
+        std::fprintf(stderr, "tornevik: the %s renderer does not start here (%s); drawing otherwise.\n",
                      rendererName(options.renderer), SDL_GetError());
         return make();
     };
@@ -173,19 +173,19 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!initVideo()) {
-        std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
     WindowFit::Size size = WindowFit::fit({options.width, options.height}, usableArea());
     SDL_Window* window = openWindow(options, size);
     if (window == nullptr) {
-        std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<SdlPresenter> presenter = makePresenter(window, options, size);
     if (!presenter) {
-        std::fprintf(stderr, "Cannot draw in the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot draw in the window: %s\n", SDL_GetError());
         if (window != nullptr) {
             SDL_DestroyWindow(window);
         }
@@ -196,7 +196,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
     if (!backend->_pictureReady) {
-        std::fprintf(stderr, "Cannot make the window's picture: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         return nullptr;
     }
     backend->keepFrameOnScreen();
