@@ -7,6 +7,7 @@
 
 #include "platform/io/BoundedFile.h"
 #include "platform/io/BoundedJson.h"
+#include "platform/io/TextLine.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ using Kind = ScenarioLine::Kind;
 
 // Frames and object counts are small; a larger number is a typing error, not a test.
 constexpr double MAX_COUNT = 1e6;
-
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return "";
-    std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // Reads words and quoted texts from a line, left to right.
 class Cursor {
@@ -87,7 +79,7 @@ public:
         skipBlanks();
         std::string all = _text.substr(_at);
         _at = _text.size();
-        return trim(all);
+        return platform::TextLine::trim(all);
     }
 
 private:
@@ -479,7 +471,7 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
                                std::string& error) {
     line = ScenarioLine();
     line.number = lineNumber;
-    line.source = trim(text);
+    line.source = platform::TextLine::trim(text);
     Cursor cursor(line.source);
     std::string command = cursor.word();
     const LineRow* row = rowNamed(command);
@@ -510,7 +502,7 @@ bool ScenarioScript::parse(const std::string& text) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        std::string line = trim(raw);
+        std::string line = platform::TextLine::trim(raw);
         if (line.empty() || line[0] == '#')
             continue;
         ScenarioLine parsed;

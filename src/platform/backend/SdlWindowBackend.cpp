@@ -355,11 +355,9 @@ void SdlWindowBackend::upload(const Rect& pixels) {
     _uploaded = true;
 }
 
-void SdlWindowBackend::redraw() {
-    // A changed tree may have moved something under a resting pointer; the hover's own change of
-    // look then lands in this same frame.
-    if (root().hasDamage()) {
-        root().refreshPointer();
+void SdlWindowBackend::drawFrame() {
+    if (quitRequested()) {
+        return;
     }
     Rect drawn = renderer().render(root());
     if (!drawn.isEmpty() && _pictureReady) {
@@ -381,7 +379,7 @@ void SdlWindowBackend::redraw() {
 
 void SdlWindowBackend::handle(const SDL_Event& event) {
     if (_wakeEvent != 0 && event.type == _wakeEvent) {
-        return;  // it only ended the wait; step() runs the posted tasks
+        return;  // it only ended the wait; the frame runs the posted tasks
     }
     switch (_router.route(event)) {
         case SdlEventRouter::Outcome::CLOSE:
@@ -425,12 +423,7 @@ bool SdlWindowBackend::step() {
     }
     // Cleared before the posted tasks run, so that any later post pushes a fresh wake event.
     _wakePending->store(false);
-    scheduler.runDue();
-    // Every change marks damage, so a redraw request needs nothing beyond the redraw below.
-    scheduler.takeRedrawRequest();
-    if (!quitRequested()) {
-        redraw();
-    }
+    runFrame(0);
     return !quitRequested();
 }
 
