@@ -29,11 +29,11 @@ public:
     ScreenTransition(const ScreenTransition&) = delete;
     ScreenTransition& operator=(const ScreenTransition&) = delete;
 
-    // Stops a running slide, empties the container, renders the whole display into a new picture
-    // and cuts it into slices placed in the (still invisible) container.
+    // Stops a running slide, empties the container and renders the whole display into slices
+    // placed in the (still invisible) container.
     void takeScreenShot();
     void show();
-    // Makes the container invisible and removes all its children.
+    // Makes the container invisible and removes (and lets go of) all its slices.
     void hide();
     // Slides the left slice out to the left and the right one to the right; hides the container
     // when the right one arrives.
@@ -41,7 +41,6 @@ public:
 
     // For tests and the scenario driver.
     const std::shared_ptr<platform::DisplayContainer>& container() const { return _container; }
-    const std::shared_ptr<platform::BitmapData>& picture() const { return _picture; }
     const std::vector<std::shared_ptr<platform::DisplayContainer>>& slices() const { return _slices; }
 
 private:
@@ -49,6 +48,5 @@ private:
     void stopSlices();
 
     std::shared_ptr<platform::DisplayContainer> _container;
-    std::shared_ptr<platform::BitmapData> _picture;
     std::vector<std::shared_ptr<platform::DisplayContainer>> _slices;
 };
