@@ -31,7 +31,8 @@ function(tornevik_tests NAME)
     if(NOT sources)
         return()
     endif()
-    add_executable(${NAME} ${sources})
+    # Each test program runs in a private home (tests/support/home), never the user's own.
+    add_executable(${NAME} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/home/PrivateHome.cpp)
     target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${NAME} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
     # GCC takes an EXPECT_* under an unbraced if for a dangling else; googletest's macros already

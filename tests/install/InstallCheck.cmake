@@ -30,6 +30,11 @@ file(READ ${prefix}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
 if(NOT metainfo MATCHES "<release version=\"${VERSION}\"")
     message(FATAL_ERROR "the metadata does not name version ${VERSION}")
 endif()
+# The manual page names the same version, and the day of that version.
+execute_process(COMMAND gzip -dc ${prefix}/share/man/man1/tornevik.1.gz OUTPUT_VARIABLE manual)
+if(NOT manual MATCHES "^\\.TH TORNEVIK 1 \"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\" \"tornevik ${VERSION}\"")
+    message(FATAL_ERROR "the manual page's title line does not name the date and version ${VERSION}")
+endif()
 
 # The installed program, started from a folder that is not the source tree, without the
 # variables the test build sets: it needs nothing but its own file.

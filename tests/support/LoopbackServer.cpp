@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,13 +30,13 @@ std::string loopbackUrl(int port, const std::string& path) {
 }  // namespace
 
 struct LoopbackServer::Impl {
-    enum class Kind { BODY, FILE, REDIRECT, TRUNCATED, STALLED };
+    enum class Kind { BODY, FILE, REDIRECT, TRUNCATED, STALLED, TRICKLING };
     struct Route {
         Kind kind = Kind::BODY;
         std::string body;  // the body, the file path, the location or the first bytes
         std::string contentType;
         int status = 200;
-        std::size_t announced = 0;
+        std::size_t announced = 0;  // or, trickling, the bytes a second
     };
 
     httplib::Server server;
@@ -134,6 +135,19 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
                                                  });
                 break;
             }
+            case Impl::Kind::TRICKLING: {
+                std::string body = route.body.empty() ? std::string(" ") : route.body;
+                auto pause = std::chrono::milliseconds(1000 / std::max<std::size_t>(route.announced, 1));
+                res.set_chunked_content_provider(
+                    route.contentType.c_str(),
+                    [this, body, pause](std::size_t offset, httplib::DataSink& sink) {
+                        if (offset > 0 && !waitOrStop(pause)) {
+                            return false;
+                        }
+                        return sink.write(&body[offset % body.size()], 1);
+                    });
+                break;
+            }
         }
     });
     const int port = server.bind_to_any_port("127.0.0.1");
@@ -206,6 +220,12 @@ void LoopbackServer::serveTruncated(const std::string& path, std::string body, s
 void LoopbackServer::serveStalled(const std::string& path, std::string firstBytes) {
     std::lock_guard lock(_impl->routesMutex);
     _impl->routes[path] = {Impl::Kind::STALLED, std::move(firstBytes), "text/plain", 200, 0};
+}
+
+void LoopbackServer::serveTrickling(const std::string& path, std::string body, int bytesPerSecond) {
+    std::lock_guard lock(_impl->routesMutex);
+    _impl->routes[path] = {Impl::Kind::TRICKLING, std::move(body), "text/plain", 200,
+                           std::size_t(std::max(bytesPerSecond, 1))};
 }
 
 void LoopbackServer::setDelay(const std::string& path, std::chrono::milliseconds delay) {

@@ -54,6 +54,9 @@ public:
     void serveTruncated(const std::string& path, std::string body, std::size_t announced);
     // Sends `firstBytes` of a body that never ends, then waits until the server stops.
     void serveStalled(const std::string& path, std::string firstBytes);
+    // Sends `body` one byte at a time, `bytesPerSecond` bytes a second, for as long as the
+    // client reads (the body repeats); never ends by itself.
+    void serveTrickling(const std::string& path, std::string body, int bytesPerSecond);
     // Waits `delay` before answering `path` (whatever its route).
     void setDelay(const std::string& path, std::chrono::milliseconds delay);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/AppOptions.h"
 #include "platform/settings/Settings.h"
 
 namespace platform {
@@ -17,6 +18,10 @@ public:
     const platform::Settings& settings() const { return _settings; }
     void setSettings(const platform::Settings& settings) { _settings = settings; }
 
+    // What the run asks of the app itself (how tilts are counted, ...); the defaults until set.
+    const AppOptions& options() const { return _options; }
+    void setOptions(const AppOptions& options) { _options = options; }
+
     // The store the app reads and writes ("tornevik"), owned by the program entry; nullptr when
     // none was opened.
     platform::KeyValueStore* store() const { return _store; }
@@ -24,5 +29,6 @@ public:
 
 private:
     platform::Settings _settings;
+    AppOptions _options;
     platform::KeyValueStore* _store = nullptr;
 };

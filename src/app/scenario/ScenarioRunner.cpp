@@ -148,7 +148,7 @@ std::string ScenarioRunner::openStore() {
 int ScenarioRunner::runFile(const std::string& path) {
     ScenarioScript script;
     if (!script.load(path)) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), script.error().c_str());
+        std::fprintf(stderr, "tornevik: %s: %s\n", path.c_str(), script.error().c_str());
         return BAD_SCRIPT;
     }
     _scriptDir = fs::path(path).parent_path().string();
@@ -163,7 +163,7 @@ int ScenarioRunner::run(const ScenarioScript& script) {
     }
     std::string problem = _store ? "" : openStore();
     if (!problem.empty()) {
-        std::fprintf(stderr, "scenario: %s\n", problem.c_str());
+        std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
         return _storeFailure;
     }
     for (const ScenarioLine& line : script.lines()) {
@@ -175,7 +175,8 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         if (difference.empty())
             difference = saveTwitterImage();
         if (!difference.empty()) {
-            std::fprintf(stderr, "line %d: %s\n  %s\n", line.number, line.source.c_str(), difference.c_str());
+            std::fprintf(stderr, "tornevik: line %d: %s\n  %s\n", line.number, line.source.c_str(),
+                         difference.c_str());
             return FAILED;
         }
     }
@@ -200,6 +201,8 @@ std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string&
 }
 
 std::string ScenarioRunner::execute(const ScenarioLine& line) {
+    if (line.beforeBootOnly() && _main)
+        return std::string("the app is already running: \"") + line.name() + "\" must come before boot";
     switch (line.kind) {
         case Kind::TODAY: {
             auto date = platform::LocalDate::fromYmd(line.year, line.month, line.day);
@@ -209,13 +212,9 @@ std::string ScenarioRunner::execute(const ScenarioLine& line) {
             return "";
         }
         case Kind::SOCIAL_UNAVAILABLE:
-            if (_main)
-                return "the app is already running: \"social unavailable\" must come before boot";
             _social->setSupported(false);
             return "";
         case Kind::STORE:
-            if (_main)
-                return "the app is already running: \"store\" must come before boot";
             if (!_store->set(line.key, line.json) || !_store->flush())
                 return "the store refused the value: " + _store->lastError();
             return "";

@@ -7,6 +7,7 @@
 
 #include "platform/io/BoundedFile.h"
 #include "platform/io/BoundedJson.h"
+#include "platform/io/TextLine.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ using Kind = ScenarioLine::Kind;
 
 // Frames and object counts are small; a larger number is a typing error, not a test.
 constexpr double MAX_COUNT = 1e6;
-
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return "";
-    std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // Reads words and quoted texts from a line, left to right.
 class Cursor {
@@ -87,7 +79,7 @@ public:
         skipBlanks();
         std::string all = _text.substr(_at);
         _at = _text.size();
-        return trim(all);
+        return platform::TextLine::trim(all);
     }
 
 private:
@@ -156,263 +148,348 @@ bool shotName(const std::string& name) {
     return true;
 }
 
+// Parses the arguments of one kind of line into `line`; false with `error` set when they are
+// not understood. `command` is the line's first word, as error messages name it.
+using ParseArguments = bool (*)(Cursor& cursor, const std::string& command, ScenarioLine& line,
+                                std::string& error);
+
+// One kind of scenario line: its name (one or two words), when it may come, and how its
+// arguments are read. A line whose arguments choose between two kinds has a row for each, the
+// first of which is the one its name finds. The runner does what each kind says.
+struct LineRow {
+    const char* name;
+    Kind kind;
+    enum class Moment { BEFORE_BOOT, NO_APP, WITH_APP } moment;
+    ParseArguments parse;
+};
+
+bool noMore(Cursor& cursor, const std::string& command, std::string& error) {
+    if (!cursor.atEnd()) {
+        error = "unexpected text after \"" + command + "\": " + cursor.rest();
+        return false;
+    }
+    return true;
+}
+
+bool pathArgument(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!cursor.wordOrQuoted(line.path, error)) {
+        error = command + " needs a PATH";
+        return false;
+    }
+    return true;
+}
+
+bool nothing(Cursor& cursor, const std::string& command, ScenarioLine&, std::string& error) {
+    return noMore(cursor, command, error);
+}
+
+bool pathOnly(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    return pathArgument(cursor, command, line, error) && noMore(cursor, command, error);
+}
+
+bool quotedOnly(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    return cursor.quoted(line.text, error) && noMore(cursor, command, error);
+}
+
+bool today(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    std::string word = cursor.word();
+    if (!date(word, line)) {
+        error = "today needs a date YYYY-MM-DD that exists, not \"" + word + "\"";
+        return false;
+    }
+    return noMore(cursor, command, error);
+}
+
+// KEY and a JSON value for the rest of the line; `usage` names the line in the error.
+bool keyAndJson(Cursor& cursor, ScenarioLine& line, std::string& error, const std::string& usage) {
+    line.key = cursor.word();
+    std::string why;
+    if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
+        error = usage + " needs a KEY and a JSON value" + because(why);
+        return false;
+    }
+    return true;
+}
+
+bool store(Cursor& cursor, const std::string&, ScenarioLine& line, std::string& error) {
+    return keyAndJson(cursor, line, error, "store");
+}
+
+bool expectStore(Cursor& cursor, const std::string&, ScenarioLine& line, std::string& error) {
+    return keyAndJson(cursor, line, error, "expect store");
+}
+
+bool wait(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    double ms = 0;
+    if (!duration(cursor.word(), ms)) {
+        error = "wait needs a whole number of milliseconds from 0 to " +
+                std::to_string(ScenarioScript::MAX_DURATION_MS);
+        return false;
+    }
+    line.numbers = {ms};
+    return noMore(cursor, command, error);
+}
+
+bool drag(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        double value = 0;
+        if (i < 2 ? !number(cursor.word(), value) : !duration(cursor.word(), value)) {
+            error = "drag needs PATH DX DY MS (MS a whole number from 0 to " +
+                    std::to_string(ScenarioScript::MAX_DURATION_MS) + ")";
+            return false;
+        }
+        line.numbers.push_back(value);
+    }
+    return noMore(cursor, command, error);
+}
+
+bool key(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    line.key = cursor.word();
+    if (line.key.empty()) {
+        error = "key needs a key name";
+        return false;
+    }
+    return noMore(cursor, command, error);
+}
+
+bool accel(Cursor& cursor, const std::string&, ScenarioLine& line, std::string& error) {
+    while (!cursor.atEnd()) {
+        std::string word = cursor.word();
+        double value = 0;
+        if (!number(word, value)) {
+            error = "accel takes numbers (z in g), not \"" + word + "\"";
+            return false;
+        }
+        line.numbers.push_back(value);
+    }
+    if (line.numbers.empty()) {
+        error = "accel needs at least one reading";
+        return false;
+    }
+    return true;
+}
+
+bool accelFile(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!cursor.wordOrQuoted(line.text, error)) {
+        error = "accel-file needs a file";
+        return false;
+    }
+    return noMore(cursor, command, error);
+}
+
+bool socialLogin(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    line.key = cursor.word();
+    if (line.key != "ok" && line.key != "cancel" && line.key != "fail") {
+        error = "social login needs ok, cancel or fail";
+        return false;
+    }
+    return noMore(cursor, command, error);
+}
+
+bool socialProfile(Cursor& cursor, const std::string&, ScenarioLine& line, std::string& error) {
+    std::string rest = cursor.rest();
+    if (rest == "fail") {
+        line.kind = Kind::SOCIAL_PROFILE_FAIL;
+        return true;
+    }
+    std::string why;
+    if (!json(rest, line.json, &why)) {
+        error = "social profile needs a JSON value or fail" + because(why);
+        return false;
+    }
+    return true;
+}
+
+bool expectState(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    line.text = cursor.word();
+    if (line.text.empty()) {
+        error = "expect state needs a state class name";
+        return false;
+    }
+    return noMore(cursor, command, error);
+}
+
+bool expectText(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    return pathArgument(cursor, command, line, error) && cursor.quoted(line.text, error) &&
+           noMore(cursor, command, error);
+}
+
+bool expectVisible(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    std::string value = cursor.word();
+    if (value != "true" && value != "false") {
+        error = "expect visible needs PATH true or PATH false";
+        return false;
+    }
+    line.flag = value == "true";
+    return noMore(cursor, command, error);
+}
+
+// PATH and a whole number from `least` to MAX_COUNT; `what` names the line in the error.
+bool pathAndCount(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error,
+                  const char* what, double least) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    double value = 0;
+    if (!number(cursor.word(), value) || value < least || value != std::floor(value) || value > MAX_COUNT) {
+        error = std::string("expect ") + what + " needs PATH and a whole number, " +
+                std::to_string(int(least)) + " or more";
+        return false;
+    }
+    line.numbers = {value};
+    return noMore(cursor, command, error);
+}
+
+bool expectFrame(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    return pathAndCount(cursor, command, line, error, "frame", 1);
+}
+
+bool expectCount(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    return pathAndCount(cursor, command, line, error, "count", 0);
+}
+
+bool expectPosition(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    double value = 0;
+    if (!number(cursor.word(), value)) {
+        error =
+            std::string("expect ") + (line.kind == Kind::EXPECT_X ? "x" : "y") + " needs PATH and a number";
+        return false;
+    }
+    line.numbers = {value};
+    return noMore(cursor, command, error);
+}
+
+bool expectPosted(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    line.key = cursor.word();
+    if (line.key != "facebook" && line.key != "twitter") {
+        error = "expect posted needs facebook or twitter, then a text in double quotes";
+        return false;
+    }
+    return cursor.quoted(line.text, error) && noMore(cursor, command, error);
+}
+
+bool screenshot(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    line.text = cursor.word();
+    if (!shotName(line.text)) {
+        error = "screenshot needs a plain file name ending in .png";
+        return false;
+    }
+    return noMore(cursor, command, error);
+}
+
+using Moment = LineRow::Moment;
+
+const LineRow LINE_ROWS[] = {
+    {"today", Kind::TODAY, Moment::NO_APP, today},
+    {"social unavailable", Kind::SOCIAL_UNAVAILABLE, Moment::BEFORE_BOOT, nothing},
+    {"store", Kind::STORE, Moment::BEFORE_BOOT, store},
+    {"boot", Kind::BOOT, Moment::NO_APP, nothing},
+    {"wait", Kind::WAIT, Moment::WITH_APP, wait},
+    {"settle", Kind::SETTLE, Moment::WITH_APP, nothing},
+    {"tap", Kind::TAP, Moment::WITH_APP, pathOnly},
+    {"press", Kind::PRESS, Moment::WITH_APP, pathOnly},
+    {"release", Kind::RELEASE, Moment::WITH_APP, pathOnly},
+    {"drag", Kind::DRAG, Moment::WITH_APP, drag},
+    {"type", Kind::TYPE, Moment::WITH_APP, quotedOnly},
+    {"key", Kind::KEY, Moment::WITH_APP, key},
+    {"accel", Kind::ACCEL, Moment::WITH_APP, accel},
+    {"accel-file", Kind::ACCEL_FILE, Moment::WITH_APP, accelFile},
+    {"social login", Kind::SOCIAL_LOGIN, Moment::NO_APP, socialLogin},
+    {"social profile", Kind::SOCIAL_PROFILE, Moment::NO_APP, socialProfile},
+    {"social profile", Kind::SOCIAL_PROFILE_FAIL, Moment::NO_APP, socialProfile},
+    {"expect state", Kind::EXPECT_STATE, Moment::WITH_APP, expectState},
+    {"expect text", Kind::EXPECT_TEXT, Moment::WITH_APP, expectText},
+    {"expect visible", Kind::EXPECT_VISIBLE, Moment::WITH_APP, expectVisible},
+    {"expect store", Kind::EXPECT_STORE, Moment::WITH_APP, expectStore},
+    {"expect log", Kind::EXPECT_LOG, Moment::WITH_APP, quotedOnly},
+    {"expect frame", Kind::EXPECT_FRAME, Moment::WITH_APP, expectFrame},
+    {"expect x", Kind::EXPECT_X, Moment::WITH_APP, expectPosition},
+    {"expect y", Kind::EXPECT_Y, Moment::WITH_APP, expectPosition},
+    {"expect absent", Kind::EXPECT_ABSENT, Moment::WITH_APP, pathOnly},
+    {"expect count", Kind::EXPECT_COUNT, Moment::WITH_APP, expectCount},
+    {"expect posted", Kind::EXPECT_POSTED, Moment::WITH_APP, expectPosted},
+    {"screenshot", Kind::SCREENSHOT, Moment::WITH_APP, screenshot},
+};
+
+const LineRow& rowOf(Kind kind) {
+    for (const LineRow& row : LINE_ROWS)
+        if (row.kind == kind)
+            return row;
+    return LINE_ROWS[0];
+}
+
+const LineRow* rowNamed(const std::string& name) {
+    for (const LineRow& row : LINE_ROWS)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+// What may follow `first` in two-word names, as "state, text or posted"; "" when nothing does.
+std::string secondWords(const std::string& first) {
+    std::vector<std::string> words;
+    const std::string prefix = first + " ";
+    for (const LineRow& row : LINE_ROWS) {
+        std::string name = row.name;
+        if (name.rfind(prefix, 0) == 0 && (words.empty() || words.back() != name.substr(prefix.size())))
+            words.push_back(name.substr(prefix.size()));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
+}
+
 }  // namespace
 
 bool ScenarioLine::needsApp() const {
-    switch (kind) {
-        case Kind::TODAY:
-        case Kind::SOCIAL_UNAVAILABLE:
-        case Kind::STORE:
-        case Kind::BOOT:
-        case Kind::SOCIAL_LOGIN:
-        case Kind::SOCIAL_PROFILE:
-        case Kind::SOCIAL_PROFILE_FAIL:
-            return false;
-        default:
-            return true;
-    }
+    return rowOf(kind).moment == LineRow::Moment::WITH_APP;
+}
+
+bool ScenarioLine::beforeBootOnly() const {
+    return rowOf(kind).moment == LineRow::Moment::BEFORE_BOOT;
+}
+
+const char* ScenarioLine::name() const {
+    return rowOf(kind).name;
+}
+
+std::vector<std::string> ScenarioScript::lineNames() {
+    std::vector<std::string> names;
+    for (const LineRow& row : LINE_ROWS)
+        if (names.empty() || names.back() != row.name)
+            names.push_back(row.name);
+    return names;
 }
 
 bool ScenarioScript::parseLine(const std::string& text, int lineNumber, ScenarioLine& line,
                                std::string& error) {
     line = ScenarioLine();
     line.number = lineNumber;
-    line.source = trim(text);
+    line.source = platform::TextLine::trim(text);
     Cursor cursor(line.source);
     std::string command = cursor.word();
-
-    auto noMore = [&]() {
-        if (!cursor.atEnd()) {
-            error = "unexpected text after \"" + command + "\": " + cursor.rest();
-            return false;
-        }
-        return true;
-    };
-    auto pathArgument = [&]() {
-        if (!cursor.wordOrQuoted(line.path, error)) {
-            error = command + " needs a PATH";
-            return false;
-        }
-        return true;
-    };
-
-    if (command == "today") {
-        line.kind = Kind::TODAY;
-        std::string word = cursor.word();
-        if (!date(word, line)) {
-            error = "today needs a date YYYY-MM-DD that exists, not \"" + word + "\"";
-            return false;
-        }
-        return noMore();
-    }
-    if (command == "boot" || command == "settle") {
-        line.kind = command == "boot" ? Kind::BOOT : Kind::SETTLE;
-        return noMore();
-    }
-    if (command == "store") {
-        line.kind = Kind::STORE;
-        line.key = cursor.word();
-        std::string why;
-        if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
-            error = "store needs a KEY and a JSON value" + because(why);
-            return false;
-        }
-        return true;
-    }
-    if (command == "wait") {
-        line.kind = Kind::WAIT;
-        double ms = 0;
-        if (!duration(cursor.word(), ms)) {
-            error = "wait needs a whole number of milliseconds from 0 to " + std::to_string(MAX_DURATION_MS);
-            return false;
-        }
-        line.numbers = {ms};
-        return noMore();
-    }
-    if (command == "tap" || command == "press" || command == "release") {
-        line.kind = command == "tap" ? Kind::TAP : command == "press" ? Kind::PRESS : Kind::RELEASE;
-        return pathArgument() && noMore();
-    }
-    if (command == "drag") {
-        line.kind = Kind::DRAG;
-        if (!pathArgument())
-            return false;
-        for (int i = 0; i < 3; ++i) {
-            double value = 0;
-            if (i < 2 ? !number(cursor.word(), value) : !duration(cursor.word(), value)) {
-                error = "drag needs PATH DX DY MS (MS a whole number from 0 to " +
-                        std::to_string(MAX_DURATION_MS) + ")";
-                return false;
-            }
-            line.numbers.push_back(value);
-        }
-        return noMore();
-    }
-    if (command == "type") {
-        line.kind = Kind::TYPE;
-        return cursor.quoted(line.text, error) && noMore();
-    }
-    if (command == "key") {
-        line.kind = Kind::KEY;
-        line.key = cursor.word();
-        if (line.key.empty()) {
-            error = "key needs a key name";
-            return false;
-        }
-        return noMore();
-    }
-    if (command == "accel") {
-        line.kind = Kind::ACCEL;
-        while (!cursor.atEnd()) {
-            std::string word = cursor.word();
-            double value = 0;
-            if (!number(word, value)) {
-                error = "accel takes numbers (z in g), not \"" + word + "\"";
-                return false;
-            }
-            line.numbers.push_back(value);
-        }
-        if (line.numbers.empty()) {
-            error = "accel needs at least one reading";
-            return false;
-        }
-        return true;
-    }
-    if (command == "accel-file") {
-        line.kind = Kind::ACCEL_FILE;
-        if (!cursor.wordOrQuoted(line.text, error)) {
-            error = "accel-file needs a file";
-            return false;
-        }
-        return noMore();
-    }
-    if (command == "social") {
+    const LineRow* row = rowNamed(command);
+    std::string followers = row ? "" : secondWords(command);
+    if (!followers.empty()) {
         std::string what = cursor.word();
-        if (what == "unavailable") {
-            line.kind = Kind::SOCIAL_UNAVAILABLE;
-            return noMore();
+        row = rowNamed(command + " " + what);
+        if (!row) {
+            error = command + " needs " + followers;
+            return false;
         }
-        if (what == "login") {
-            line.kind = Kind::SOCIAL_LOGIN;
-            line.key = cursor.word();
-            if (line.key != "ok" && line.key != "cancel" && line.key != "fail") {
-                error = "social login needs ok, cancel or fail";
-                return false;
-            }
-            return noMore();
-        }
-        if (what == "profile") {
-            std::string rest = cursor.rest();
-            if (rest == "fail") {
-                line.kind = Kind::SOCIAL_PROFILE_FAIL;
-                return true;
-            }
-            line.kind = Kind::SOCIAL_PROFILE;
-            std::string why;
-            if (!json(rest, line.json, &why)) {
-                error = "social profile needs a JSON value or fail" + because(why);
-                return false;
-            }
-            return true;
-        }
-        error = "social needs unavailable, login or profile";
+    }
+    if (!row) {
+        error = "unknown command \"" + command + "\"";
         return false;
     }
-    if (command == "expect") {
-        std::string what = cursor.word();
-        if (what == "state") {
-            line.kind = Kind::EXPECT_STATE;
-            line.text = cursor.word();
-            if (line.text.empty()) {
-                error = "expect state needs a state class name";
-                return false;
-            }
-            return noMore();
-        }
-        if (what == "text") {
-            line.kind = Kind::EXPECT_TEXT;
-            return pathArgument() && cursor.quoted(line.text, error) && noMore();
-        }
-        if (what == "visible") {
-            line.kind = Kind::EXPECT_VISIBLE;
-            if (!pathArgument())
-                return false;
-            std::string value = cursor.word();
-            if (value != "true" && value != "false") {
-                error = "expect visible needs PATH true or PATH false";
-                return false;
-            }
-            line.flag = value == "true";
-            return noMore();
-        }
-        if (what == "store") {
-            line.kind = Kind::EXPECT_STORE;
-            line.key = cursor.word();
-            std::string why;
-            if (line.key.empty() || !json(cursor.rest(), line.json, &why)) {
-                error = "expect store needs a KEY and a JSON value" + because(why);
-                return false;
-            }
-            return true;
-        }
-        if (what == "log") {
-            line.kind = Kind::EXPECT_LOG;
-            return cursor.quoted(line.text, error) && noMore();
-        }
-        if (what == "frame" || what == "count") {
-            line.kind = what == "frame" ? Kind::EXPECT_FRAME : Kind::EXPECT_COUNT;
-            if (!pathArgument())
-                return false;
-            double value = 0;
-            const double least = what == "frame" ? 1 : 0;
-            if (!number(cursor.word(), value) || value < least || value != std::floor(value) ||
-                value > MAX_COUNT) {
-                error = "expect " + what + " needs PATH and a whole number, " + std::to_string(int(least)) +
-                        " or more";
-                return false;
-            }
-            line.numbers = {value};
-            return noMore();
-        }
-        if (what == "x" || what == "y") {
-            line.kind = what == "x" ? Kind::EXPECT_X : Kind::EXPECT_Y;
-            if (!pathArgument())
-                return false;
-            double value = 0;
-            if (!number(cursor.word(), value)) {
-                error = "expect " + what + " needs PATH and a number";
-                return false;
-            }
-            line.numbers = {value};
-            return noMore();
-        }
-        if (what == "absent") {
-            line.kind = Kind::EXPECT_ABSENT;
-            return pathArgument() && noMore();
-        }
-        if (what == "posted") {
-            line.kind = Kind::EXPECT_POSTED;
-            line.key = cursor.word();
-            if (line.key != "facebook" && line.key != "twitter") {
-                error = "expect posted needs facebook or twitter, then a text in double quotes";
-                return false;
-            }
-            return cursor.quoted(line.text, error) && noMore();
-        }
-        error = "expect needs state, text, visible, store, log, frame, x, y, absent, count or posted";
-        return false;
-    }
-    if (command == "screenshot") {
-        line.kind = Kind::SCREENSHOT;
-        line.text = cursor.word();
-        if (!shotName(line.text)) {
-            error = "screenshot needs a plain file name ending in .png";
-            return false;
-        }
-        return noMore();
-    }
-    error = "unknown command \"" + command + "\"";
-    return false;
+    line.kind = row->kind;
+    return row->parse(cursor, command, line, error);
 }
 
 bool ScenarioScript::parse(const std::string& text) {
@@ -425,7 +502,7 @@ bool ScenarioScript::parse(const std::string& text) {
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        std::string line = trim(raw);
+        std::string line = platform::TextLine::trim(raw);
         if (line.empty() || line[0] == '#')
             continue;
         ScenarioLine parsed;

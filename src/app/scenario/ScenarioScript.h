@@ -55,7 +55,9 @@ struct ScenarioLine {
     // Whether the app must be running for this line (the runner boots it first).
     bool needsApp() const;
     // Whether the line only makes sense before the app starts.
-    bool beforeBootOnly() const { return kind == Kind::SOCIAL_UNAVAILABLE || kind == Kind::STORE; }
+    bool beforeBootOnly() const;
+    // The name of the line's kind, as a script writes it ("tap", "expect state", ...).
+    const char* name() const;
 };
 
 // The parser of scenario scripts: one command a line; "#" starts a comment line; blank lines are
@@ -78,6 +80,10 @@ public:
     const std::vector<ScenarioLine>& lines() const { return _lines; }
     const std::string& error() const { return _error; }
     int errorLine() const { return _errorLine; }
+
+    // The names of the kinds of line, as a script writes them ("tap", "expect state", ...), in
+    // the order of ScenarioLine::Kind.
+    static std::vector<std::string> lineNames();
 
     // Parses one non-blank, non-comment line; false with `error` set when it is not understood.
     static bool parseLine(const std::string& line, int number, ScenarioLine& out, std::string& error);

@@ -9,16 +9,11 @@
 std::shared_ptr<platform::Clip> ScreenParts::addArtwork(const std::string& symbol, const char* origin) {
     _artwork = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(symbol);
     if (!_artwork) {
-        Q3VX_Console::getInstance().addLog(origin, "The artwork has no " + symbol,
-                                           Q3VX_ConsoleMessageTypes::ERROR);
+        MissingArtwork::log(symbol, origin);
         _artwork = std::make_shared<platform::Clip>();
     }
     Q3VX_Stage::getInstance().addElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND, true);
     return _artwork;
-}
-
-void ScreenParts::logMissing(const std::string& name, const char* origin) {
-    Q3VX_Console::getInstance().addLog(origin, "The artwork has no " + name, Q3VX_ConsoleMessageTypes::ERROR);
 }
 
 std::shared_ptr<Q3VX_GenericButton> ScreenParts::addButton(
@@ -36,20 +31,20 @@ void ScreenParts::openDialogOnFocus(const std::shared_ptr<platform::TextField>& 
     if (!field)
         return;
     std::weak_ptr<platform::TextField> weak = field;
-    auto id = field->addEventListener(
-        platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
+    _focus.push_back(
+        field->listen(platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
             if (auto target = weak.lock())
                 InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
-        });
-    _focus.emplace_back(field, id);
+        }));
 }
 
 void ScreenParts::release() {
+    if (_released)
+        return;
+    _released = true;
     auto& transition = ScreenTransition::getInstance();
     transition.takeScreenShot();
     transition.show();
-    for (const auto& [field, id] : _focus)
-        field->removeEventListener(id);
     _focus.clear();
     if (_artwork)
         Q3VX_Stage::getInstance().removeElement(_artwork, Q3VX_StageLayerTypes::BACKGROUND);

@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/MissingArtwork.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/util/Subscription.h"
 
 // What a screen builds on the stage and must take away again when it is left: its artwork on the
 // background layer, its buttons, and the fields that open the text dialog when they get focus.
@@ -32,10 +34,7 @@ public:
     template <class T>
     static std::shared_ptr<T> child(const std::shared_ptr<platform::DisplayContainer>& parent,
                                     const std::string& name, const char* origin) {
-        auto found = std::dynamic_pointer_cast<T>(parent ? parent->getChildByName(name) : nullptr);
-        if (!found)
-            logMissing(name, origin);
-        return found;
+        return MissingArtwork::child<T>(parent, name, origin);
     }
 
     // Focus on `field` (when there is one) opens the text dialog for it with these limits.
@@ -46,14 +45,14 @@ public:
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
 
     // Covers the stage with a screenshot for the transition, then removes the focus listeners,
-    // the artwork and the buttons.
+    // the artwork and the buttons. Only the first call does anything, so a screen's destroy() may
+    // run more than once.
     void release();
+    bool released() const { return _released; }
 
 private:
-    static void logMissing(const std::string& name, const char* origin);
-
     std::shared_ptr<platform::Clip> _artwork;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
-    std::vector<std::pair<std::shared_ptr<platform::TextField>, platform::EventDispatcher::ListenerId>>
-        _focus;
+    std::vector<platform::Subscription> _focus;
+    bool _released = false;
 };

@@ -4,7 +4,6 @@
 #include "app/states/StateMenu.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/DateUtils.h"
-#include "app/utils/ElapsedTime.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -17,11 +16,6 @@ constexpr const char* SYMBOL = "A_EntrenarAutomatico";
 StateEntrenarAuto::StateEntrenarAuto(std::shared_ptr<Q3VX_AbstractStateParameters> params)
     : Q3VX_AbstractState(std::move(params)) {}
 
-StateEntrenarAuto::~StateEntrenarAuto() {
-    stopTimer();
-    stopListening();
-}
-
 void StateEntrenarAuto::create() {
     const auto artwork = _parts.addArtwork(SYMBOL, "StateEntrenarAuto::create");
     auto callback = [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); };
@@ -29,11 +23,9 @@ void StateEntrenarAuto::create() {
     _parts.addButton(artwork, "btnComenzar", "comenzar", callback)->hide();
     _parts.addButton(artwork, "btnGuardar", "guardar", callback);
     _tfRepeticiones = FittedText(artwork->getChildAs<platform::TextField>("tfRepeticiones"));
-    _tfTiempo = artwork->getChildAs<platform::TextField>("tfTiempo");
-    _accelerometer = platform::Accelerometer::device();
-    if (_accelerometer)
-        _listener = _accelerometer->addListener(
-            [this](const platform::AccelerometerReading& reading) { onReading(reading); });
+    _counter.setTimeText(artwork->getChildAs<platform::TextField>("tfTiempo"));
+    _counter.setOnCount([this](std::int32_t count) { _tfRepeticiones.setText(std::to_string(count)); });
+    _counter.listen(platform::Accelerometer::device());
     showSource();
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
@@ -41,9 +33,9 @@ void StateEntrenarAuto::create() {
 
 void StateEntrenarAuto::showSource() {
     const auto& artwork = _parts.artwork();
-    const bool supported = _accelerometer && _accelerometer->isSupported();
-    const bool keyboard =
-        std::dynamic_pointer_cast<platform::KeyboardTiltAccelerometer>(_accelerometer) != nullptr;
+    const auto& source = _counter.source();
+    const bool supported = source && source->isSupported();
+    const bool keyboard = std::dynamic_pointer_cast<platform::KeyboardTiltAccelerometer>(source) != nullptr;
     auto show = [&artwork](const char* name, bool visible) {
         if (auto note = artwork->getChildByName(name))
             note->setVisible(visible);
@@ -53,58 +45,16 @@ void StateEntrenarAuto::showSource() {
     show("mcAyudaSinSensor", !supported);
 }
 
-void StateEntrenarAuto::onReading(const platform::AccelerometerReading& reading) {
-    if (_saved || _destroyed)
-        return;
-    if (_detector.addReading(reading.z, reading.timeMs)) {
-        ++_repeticiones;
-        showCount();
-    }
-    // The repetition that starts the clock is not one of the series.
-    if (!timerRunning() && _repeticiones > 0) {
-        --_repeticiones;
-        showCount();
-        startTimer();
-    }
-}
-
-void StateEntrenarAuto::showCount() {
-    _tfRepeticiones.setText(std::to_string(_repeticiones));
-}
-
-void StateEntrenarAuto::startTimer() {
-    _timer = platform::Scheduler::instance().setInterval(TICK_MS, [this] { onTick(); });
-}
-
-void StateEntrenarAuto::stopTimer() {
-    if (_timer != 0)
-        platform::Scheduler::instance().cancel(_timer);
-    _timer = 0;
-}
-
-void StateEntrenarAuto::stopListening() {
-    if (_accelerometer && _listener != 0)
-        _accelerometer->removeListener(_listener);
-    _listener = 0;
-}
-
-void StateEntrenarAuto::onTick() {
-    ++_seconds;
-    if (_tfTiempo)
-        _tfTiempo->setText(ElapsedTime::format(_seconds));
-}
-
 void StateEntrenarAuto::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_destroyed && !_saved)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_saved)
         save();
 }
 
 void StateEntrenarAuto::save() {
     _saved = true;
-    stopTimer();
-    stopListening();
-    if (_repeticiones != 0) {
-        LocalStorage::getInstance().setSerie(_repeticiones, _seconds, DateUtils::getFormattedDate());
+    _counter.stop();
+    if (repeticiones() != 0) {
+        LocalStorage::getInstance().setSerie(repeticiones(), seconds(), DateUtils::getFormattedDate());
         LogrosCkecker::getInstance().checkLogros();
     }
     if (_gameLoop)
@@ -112,11 +62,7 @@ void StateEntrenarAuto::save() {
 }
 
 void StateEntrenarAuto::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
+    _counter.stop();
     _parts.release();
-    stopTimer();
-    stopListening();
     Q3VX_AbstractState::destroy();
 }

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "app/states/LiveCounter.h"
 #include "app/states/ScreenParts.h"
+#include "app/states/SecondsClock.h"
 #include "app/utils/FittedText.h"
 #include "app/utils/RepetitionDetector.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
-#include "platform/sensors/Accelerometer.h"
-#include "platform/time/Scheduler.h"
 
 // The live series: the phone rides on the device and every accelerometer reading goes through the
 // repetition detector (the way of counting is the run's setting); tfRepeticiones shows the count.
@@ -32,45 +32,31 @@ class StateEntrenarAuto : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
     static constexpr double ANGULO_MIN = RepetitionDetector::ANGULO_MIN;
-    static constexpr std::int64_t TICK_MS = 1000;
+    static constexpr std::int64_t TICK_MS = SecondsClock::TICK_MS;
 
     explicit StateEntrenarAuto(std::shared_ptr<Q3VX_AbstractStateParameters> params);
-    ~StateEntrenarAuto() override;
 
     void destroy() override;
 
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
-    std::int32_t repeticiones() const { return _repeticiones; }
-    std::int32_t seconds() const { return _seconds; }
-    bool timerRunning() const { return _timer != 0; }
-    const RepetitionDetector& detector() const { return _detector; }
+    std::int32_t repeticiones() const { return _counter.count(); }
+    std::int32_t seconds() const { return _counter.seconds(); }
+    bool timerRunning() const { return _counter.clockRunning(); }
+    const RepetitionDetector& detector() const { return _counter.detector(); }
 
 protected:
     void create() override;
 
 private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
-    void onReading(const platform::AccelerometerReading& reading);
-    void onTick();
-    void showCount();
     void showSource();
-    void startTimer();
-    void stopTimer();
-    void stopListening();
     void save();
 
     ScreenParts _parts;
     // A count of more digits than the artwork made room for is drawn smaller rather than cut off.
     FittedText _tfRepeticiones;
-    std::shared_ptr<platform::TextField> _tfTiempo;
-    RepetitionDetector _detector;
-    std::int32_t _repeticiones = 0;
-    std::int32_t _seconds = 0;
-    platform::Scheduler::Id _timer = 0;  // 0 while stopped
-    std::shared_ptr<platform::Accelerometer> _accelerometer;
-    platform::Accelerometer::ListenerId _listener = 0;
-    // Set by the first "guardar": later readings, ticks and releases change nothing.
+    LiveCounter _counter{LiveCounter::ClockStart::FIRST_REPETITION};
+    // Set by the first "guardar": later releases change nothing.
     bool _saved = false;
-    bool _destroyed = false;
 };

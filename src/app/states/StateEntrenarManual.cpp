@@ -55,7 +55,7 @@ std::int32_t StateEntrenarManual::valueOf(const std::shared_ptr<platform::TextFi
 }
 
 void StateEntrenarManual::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_destroyed && !_saved)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_saved)
         save();
 }
 
@@ -74,9 +74,6 @@ void StateEntrenarManual::save() {
 }
 
 void StateEntrenarManual::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -55,5 +55,4 @@ private:
     std::shared_ptr<platform::TextField> _tfSegundos;
     // Set by the first "guardar": a second release before the menu opens stores nothing more.
     bool _saved = false;
-    bool _destroyed = false;
 };

@@ -6,6 +6,7 @@
 
 #include "app/states/StateMenuEstadisticas.h"
 #include "app/ui/SubMenu.h"
+#include "app/utils/Int32Clamp.h"
 #include "app/utils/ScreenTransition.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "platform/artwork/ArtworkLibrary.h"
@@ -108,11 +109,7 @@ void StateEstadistica::writeValueLabels(std::int32_t largest) {
 }
 
 std::int32_t StateEstadistica::valueOf(const ReporteEntry& entry) {
-    constexpr double LOW = std::numeric_limits<std::int32_t>::min();
-    constexpr double HIGH = std::numeric_limits<std::int32_t>::max();
-    if (std::isnan(entry.count))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp(entry.count, LOW, HIGH));
+    return Int32Clamp::fromDouble(entry.count);
 }
 
 void StateEstadistica::write(const std::shared_ptr<platform::TextField>& field, const std::string& text) {
@@ -121,14 +118,11 @@ void StateEstadistica::write(const std::shared_ptr<platform::TextField>& field, 
 }
 
 void StateEstadistica::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button == _btnVolver.get() && !_destroyed && _gameLoop)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button == _btnVolver.get() && _gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenuEstadisticas>());
 }
 
 void StateEstadistica::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

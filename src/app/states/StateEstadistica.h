@@ -88,5 +88,4 @@ private:
     std::array<std::shared_ptr<platform::TextField>, COLUMNS> _tfFecha;
     std::shared_ptr<platform::DisplayContainer> _bars;
     std::shared_ptr<Q3VX_GenericButton> _btnVolver;
-    bool _destroyed = false;
 };

@@ -7,6 +7,7 @@
 #include "app/data/AppSettings.h"
 #include "app/states/StateMenu.h"
 #include "app/utils/DateUtils.h"
+#include "app/utils/Int32Clamp.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -42,7 +43,7 @@ void StateForm::create() {
 }
 
 void StateForm::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_destroyed)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar")
         save();
 }
 
@@ -55,10 +56,7 @@ std::optional<std::int32_t> StateForm::storedWeight(const std::string& peso) {
     if (!value)
         return std::nullopt;
     // Cut toward zero, kept inside the 32-bit range (the field is too short to leave it).
-    const double whole = std::trunc(*value);
-    constexpr double LOW = std::numeric_limits<std::int32_t>::min();
-    constexpr double HIGH = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(whole, LOW, HIGH));
+    return Int32Clamp::fromDouble(*value);
 }
 
 platform::HttpRequest StateForm::registrationRequest(const std::string& email, const std::string& peso) {
@@ -93,9 +91,6 @@ void StateForm::save() {
 }
 
 void StateForm::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

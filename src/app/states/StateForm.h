@@ -52,7 +52,6 @@ public:
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::TextField>& pesoField() const { return _tfPeso; }
-    const std::shared_ptr<platform::TextField>& emailField() const { return _tfEmail; }
 
 protected:
     void create() override;
@@ -64,5 +63,4 @@ private:
     ScreenParts _parts;
     std::shared_ptr<platform::TextField> _tfPeso;
     std::shared_ptr<platform::TextField> _tfEmail;
-    bool _destroyed = false;
 };

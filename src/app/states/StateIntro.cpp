@@ -105,7 +105,7 @@ Q3VX_GenericButton* StateIntro::button(const std::string& id) const {
 }
 
 void StateIntro::onButton(const std::string& kind, Q3VX_GenericButton* reporter) {
-    if (kind != Q3VX_GenericButton::MOUSE_DOWN || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_DOWN)
         return;
     const std::string& id = reporter->id();
     if (id == "fb") {
@@ -184,7 +184,7 @@ void StateIntro::showError(const std::string& text) {
 }
 
 void StateIntro::routeWithoutLogin() {
-    if (_destroyed || !_gameLoop)
+    if (!_gameLoop)
         return;
     auto& storage = LocalStorage::getInstance();
     // The weigh-in is asked for only when a registration record exists.
@@ -195,9 +195,6 @@ void StateIntro::routeWithoutLogin() {
 }
 
 void StateIntro::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     unsuscribeMessages();
     auto& tweens = platform::TweenEngine::instance();
     if (_title)

@@ -44,7 +44,6 @@ public:
 
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& splash() const { return _parts.artwork(); }
-    const std::shared_ptr<platform::TextField>& errorField() const { return _tfError; }
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _parts.buttons(); }
 
 protected:
@@ -66,5 +65,4 @@ private:
     std::shared_ptr<platform::DisplayObject> _title;
     std::shared_ptr<platform::TextField> _tfError;
     bool _suscribed = false;
-    bool _destroyed = false;
 };

@@ -1,5 +1,6 @@
 #include "app/states/StateListadoLogros.h"
 
+#include "app/ui/MissingArtwork.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/ScreenTransition.h"
 #include "framework/stage/Q3VX_Stage.h"
@@ -28,9 +29,7 @@ void StateListadoLogros::create() {
 
     _strip = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>(STRIP_SYMBOL);
     if (!_strip) {
-        Q3VX_Console::getInstance().addLog("StateListadoLogros::create",
-                                           std::string("The artwork has no ") + STRIP_SYMBOL,
-                                           Q3VX_ConsoleMessageTypes::ERROR);
+        MissingArtwork::log(STRIP_SYMBOL, "StateListadoLogros::create");
         _strip = std::make_shared<platform::Clip>();
     }
     if (_mcMask)
@@ -40,10 +39,9 @@ void StateListadoLogros::create() {
     for (const auto& item : _strip->children())
         item->setCacheAsBitmap(true);
     // A press bubbles up from the item it lands on; a share button stops it on the way.
-    _listening.push_back({_strip.get(), _strip->addEventListener(
-                                            platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
-                                                withPointer(event, [this](const auto& p) { onStripDown(p); });
-                                            })});
+    _listening.push_back(_strip->listen(platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
+        withPointer(event, [this](const auto& p) { onStripDown(p); });
+    }));
     listenAhead(*_strip, platform::EventType::MOUSE_MOVE, &StateListadoLogros::onStripMove);
     if (platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage())
         listenAhead(*root, platform::EventType::MOUSE_UP, &StateListadoLogros::onRootUp);
@@ -74,53 +72,42 @@ platform::DragScroll::Settings StateListadoLogros::scrollSettings() const {
 
 void StateListadoLogros::listenAhead(platform::EventDispatcher& object, const char* type,
                                      void (StateListadoLogros::*handler)(const platform::PointerEvent&)) {
-    _listening.push_back(
-        {&object, object.addEventListener(
-                      type,
-                      [this, handler](platform::Event& event) {
-                          withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
-                      },
-                      true)});
+    _listening.push_back(object.listen(
+        type,
+        [this, handler](platform::Event& event) {
+            withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
+        },
+        true));
     // The capture phase leaves out the object's own events; the target phase brings them.
-    _listening.push_back({&object, object.addEventListener(type, [this, handler](platform::Event& event) {
-                              if (event.eventPhase() == platform::EventPhase::AT_TARGET)
-                                  withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
-                          })});
+    _listening.push_back(object.listen(type, [this, handler](platform::Event& event) {
+        if (event.eventPhase() == platform::EventPhase::AT_TARGET)
+            withPointer(event, [this, handler](const auto& p) { (this->*handler)(p); });
+    }));
 }
 
 void StateListadoLogros::removeListeners() {
-    platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
-    for (const Listening& listening : _listening) {
-        // The display root is not ours to keep alive: only the one still in place is touched.
-        if (listening.target == _strip.get() || listening.target == root)
-            listening.target->removeEventListener(listening.id);
-    }
+    // The display root is not ours to keep alive: a handle whose dispatcher is gone does nothing.
     _listening.clear();
 }
 
 void StateListadoLogros::onStripDown(const platform::PointerEvent& event) {
-    if (_dragging || _destroyed)
+    if (_dragging)
         return;
     _scroll->startDrag(event.stageX, event.stageY);
     _dragging = true;
 }
 
 void StateListadoLogros::onStripMove(const platform::PointerEvent& event) {
-    if (_dragging && !_destroyed)
+    if (_dragging)
         _scroll->continueDrag(event.stageX, event.stageY);
 }
 
 void StateListadoLogros::onRootUp(const platform::PointerEvent&) {
-    if (_destroyed)
-        return;
     _scroll->release();
     _dragging = false;
 }
 
 void StateListadoLogros::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     removeListeners();
     _parts.release();
     if (_manager)

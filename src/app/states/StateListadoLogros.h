@@ -36,18 +36,11 @@ public:
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::shared_ptr<platform::Clip>& strip() const { return _strip; }
-    const LogrosManager* manager() const { return _manager.get(); }
-    const platform::DragScroll* dragScroll() const { return _scroll.get(); }
-    bool dragging() const { return _dragging; }
 
 protected:
     void create() override;
 
 private:
-    struct Listening {
-        platform::EventDispatcher* target;
-        platform::EventDispatcher::ListenerId id;
-    };
     platform::DragScroll::Settings scrollSettings() const;
     // Calls `handler` for every `type` event aimed at `object` or inside it, ahead of the objects
     // inside (capture phase, and the object's own target phase).
@@ -64,7 +57,6 @@ private:
     std::shared_ptr<platform::Clip> _strip;
     std::unique_ptr<LogrosManager> _manager;
     std::unique_ptr<platform::DragScroll> _scroll;
-    std::vector<Listening> _listening;
+    std::vector<platform::Subscription> _listening;
     bool _dragging = false;
-    bool _destroyed = false;
 };

@@ -17,7 +17,7 @@ StateMenu::StateMenu(std::shared_ptr<Q3VX_AbstractStateParameters> params)
 void StateMenu::create() {
     const auto artwork = _parts.addArtwork(SYMBOL, "StateMenu::create");
 
-    for (const SectionScreens::Section& section : SectionScreens::SECTIONS)
+    for (const SectionScreens::Section& section : SectionScreens::sections())
         makeButton(artwork, section.child, section.id);
     _mcPesoIdeal = artwork->getChildByName("mcPesoIdeal");
     auto panel = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcPesoIdeal);
@@ -44,7 +44,7 @@ void StateMenu::makeButton(const std::shared_ptr<platform::DisplayContainer>& pa
 }
 
 void StateMenu::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     const std::string& id = button->id();
     if (id == "logros")
@@ -89,9 +89,6 @@ void StateMenu::saveGoal() {
 }
 
 void StateMenu::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

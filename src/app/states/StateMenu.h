@@ -40,7 +40,6 @@ public:
 
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
-    const std::shared_ptr<platform::DisplayObject>& goalPanel() const { return _mcPesoIdeal; }
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _parts.buttons(); }
 
 protected:
@@ -59,5 +58,4 @@ private:
     std::shared_ptr<platform::DisplayObject> _mcPesoIdeal;
     std::shared_ptr<platform::TextField> _tfPesoActual;
     std::shared_ptr<platform::TextField> _tfPesoIdeal;
-    bool _destroyed = false;
 };

@@ -21,7 +21,7 @@ void StateMenuSeccion::create() {
 }
 
 void StateMenuSeccion::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed || !_gameLoop)
+    if (kind != Q3VX_GenericButton::MOUSE_UP || !_gameLoop)
         return;
     for (std::size_t i = 0; i < _routeButtons.size(); ++i) {
         if (_routeButtons[i] == button) {
@@ -32,9 +32,6 @@ void StateMenuSeccion::onButton(const std::string& kind, Q3VX_GenericButton* but
 }
 
 void StateMenuSeccion::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

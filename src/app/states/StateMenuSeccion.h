@@ -43,5 +43,4 @@ private:
     const std::vector<Route> _routes;
     ScreenParts _parts;
     std::vector<Q3VX_GenericButton*> _routeButtons;  // in the order of _routes
-    bool _destroyed = false;
 };

@@ -26,7 +26,7 @@ void StatePesoMensual::create() {
 }
 
 void StatePesoMensual::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar" && !_destroyed)
+    if (kind == Q3VX_GenericButton::MOUSE_UP && button->id() == "guardar")
         save();
 }
 
@@ -45,9 +45,6 @@ void StatePesoMensual::save() {
 }
 
 void StatePesoMensual::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -33,5 +33,4 @@ private:
 
     ScreenParts _parts;
     std::shared_ptr<platform::TextField> _tfPeso;
-    bool _destroyed = false;
 };

@@ -21,7 +21,7 @@ void StatePlanLento::create() {
 }
 
 void StatePlanLento::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     if (button == _btnHombre.get())
         openFirstPage(PAGE_HOMBRE);
@@ -48,9 +48,6 @@ void StatePlanLento::turnPage() {
 }
 
 void StatePlanLento::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

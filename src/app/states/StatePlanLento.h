@@ -39,5 +39,4 @@ private:
     std::shared_ptr<Q3VX_GenericButton> _btnHombre;
     std::shared_ptr<Q3VX_GenericButton> _btnMujer;
     std::shared_ptr<Q3VX_GenericButton> _btnNext;
-    bool _destroyed = false;
 };

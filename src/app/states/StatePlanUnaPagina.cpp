@@ -17,7 +17,7 @@ void StatePlanUnaPagina::create() {
 }
 
 void StatePlanUnaPagina::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     if (button == _btnHombre.get())
         openPage(PAGE_HOMBRE);
@@ -32,9 +32,6 @@ void StatePlanUnaPagina::openPage(int page) {
 }
 
 void StatePlanUnaPagina::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -35,5 +35,4 @@ private:
     ScreenParts _parts;
     std::shared_ptr<Q3VX_GenericButton> _btnHombre;
     std::shared_ptr<Q3VX_GenericButton> _btnMujer;
-    bool _destroyed = false;
 };

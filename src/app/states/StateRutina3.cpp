@@ -15,10 +15,6 @@ constexpr const char* ORIGIN = "StateRutina3::create";
 StateRutina3::StateRutina3(std::shared_ptr<Q3VX_AbstractStateParameters> params)
     : Q3VX_AbstractState(std::move(params)) {}
 
-StateRutina3::~StateRutina3() {
-    pause();
-}
-
 int StateRutina3::varianteFor(std::int32_t tipoRutina) {
     return tipoRutina >= 1 && tipoRutina <= static_cast<std::int32_t>(VARIANTES.size()) ? tipoRutina : 1;
 }
@@ -54,13 +50,12 @@ void StateRutina3::create() {
 void StateRutina3::initialise() {
     _step = _mcTimeline ? _mcTimeline->width() / _duracion : 0;
     _distancia = 0;
-    _segundos = 0;
     if (_mcTimeline)
         _mcTimeline->setVisible(false);
 }
 
 void StateRutina3::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     if (button == _btnPlay.get())
         play();
@@ -69,8 +64,7 @@ void StateRutina3::onButton(const std::string& kind, Q3VX_GenericButton* button)
 }
 
 void StateRutina3::play() {
-    if (!_timer)
-        _timer = platform::Scheduler::instance().setInterval(TICK_MS, [this] { onTick(); });
+    _clock.start();
     if (_mcDescripcion)
         _mcDescripcion->setVisible(false);
     if (_mcTimeline)
@@ -78,12 +72,10 @@ void StateRutina3::play() {
 }
 
 void StateRutina3::pause() {
-    if (_timer)
-        platform::Scheduler::instance().cancel(_timer);
-    _timer = 0;
+    _clock.stop();
 }
 
-void StateRutina3::onTick() {
+void StateRutina3::showSecond(std::int32_t segundos) {
     const double width = _mcTimeline ? _mcTimeline->width() : 0;
     if (_distancia < width) {
         _mcTimeline->setX(_mcTimeline->x() - _step);
@@ -92,15 +84,11 @@ void StateRutina3::onTick() {
     const double progress = width > 0 ? _distancia / width : 0;
     if (_mcSlide && _mcBar)
         _mcSlide->setX(_mcBar->x() + progress * _mcBar->width());
-    ++_segundos;
     if (_tfText)
-        _tfText->setText(ElapsedTime::format(_segundos));
+        _tfText->setText(ElapsedTime::format(segundos));
 }
 
 void StateRutina3::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     pause();
     _parts.release();
     Q3VX_AbstractState::destroy();

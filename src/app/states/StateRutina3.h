@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/states/ScreenParts.h"
+#include "app/states/SecondsClock.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
-#include "platform/time/Scheduler.h"
 
 // The timed player of routine 3: the variant AppData::tipoRutina names (1 to 6) plays against a
 // one-second clock. The description mcDescripcion shows until the first "play"; from then on the
@@ -34,10 +34,9 @@ public:
                                                            {"A_Rutina3_4", 1800},
                                                            {"A_Rutina3_5", 1800},
                                                            {"A_Rutina3_6", 1860}}};
-    static constexpr std::int64_t TICK_MS = 1000;
+    static constexpr std::int64_t TICK_MS = SecondsClock::TICK_MS;
 
     explicit StateRutina3(std::shared_ptr<Q3VX_AbstractStateParameters> params);
-    ~StateRutina3() override;
 
     void destroy() override;
 
@@ -50,10 +49,10 @@ public:
     std::int32_t duracion() const { return _duracion; }
     double step() const { return _step; }
     double distancia() const { return _distancia; }
-    std::int32_t segundos() const { return _segundos; }
-    bool timerRunning() const { return _timer != 0; }
+    std::int32_t segundos() const { return _clock.seconds(); }
+    bool timerRunning() const { return _clock.running(); }
     // One second of the clock, as the timer runs it.
-    void onTick();
+    void onTick() { _clock.tick(); }
 
 protected:
     void create() override;
@@ -63,6 +62,7 @@ private:
     void initialise();
     void play();
     void pause();
+    void showSecond(std::int32_t segundos);
 
     ScreenParts _parts;
     int _variante = 1;
@@ -77,7 +77,5 @@ private:
     std::int32_t _duracion = 0;
     double _step = 0;
     double _distancia = 0;
-    std::int32_t _segundos = 0;
-    platform::Scheduler::Id _timer = 0;  // 0 while stopped
-    bool _destroyed = false;
+    SecondsClock _clock{[this](std::int32_t segundos) { showSecond(segundos); }};
 };

@@ -2,7 +2,6 @@
 
 #include "app/logros/LogrosCkecker.h"
 #include "app/ui/SubMenu.h"
-#include "app/utils/ElapsedTime.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 
@@ -14,10 +13,6 @@ StateRutinaPaginada::StateRutinaPaginada(std::shared_ptr<Q3VX_AbstractStateParam
                                          std::string symbol)
     : Q3VX_AbstractState(std::move(params)), _symbol(std::move(symbol)) {}
 
-StateRutinaPaginada::~StateRutinaPaginada() {
-    stopClockAndSensor();
-}
-
 void StateRutinaPaginada::create() {
     const auto artwork = _parts.addArtwork(_symbol, ORIGIN);
     auto callback = [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); };
@@ -27,14 +22,12 @@ void StateRutinaPaginada::create() {
     const auto contador = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcContador);
     if (contador) {
         _tfRepeticiones = ScreenParts::child<platform::TextField>(contador, "tfRepeticiones", ORIGIN);
-        _tfTiempo = ScreenParts::child<platform::TextField>(contador, "tfTiempo", ORIGIN);
+        _counter.setTimeText(ScreenParts::child<platform::TextField>(contador, "tfTiempo", ORIGIN));
     }
     if (_mcContador)
         _mcContador->setVisible(false);
-    _accelerometer = platform::Accelerometer::device();
-    if (_accelerometer)
-        _listener = _accelerometer->addListener(
-            [this](const platform::AccelerometerReading& reading) { onReading(reading); });
+    _counter.setOnCount([this](std::int32_t count) { showCount(count); });
+    _counter.listen(platform::Accelerometer::device());
 
     LocalStorage::getInstance().saveStartRutina();
     LogrosCkecker::getInstance().checkLogros();
@@ -60,7 +53,7 @@ void StateRutinaPaginada::updateNavigation() {
 }
 
 void StateRutinaPaginada::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     if (button == _btnNext.get())
         _parts.artwork()->nextFrame();
@@ -69,40 +62,15 @@ void StateRutinaPaginada::onButton(const std::string& kind, Q3VX_GenericButton* 
     updateNavigation();
 }
 
-void StateRutinaPaginada::onReading(const platform::AccelerometerReading& reading) {
-    if (_destroyed)
-        return;
-    if (!_timer)
-        _timer = platform::Scheduler::instance().setInterval(TICK_MS, [this] { onTick(); });
-    if (!_detector.addReading(reading.z, reading.timeMs))
-        return;
-    ++_repeticiones;
+void StateRutinaPaginada::showCount(std::int32_t count) {
     if (_tfRepeticiones)
-        _tfRepeticiones->setText(std::to_string(_repeticiones));
+        _tfRepeticiones->setText(std::to_string(count));
     if (_mcContador && !_mcContador->visible())
         _mcContador->setVisible(true);
 }
 
-void StateRutinaPaginada::onTick() {
-    ++_seconds;
-    if (_tfTiempo)
-        _tfTiempo->setText(ElapsedTime::format(_seconds));
-}
-
-void StateRutinaPaginada::stopClockAndSensor() {
-    if (_timer)
-        platform::Scheduler::instance().cancel(_timer);
-    _timer = 0;
-    if (_accelerometer && _listener)
-        _accelerometer->removeListener(_listener);
-    _listener = 0;
-}
-
 void StateRutinaPaginada::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
-    stopClockAndSensor();
+    _counter.stop();
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "app/states/LiveCounter.h"
 #include "app/states/ScreenParts.h"
+#include "app/states/SecondsClock.h"
 #include "app/utils/RepetitionDetector.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TextField.h"
-#include "platform/sensors/Accelerometer.h"
-#include "platform/time/Scheduler.h"
 
 // A guided routine shown page by page: one page per frame of the artwork symbol the subclass names
 // (StateRutina1, StateRutina1A, StateRutina2, StateRutina2A). "next" and "prev" turn the pages;
@@ -28,19 +28,18 @@ class StateRutinaPaginada : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
     static constexpr double ANGULO_MIN = RepetitionDetector::ANGULO_MIN;
-    static constexpr std::int64_t TICK_MS = 1000;
+    static constexpr std::int64_t TICK_MS = SecondsClock::TICK_MS;
 
     StateRutinaPaginada(std::shared_ptr<Q3VX_AbstractStateParameters> params, std::string symbol);
-    ~StateRutinaPaginada() override;
 
     void destroy() override;
 
     // For tests and the scenario driver.
     const std::shared_ptr<platform::Clip>& artwork() const { return _parts.artwork(); }
     const std::string& symbol() const { return _symbol; }
-    std::int32_t repeticiones() const { return _repeticiones; }
-    std::int32_t seconds() const { return _seconds; }
-    bool timerRunning() const { return _timer != 0; }
+    std::int32_t repeticiones() const { return _counter.count(); }
+    std::int32_t seconds() const { return _counter.seconds(); }
+    bool timerRunning() const { return _counter.clockRunning(); }
 
 protected:
     void create() override;
@@ -48,9 +47,7 @@ protected:
 private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void updateNavigation();
-    void onReading(const platform::AccelerometerReading& reading);
-    void onTick();
-    void stopClockAndSensor();
+    void showCount(std::int32_t count);
 
     std::string _symbol;
     ScreenParts _parts;
@@ -58,13 +55,5 @@ private:
     std::shared_ptr<Q3VX_GenericButton> _btnPrev;
     std::shared_ptr<platform::DisplayObject> _mcContador;
     std::shared_ptr<platform::TextField> _tfRepeticiones;
-    std::shared_ptr<platform::TextField> _tfTiempo;
-
-    RepetitionDetector _detector;
-    std::int32_t _repeticiones = 0;
-    std::int32_t _seconds = 0;
-    platform::Scheduler::Id _timer = 0;  // 0 while stopped
-    std::shared_ptr<platform::Accelerometer> _accelerometer;
-    platform::Accelerometer::ListenerId _listener = 0;
-    bool _destroyed = false;
+    LiveCounter _counter{LiveCounter::ClockStart::FIRST_READING};
 };

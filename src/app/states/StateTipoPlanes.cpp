@@ -37,7 +37,7 @@ void StateTipoPlanes::create() {
 }
 
 void StateTipoPlanes::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     if (button == _btnLento.get())
         choose(LENTO, _mcLento);
@@ -69,9 +69,6 @@ void StateTipoPlanes::openPlan() {
 }
 
 void StateTipoPlanes::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -43,5 +43,4 @@ private:
     std::shared_ptr<Q3VX_GenericButton> _btnRapido;
     std::shared_ptr<Q3VX_GenericButton> _btnVerPlan;
     std::string _type;
-    bool _destroyed = false;
 };

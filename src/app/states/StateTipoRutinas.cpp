@@ -80,7 +80,7 @@ void StateTipoRutinas::showRutina(const std::string& code) {
 }
 
 void StateTipoRutinas::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind != Q3VX_GenericButton::MOUSE_UP || _destroyed)
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
         return;
     const std::string& id = button->id();
     if (id == "calentamiento")
@@ -121,9 +121,6 @@ void StateTipoRutinas::openNivel(bool avanzados) {
 }
 
 void StateTipoRutinas::destroy() {
-    if (_destroyed)
-        return;
-    _destroyed = true;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -61,5 +61,4 @@ private:
     std::shared_ptr<platform::DisplayObject> _mcRutinas;
     std::shared_ptr<platform::DisplayObject> _mcTipo;
     std::string _type;
-    bool _destroyed = false;
 };

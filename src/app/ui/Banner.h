@@ -32,8 +32,6 @@ public:
     void setOnlineBanner(const platform::XmlElement& banner);
 
     const std::shared_ptr<platform::DisplayObject>& baseClip() const { return _baseClip; }
-    // The loader of the online picture; nullptr while the banner is local.
-    const std::shared_ptr<platform::DisplayContainer>& loader() const { return _loader; }
     bool isOnline() const { return _online.has_value(); }
     // The link of the online entry ("" while the banner is local).
     std::string url() const;

@@ -1,5 +1,6 @@
 #include "app/ui/InputTextDialog.h"
 
+#include "app/ui/MissingArtwork.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
@@ -11,10 +12,7 @@
 #include "platform/events/Event.h"
 
 namespace {
-void logError(const std::string& message) {
-    Q3VX_Console::getInstance().addLog("InputTextDialog::InputTextDialog", message,
-                                       Q3VX_ConsoleMessageTypes::ERROR);
-}
+constexpr const char* ORIGIN = "InputTextDialog::InputTextDialog";
 
 platform::DisplayRoot* displayRoot() {
     if (platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage())
@@ -32,14 +30,12 @@ InputTextDialog& InputTextDialog::getInstance() {
 InputTextDialog::InputTextDialog() {
     _clip = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>("A_InputDialog");
     if (!_clip) {
-        logError("The artwork has no A_InputDialog");
+        MissingArtwork::log("A_InputDialog", ORIGIN);
         _clip = std::make_shared<platform::Clip>();
     }
     _clip->setName("A_InputDialog");
-    _tfTitle = _clip->getChildAs<platform::TextField>("tfTitle");
-    _tfInput = _clip->getChildAs<platform::TextField>("tfInput");
-    if (!_tfTitle || !_tfInput)
-        logError("The artwork of the dialog has no tfTitle or tfInput");
+    _tfTitle = MissingArtwork::child<platform::TextField>(_clip, "tfTitle", ORIGIN);
+    _tfInput = MissingArtwork::child<platform::TextField>(_clip, "tfInput", ORIGIN);
     // The dialog is modal: Tab must not carry the focus to a field of the screen beneath, whose
     // focus-in would open the dialog again for that field and drop what was typed.
     if (_tfInput)
@@ -48,12 +44,10 @@ InputTextDialog::InputTextDialog() {
                 key && key->keyCode == Q3VX_KeyCodes::KEY_TAB)
                 event.preventDefault();
         });
-    if (auto button = _clip->getChildAs<platform::Clip>("btnGuardar"))
+    if (auto button = MissingArtwork::child<platform::Clip>(_clip, "btnGuardar", ORIGIN))
         _btnGuardar = std::make_shared<Q3VX_GenericButton>(
             "guardar", button,
             [this](const std::string& kind, Q3VX_GenericButton* reporter) { onButton(kind, reporter); });
-    else
-        logError("The artwork of the dialog has no btnGuardar");
 
     // A transparent cover of the whole design area, above the dialog, that takes the release of
     // the save press (see raiseReleaseGuard).

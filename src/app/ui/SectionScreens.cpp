@@ -9,19 +9,23 @@
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 
+const std::array<SectionScreens::Section, 5>& SectionScreens::sections() {
+    static const std::array<Section, 5> rows = {{
+        {"btnEntrenar", "entrenar", &Q3VX_StateClass::of<StateMenuEntrenar>},
+        {"btnRutinas", "rutinas", &Q3VX_StateClass::of<StateTipoRutinas>},
+        {"btnEstadisticas", "estadisticas", &Q3VX_StateClass::of<StateMenuEstadisticas>},
+        {"btnPlanes", "planes", &Q3VX_StateClass::of<StateIntroPlanes>},
+        {"btnLogros", "logros", &Q3VX_StateClass::of<StateListadoLogros>},
+    }};
+    return rows;
+}
+
 std::optional<Q3VX_StateClass> SectionScreens::stateFor(const std::string& id) {
     if (id == "logo")
         return Q3VX_StateClass::of<StateMenu>();
-    if (id == "entrenar")
-        return Q3VX_StateClass::of<StateMenuEntrenar>();
-    if (id == "rutinas")
-        return Q3VX_StateClass::of<StateTipoRutinas>();
-    if (id == "estadisticas")
-        return Q3VX_StateClass::of<StateMenuEstadisticas>();
-    if (id == "planes")
-        return Q3VX_StateClass::of<StateIntroPlanes>();
-    if (id == "logros")
-        return Q3VX_StateClass::of<StateListadoLogros>();
+    for (const Section& section : sections())
+        if (id == section.id)
+            return section.screen();
     return std::nullopt;
 }
 

@@ -9,19 +9,16 @@
 class Q3VX_AbstractGameLoop;
 
 // The app's five sections and the screen each leads to, for every control that opens one (the
-// hub's large buttons and the side menu). "logo" leads back to the hub. A section whose screen is
-// not built yet has none: its button only logs. A new screen is hooked up in stateFor() alone.
+// hub's large buttons and the side menu). "logo" leads back to the hub. A new section is one row
+// of sections().
 class SectionScreens {
 public:
     struct Section {
         const char* child;  // the button's name in the artwork
         const char* id;
+        Q3VX_StateClass (*screen)();
     };
-    static constexpr std::array<Section, 5> SECTIONS = {{{"btnEntrenar", "entrenar"},
-                                                         {"btnRutinas", "rutinas"},
-                                                         {"btnEstadisticas", "estadisticas"},
-                                                         {"btnPlanes", "planes"},
-                                                         {"btnLogros", "logros"}}};
+    static const std::array<Section, 5>& sections();
     static constexpr const char* NO_SCREEN = "No screen is built for the section ";
     static constexpr const char* NO_LOOP = "No game loop to change the screen with: ";
 

@@ -5,6 +5,7 @@
 #include "app/data/AppSettings.h"
 #include "app/ui/Banner.h"
 #include "app/ui/DownloadedPicture.h"
+#include "app/ui/MissingArtwork.h"
 #include "app/ui/SectionScreens.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -28,10 +29,7 @@ void log(const char* origin, const std::string& message, const char* type = Q3VX
 template <class T>
 std::shared_ptr<T> findChild(const std::shared_ptr<platform::DisplayContainer>& parent,
                              const std::string& name) {
-    auto child = parent ? parent->getChildAs<T>(name) : nullptr;
-    if (!child)
-        log("SubMenu::SubMenu", "The artwork has no " + name, Q3VX_ConsoleMessageTypes::ERROR);
-    return child;
+    return MissingArtwork::child<T>(parent, name, "SubMenu::SubMenu");
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ SubMenu::SubMenu() {
 void SubMenu::makeButtons() {
     _clip = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>("A_SubMenu");
     if (!_clip) {
-        log("SubMenu::SubMenu", "The artwork has no A_SubMenu", Q3VX_ConsoleMessageTypes::ERROR);
+        MissingArtwork::log("A_SubMenu", "SubMenu::SubMenu");
         return;
     }
     _clip->setName("A_SubMenu");
@@ -74,7 +72,7 @@ void SubMenu::makeButtons() {
     if (auto openButton = findChild<platform::Clip>(_clip, "btnOpen"))
         _buttons.push_back(std::make_shared<Q3VX_GenericButton>("open", openButton, callback));
     _mcBotones = findChild<platform::DisplayContainer>(_clip, "mcBotones");
-    for (const SectionScreens::Section& section : SectionScreens::SECTIONS)
+    for (const SectionScreens::Section& section : SectionScreens::sections())
         if (auto clip = findChild<platform::Clip>(_mcBotones, section.child))
             _buttons.push_back(std::make_shared<Q3VX_GenericButton>(section.id, clip, callback));
     _mcPicContainer = findChild<platform::DisplayContainer>(_mcBotones, "mcPicContainer");
@@ -84,7 +82,7 @@ void SubMenu::makeButtons() {
 void SubMenu::makeBanners() {
     _bannersClip = platform::ArtworkLibrary::app().instantiateAs<platform::Clip>("A_Banners");
     if (!_bannersClip) {
-        log("SubMenu::SubMenu", "The artwork has no A_Banners", Q3VX_ConsoleMessageTypes::ERROR);
+        MissingArtwork::log("A_Banners", "SubMenu::SubMenu");
         return;
     }
     for (int i = 1; i <= TOTAL_BANNERS; ++i) {

@@ -14,7 +14,7 @@ double medianOfThree(double a, double b, double c) {
 }  // namespace
 
 RepetitionDetector::RepetitionDetector()
-    : RepetitionDetector(AppSettings::getInstance().settings().counting) {}
+    : RepetitionDetector(AppSettings::getInstance().options().counting) {}
 
 RepetitionDetector::RepetitionDetector(Counting counting) : _counting(counting) {}
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/settings/Settings.h"
+#include "app/data/AppOptions.h"
 
 // Turns accelerometer readings into repetitions of the exercise: one repetition is a rise of the
 // z-axis acceleration strictly above ANGULO_MAX (g) followed, at any later time, by a fall strictly
@@ -27,7 +27,7 @@
 //   of the filter.
 class RepetitionDetector {
 public:
-    using Counting = platform::Settings::Counting;
+    using Counting = AppOptions::Counting;
 
     static constexpr double ANGULO_MAX = 0.1;
     static constexpr double ANGULO_MIN = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/artwork/ArtworkPackage.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextFormat.h"
 #include "platform/display/Timeline.h"
@@ -28,24 +29,9 @@ struct ArtworkPackage::Factory {
     int depth = 1;            // levels of nesting in one instance
 };
 
-// One recorded Graphics call.
-struct ArtworkGraphicsOp {
-    enum class Op : std::uint8_t {
-        LINE_STYLE,
-        BEGIN_FILL,
-        BEGIN_GRADIENT,
-        END_FILL,
-        MOVE,
-        LINE,
-        CURVE,
-        RECT,
-        ROUND_RECT,
-        CIRCLE,
-        ELLIPSE
-    };
-    Op op;
-    double v[6] = {0, 0, 0, 0, 0, 0};
-    std::uint32_t color = 0, color2 = 0;
+// One recorded Graphics call, replayed on the Graphics of every instance.
+struct ArtworkGraphicsOp : Graphics::Command {
+    using Op = Graphics::Op;
 
     static void replay(const std::vector<ArtworkGraphicsOp>& ops, Graphics& graphics);
 };

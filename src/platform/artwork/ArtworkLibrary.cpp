@@ -27,7 +27,8 @@ ArtworkLibrary& ArtworkLibrary::app() {
         auto package = ArtworkImageReader::read(embeddedImage(), embeddedImageSize(), &error);
         if (!package || !created->add(package, &error)) {
             appErrorStorage() = error;
-            std::fprintf(stderr, "The app's artwork package is refused: %s\n", error.text().c_str());
+            std::fprintf(stderr, "tornevik: the app's artwork package is refused: %s\n",
+                         error.text().c_str());
         }
         return created;
     }();

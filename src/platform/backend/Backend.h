@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,7 +45,6 @@ public:
     static Backend* current();
 
     DisplayRoot& root() { return *_root; }
-    const std::shared_ptr<DisplayRoot>& rootPtr() const { return _root; }
     Renderer& renderer() { return *_renderer; }
 
     // Services handed to the layers above. The defaults record requests (DeviceServices, whose
@@ -68,6 +68,14 @@ public:
     virtual bool screenshot(const std::string& path);
 
 protected:
+    // One frame of the app, the same on every back end. `elapsedMs` is how far a virtual clock
+    // moves (the real clock has moved by itself: it takes 0); the phases are described in the
+    // function.
+    void runFrame(std::int64_t elapsedMs);
+    // The frame's last phases, which only a back end with a screen has: redraw the damaged area
+    // and present it. A back end without one draws frames when asked (renderFrame).
+    virtual void drawFrame() {}
+
     // Installs deviceServices() and inputServices() where the layers above look for them; a
     // subclass that replaces the services calls it again at the end of its constructor.
     void installServices();

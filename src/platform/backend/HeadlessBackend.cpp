@@ -33,10 +33,7 @@ bool HeadlessBackend::step() {
 }
 
 void HeadlessBackend::advance(std::int64_t ms) {
-    Scheduler::instance().advance(ms > 0 ? ms : 0);
-    // As a window does before each frame: the tree may have changed under a resting pointer.
-    if (root().hasDamage())
-        root().refreshPointer();
+    runFrame(ms);
 }
 
 std::int64_t HeadlessBackend::now() const {

@@ -24,13 +24,13 @@ public:
     int run() override;
     // Advances the clock by one display frame.
     bool step() override;
-    // Advances the clock by `ms` milliseconds (negative values count as 0), then re-checks the
-    // hover under the pointer when the tree changed (DisplayRoot::refreshPointer).
+    // Runs one frame (Backend::runFrame) over `ms` milliseconds of the clock (negative values
+    // count as 0): everything due fires in order, then the hover under the pointer is re-checked
+    // when the tree changed (DisplayRoot::refreshPointer).
     void advance(std::int64_t ms);
     std::int64_t now() const;
 
     void setRunLimit(std::int64_t ms) { _runLimitMs = ms; }
-    std::int64_t runLimit() const { return _runLimitMs; }
 
     // ---- injected input; coordinates in design units, NaN or infinite ones are ignored ----
     bool pointerDown(double x, double y);

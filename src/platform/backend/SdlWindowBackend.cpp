@@ -126,7 +126,7 @@ std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& windo
         return SdlTexturePresenter::create(window, options.vsync);
     };
     auto otherwise = [&options](auto make) {
-        std::fprintf(stderr, "The %s renderer does not start here (%s); drawing otherwise.\n",
+        std::fprintf(stderr, "tornevik: the %s renderer does not start here (%s); drawing otherwise.\n",
                      rendererName(options.renderer), SDL_GetError());
         return make();
     };
@@ -173,19 +173,19 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     // The app decides about the screen saver (keep-awake); SDL would otherwise hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!initVideo()) {
-        std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
     WindowFit::Size size = WindowFit::fit({options.width, options.height}, usableArea());
     SDL_Window* window = openWindow(options, size);
     if (window == nullptr) {
-        std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<SdlPresenter> presenter = makePresenter(window, options, size);
     if (!presenter) {
-        std::fprintf(stderr, "Cannot draw in the window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot draw in the window: %s\n", SDL_GetError());
         if (window != nullptr) {
             SDL_DestroyWindow(window);
         }
@@ -196,7 +196,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
     if (!backend->_pictureReady) {
-        std::fprintf(stderr, "Cannot make the window's picture: %s\n", SDL_GetError());
+        std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         return nullptr;
     }
     backend->keepFrameOnScreen();
@@ -355,11 +355,9 @@ void SdlWindowBackend::upload(const Rect& pixels) {
     _uploaded = true;
 }
 
-void SdlWindowBackend::redraw() {
-    // A changed tree may have moved something under a resting pointer; the hover's own change of
-    // look then lands in this same frame.
-    if (root().hasDamage()) {
-        root().refreshPointer();
+void SdlWindowBackend::drawFrame() {
+    if (quitRequested()) {
+        return;
     }
     Rect drawn = renderer().render(root());
     if (!drawn.isEmpty() && _pictureReady) {
@@ -381,7 +379,7 @@ void SdlWindowBackend::redraw() {
 
 void SdlWindowBackend::handle(const SDL_Event& event) {
     if (_wakeEvent != 0 && event.type == _wakeEvent) {
-        return;  // it only ended the wait; step() runs the posted tasks
+        return;  // it only ended the wait; the frame runs the posted tasks
     }
     switch (_router.route(event)) {
         case SdlEventRouter::Outcome::CLOSE:
@@ -425,12 +423,7 @@ bool SdlWindowBackend::step() {
     }
     // Cleared before the posted tasks run, so that any later post pushes a fresh wake event.
     _wakePending->store(false);
-    scheduler.runDue();
-    // Every change marks damage, so a redraw request needs nothing beyond the redraw below.
-    scheduler.takeRedrawRequest();
-    if (!quitRequested()) {
-        redraw();
-    }
+    runFrame(0);
     return !quitRequested();
 }
 

@@ -33,7 +33,7 @@ namespace platform {
 // asked for, scaled down to fit the screen's usable area when it does not (WindowFit).
 //
 // The loop runs the scheduler on the real clock: it sleeps until the next timer or frame is due or
-// an SDL event arrives, routes the events (SdlEventRouter), runs what is due, then redraws.
+// an SDL event arrives, routes the events (SdlEventRouter), then runs one frame (Backend::runFrame).
 // Closing the window, the device's Back key (unless cancelled) and quit() end it.
 class SdlWindowBackend : public Backend {
 public:
@@ -104,7 +104,8 @@ private:
     void updateSize();
     // Hands a pixel rectangle of the frame to the presenter.
     void upload(const Rect& pixels);
-    void redraw();
+    // Renders the damaged area, hands it over and presents it (nothing when nothing changed).
+    void drawFrame() override;
 
     SDL_Window* _window;
     std::unique_ptr<SdlPresenter> _presenter;

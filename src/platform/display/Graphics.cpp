@@ -201,6 +201,9 @@ struct Graphics::Compiled {
                 case Op::ROUND_RECT:
                     addShape(roundRect(v[0], v[1], v[2], v[3], v[4] / 2, v[5] / 2));
                     break;
+                case Op::CIRCLE:
+                    addShape(ellipse(v[0] - v[2], v[1] - v[2], 2 * v[2], 2 * v[2]));
+                    break;
                 case Op::ELLIPSE:
                     addShape(ellipse(v[0], v[1], v[2], v[3]));
                     break;
@@ -309,7 +312,7 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
 void Graphics::drawCircle(double x, double y, double radius) {
     if (!finite({x, y, radius}) || radius <= 0)
         return;
-    record({Op::ELLIPSE, {x - radius, y - radius, 2 * radius, 2 * radius}});
+    record({Op::CIRCLE, {x, y, radius}});
 }
 
 void Graphics::drawEllipse(double x, double y, double width, double height) {

@@ -61,8 +61,10 @@ public:
         CURVE,
         RECT,
         ROUND_RECT,
+        CIRCLE,  // centre x, y and radius
         ELLIPSE
     };
+    // One recorded call; the artwork package keeps its shapes in this form too.
     struct Command {
         Op op;
         double v[6] = {0, 0, 0, 0, 0, 0};

@@ -14,7 +14,6 @@ public:
     ImageBudget(const ImageBudget&) = delete;
     ImageBudget& operator=(const ImageBudget&) = delete;
 
-    std::size_t cap() const { return _cap; }
     std::size_t used() const { return _used; }
 
     // Charges `bytes`; false, and nothing charged, when that would pass the cap.

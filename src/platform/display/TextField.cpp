@@ -1,7 +1,7 @@
 #include "platform/display/TextField.h"
 
+#include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,9 @@
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/HtmlText.h"
+#include "platform/display/TextEditing.h"
+#include "platform/display/TextLayout.h"
+#include "platform/display/TextTabOrder.h"
 #include "platform/display/Utf8.h"
 #include "platform/render/RenderContext.h"
 
@@ -23,120 +26,13 @@ namespace platform {
 
 namespace {
 
-// Virtual-key codes the field reacts to.
-constexpr unsigned KEY_BACKSPACE = 8;
-constexpr unsigned KEY_TAB = 9;
-constexpr unsigned KEY_ENTER = 13;
-constexpr unsigned KEY_END = 35;
-constexpr unsigned KEY_HOME = 36;
-constexpr unsigned KEY_LEFT = 37;
-constexpr unsigned KEY_UP = 38;
-constexpr unsigned KEY_RIGHT = 39;
-constexpr unsigned KEY_DOWN = 40;
-constexpr unsigned KEY_DELETE = 46;
-constexpr unsigned KEY_A = 65;
-constexpr unsigned KEY_C = 67;
-constexpr unsigned KEY_V = 86;
-constexpr unsigned KEY_X = 88;
-
-constexpr char32_t PASSWORD_BULLET = 0x2022;
 constexpr double FIT_EPSILON = 0.01;
-
-// One context for every layout: text is laid out without hinting, so that its metrics do not
-// depend on the scale it is drawn at and a layout survives any change of scale.
-PangoContext* sharedContext() {
-    static PangoContext* context = [] {
-        PangoContext* created = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(created, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(created, FALSE);
-        return created;
-    }();
-    return context;
-}
-
-PangoFontDescription* fontDescription(const TextFormat& format) {
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, TextFormat::resolveFont(*format.font).c_str());
-    pango_font_description_set_weight(description, *format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(description, *format.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(description, *format.size * PANGO_SCALE);
-    return description;
-}
-
-void addAttribute(PangoAttrList* list, PangoAttribute* attribute, int begin, int end) {
-    attribute->start_index = static_cast<guint>(begin);
-    attribute->end_index = static_cast<guint>(end);
-    pango_attr_list_insert(list, attribute);
-}
 
 void setSourceRgb(cairo_t* cr, std::uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
 }
 
-// Line breaks of any convention become "\n".
-std::u32string normaliseBreaks(std::u32string chars) {
-    std::u32string out;
-    out.reserve(chars.size());
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == U'\r') {
-            out.push_back(U'\n');
-            if (i + 1 < chars.size() && chars[i + 1] == U'\n')
-                ++i;
-        } else {
-            out.push_back(chars[i]);
-        }
-    }
-    return out;
-}
-
-void collectTabbable(const DisplayObject& object, std::vector<std::shared_ptr<TextField>>& out) {
-    const auto* container = dynamic_cast<const DisplayContainer*>(&object);
-    if (!container)
-        return;
-    for (const auto& child : container->children()) {
-        if (!child || !child->visible())
-            continue;
-        auto field = std::dynamic_pointer_cast<TextField>(child);
-        if (field && field->type() == TextFieldType::INPUT && field->tabEnabled())
-            out.push_back(field);
-        collectTabbable(*child, out);
-    }
-}
-
 }  // namespace
-
-struct TextField::Layout {
-    struct Line {
-        int begin = 0, end = 0;  // characters, the line break excluded
-        double top = 0, height = 0, ascent = 0, width = 0;
-        TextAlign align = TextAlign::LEFT;
-        PangoLayoutLine* line = nullptr;  // owned by the layout
-    };
-
-    PangoLayout* pango = nullptr;
-    std::vector<int> byteOfChar;  // length() + 1 entries
-    std::vector<Line> lines;      // never empty once built
-    double textWidth = 0, textHeight = 0;
-    double wrapWidth = -1;
-
-    Layout() = default;
-    Layout(const Layout&) = delete;
-    Layout& operator=(const Layout&) = delete;
-    ~Layout() {
-        if (pango)
-            g_object_unref(pango);
-    }
-
-    int charOfByte(int byte) const {
-        auto it = std::lower_bound(byteOfChar.begin(), byteOfChar.end(), byte);
-        return static_cast<int>(it - byteOfChar.begin());
-    }
-};
 
 TextField::TextField() {
     _styled.assign(U"", _defaultFormat);
@@ -153,13 +49,13 @@ TextField::~TextField() {
 // ---- text and formats ----
 
 void TextField::setText(const std::string& text) {
-    _styled.assign(normaliseBreaks(Utf8::decode(text)), _defaultFormat);
+    _styled.assign(TextEditing::normaliseBreaks(Utf8::decode(text)), _defaultFormat);
     _caret = _anchor = length();
     contentChanged();
 }
 
 void TextField::appendText(const std::string& text) {
-    _styled.append(normaliseBreaks(Utf8::decode(text)), _defaultFormat);
+    _styled.append(TextEditing::normaliseBreaks(Utf8::decode(text)), _defaultFormat);
     contentChanged();
 }
 
@@ -308,7 +204,7 @@ double TextField::boxHeight() const {
 }
 
 void TextField::fitToText() {
-    const Layout& l = layout();
+    const TextLayout& l = layout();
     double oldWidth = _boxWidth;
     _boxHeight = l.textHeight + 2 * GUTTER;
     if (_wordWrap)
@@ -324,104 +220,14 @@ void TextField::fitToText() {
 
 // ---- layout ----
 
-const TextField::Layout& TextField::layout() const {
+const TextLayout& TextField::layout() const {
     if (!_layout)
-        _layout = std::make_unique<Layout>();
-    Layout& l = *_layout;
+        _layout = std::make_unique<TextLayout>();
     const double wrapWidth = _wordWrap ? std::max(1.0, _boxWidth - 2 * GUTTER) : -1;
-    if (_layoutValid && l.pango && l.wrapWidth == wrapWidth)
-        return l;
-
-    const std::u32string& chars = _styled.chars();
-    const int count = length();
-    std::string display;
-    display.reserve(chars.size() + 8);
-    l.byteOfChar.resize(count + 1);
-    for (int i = 0; i < count; ++i) {
-        l.byteOfChar[i] = static_cast<int>(display.size());
-        char32_t c = chars[i];
-        if (_password && c != U'\n')
-            c = PASSWORD_BULLET;
-        else if (c == 0)
-            c = Utf8::REPLACEMENT;
-        Utf8::append(display, c);
-    }
-    l.byteOfChar[count] = static_cast<int>(display.size());
-
-    if (!l.pango) {
-        l.pango = pango_layout_new(sharedContext());
-        pango_layout_set_auto_dir(l.pango, FALSE);
-        pango_layout_set_wrap(l.pango, PANGO_WRAP_WORD_CHAR);
-    }
-    pango_layout_set_text(l.pango, display.data(), static_cast<int>(display.size()));
-
-    PangoAttrList* attributes = pango_attr_list_new();
-    bool allJustified = count > 0;
-    for (const StyledText::Run& run : _styled.runs()) {
-        TextFormat f = run.format->complete();
-        int begin = l.byteOfChar[run.begin], end = l.byteOfChar[run.end];
-        PangoFontDescription* description = fontDescription(f);
-        addAttribute(attributes, pango_attr_font_desc_new(description), begin, end);
-        pango_font_description_free(description);
-        std::uint32_t rgb = *f.color;
-        addAttribute(attributes,
-                     pango_attr_foreground_new(static_cast<guint16>(((rgb >> 16) & 0xFF) * 257),
-                                               static_cast<guint16>(((rgb >> 8) & 0xFF) * 257),
-                                               static_cast<guint16>((rgb & 0xFF) * 257)),
-                     begin, end);
-        if (*f.underline)
-            addAttribute(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), begin, end);
-        if (*f.letterSpacing != 0)
-            addAttribute(attributes,
-                         pango_attr_letter_spacing_new(static_cast<int>(*f.letterSpacing * PANGO_SCALE)),
-                         begin, end);
-        if (*f.align != TextAlign::JUSTIFY)
-            allJustified = false;
-    }
-    pango_layout_set_attributes(l.pango, attributes);
-    pango_attr_list_unref(attributes);
-
-    // Lines without characters (an empty field, the line after a final break) take their height
-    // from the layout's own font: the format typing would use there.
-    TextFormat base = (count == 0 ? _defaultFormat : _styled.formatAt(count - 1, _defaultFormat)).complete();
-    PangoFontDescription* description = fontDescription(base);
-    pango_layout_set_font_description(l.pango, description);
-    pango_font_description_free(description);
-    pango_layout_set_width(l.pango, wrapWidth < 0 ? -1 : static_cast<int>(wrapWidth * PANGO_SCALE));
-    // Pango justifies a whole layout; it is used when every paragraph asks for it.
-    pango_layout_set_justify(l.pango, _wordWrap && allJustified);
-
-    l.lines.clear();
-    double top = 0, widest = 0;
-    TextFormat paragraph = base;
-    PangoLayoutIter* iter = pango_layout_get_iter(l.pango);
-    do {
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        int baseline = pango_layout_iter_get_baseline(iter);
-        Layout::Line out;
-        out.line = line;
-        out.begin = l.charOfByte(line->start_index);
-        out.end = l.charOfByte(line->start_index + line->length);
-        if (line->is_paragraph_start || l.lines.empty())
-            paragraph = _styled.formatAt(out.begin, base).complete();
-        out.align = *paragraph.align;
-        out.top = top;
-        out.height = static_cast<double>(logical.height) / PANGO_SCALE;
-        out.ascent = static_cast<double>(baseline - logical.y) / PANGO_SCALE;
-        out.width = static_cast<double>(logical.width) / PANGO_SCALE;
-        top += std::max(0.0, out.height + *paragraph.leading);
-        widest = std::max(widest, out.width);
-        l.lines.push_back(out);
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-
-    l.textWidth = count == 0 ? 0 : widest;
-    l.textHeight = l.lines.back().top + l.lines.back().height;
-    l.wrapWidth = wrapWidth;
+    if (!_layoutValid || !_layout->isBuilt() || _layout->wrapWidth != wrapWidth)
+        _layout->build(_styled, _defaultFormat, _password, _wordWrap, wrapWidth);
     _layoutValid = true;
-    return l;
+    return *_layout;
 }
 
 int TextField::numLines() const {
@@ -435,22 +241,22 @@ double TextField::textHeight() const {
 }
 
 std::string TextField::getLineText(int lineIndex) const {
-    const Layout& l = layout();
+    const TextLayout& l = layout();
     if (lineIndex < 0 || lineIndex >= static_cast<int>(l.lines.size()))
         return {};
-    const Layout::Line& line = l.lines[lineIndex];
+    const TextLayout::Line& line = l.lines[lineIndex];
     return Utf8::encode(std::u32string_view(_styled.chars()).substr(line.begin, line.end - line.begin));
 }
 
 int TextField::lineOfIndex(int index) const {
     const auto& lines = layout().lines;
     auto after = std::upper_bound(lines.begin(), lines.end(), index,
-                                  [](int value, const Layout::Line& line) { return value < line.begin; });
+                                  [](int value, const TextLayout::Line& line) { return value < line.begin; });
     return after == lines.begin() ? 0 : static_cast<int>(after - lines.begin()) - 1;
 }
 
 double TextField::lineOffset(int lineIndex) const {
-    const Layout::Line& line = layout().lines[lineIndex];
+    const TextLayout::Line& line = layout().lines[lineIndex];
     double room = _boxWidth - 2 * GUTTER - line.width;
     switch (line.align) {
         case TextAlign::CENTER:
@@ -465,16 +271,13 @@ double TextField::lineOffset(int lineIndex) const {
 int TextField::getCharIndexAtPoint(double x, double y) const {
     if (!std::isfinite(x) || !std::isfinite(y))
         return -1;
-    const Layout& l = layout();
+    const TextLayout& l = layout();
     double layoutY = y - GUTTER + l.lines[scrollV() - 1].top;
     int lineIndex = 0;
     while (lineIndex + 1 < static_cast<int>(l.lines.size()) && l.lines[lineIndex + 1].top <= layoutY)
         ++lineIndex;
-    const Layout::Line& line = l.lines[lineIndex];
     double lineX = std::clamp(x - GUTTER + scrollH() - lineOffset(lineIndex), -1e6, 1e6);
-    int byteIndex = 0, trailing = 0;
-    pango_layout_line_x_to_index(line.line, static_cast<int>(lineX * PANGO_SCALE), &byteIndex, &trailing);
-    return std::clamp(l.charOfByte(byteIndex) + trailing, line.begin, line.end);
+    return l.indexAtX(lineIndex, lineX);
 }
 
 // ---- scrolling ----
@@ -546,11 +349,8 @@ void TextField::scrollToCaret() {
     }
     if (_wordWrap)
         return;
-    const Layout& l = layout();
-    const Layout::Line& caretLine = l.lines[line - 1];
-    int x = 0;
-    pango_layout_line_index_to_x(caretLine.line, l.byteOfChar[_caret], FALSE, &x);
-    double caretX = lineOffset(line - 1) + static_cast<double>(x) / PANGO_SCALE;
+    const TextLayout& l = layout();
+    double caretX = lineOffset(line - 1) + l.xOfIndex(line - 1, _caret);
     double visible = _boxWidth - 2 * GUTTER;
     double scroll = scrollH();
     if (caretX < scroll)
@@ -579,7 +379,7 @@ void TextField::setCaret(int index, bool extend) {
 }
 
 void TextField::replaceSelectedText(const std::string& text) {
-    std::u32string chars = normaliseBreaks(Utf8::decode(text));
+    std::u32string chars = TextEditing::normaliseBreaks(Utf8::decode(text));
     int begin = selectionBeginIndex();
     _styled.replace(begin, selectionEndIndex(), chars, _defaultFormat);
     _caret = _anchor = begin + static_cast<int>(chars.size());
@@ -589,18 +389,6 @@ void TextField::replaceSelectedText(const std::string& text) {
 bool TextField::hasFocus() const {
     DisplayRoot* r = root();
     return r && r->focus().get() == this;
-}
-
-std::u32string TextField::cleanTyped(std::string_view utf8) const {
-    std::u32string chars = normaliseBreaks(Utf8::decode(utf8, true));
-    std::u32string out;
-    out.reserve(chars.size());
-    for (char32_t c : chars) {
-        if (c == U'\n' ? !_multiline : (c < 0x20 || c == 0x7F))
-            continue;
-        out.push_back(c);
-    }
-    return out;
 }
 
 bool TextField::typeText(std::u32string chars) {
@@ -653,120 +441,108 @@ void TextField::userEdited() {
 bool TextField::handleTextInput(const std::string& utf8) {
     if (_type != TextFieldType::INPUT)
         return false;
-    std::u32string chars = cleanTyped(utf8);
+    std::u32string chars = TextEditing::cleanTyped(utf8, _multiline);
     if (chars.empty())
         return false;
     return typeText(std::move(chars));
 }
 
 bool TextField::handleKeyDown(const KeyEvent& event) {
+    using Command = TextEditing::Command;
+    const Command command = TextEditing::command(event.keyCode, event.ctrlKey);
     const bool input = _type == TextFieldType::INPUT;
-    const int begin = selectionBeginIndex(), end = selectionEndIndex();
-    if (event.ctrlKey) {
-        switch (event.keyCode) {
-            case KEY_A:
-                if (!input && !_selectable)
-                    return false;
-                setSelection(0, length());
-                return true;
-            case KEY_C:
-                if (!input && !_selectable)
-                    return false;
+    switch (command) {
+        case Command::SELECT_ALL:
+            if (!input && !_selectable)
+                return false;
+            setSelection(0, length());
+            return true;
+        case Command::COPY:
+            if (!input && !_selectable)
+                return false;
+            copySelection();
+            return true;
+        case Command::CUT:
+            if (!input)
+                return false;
+            if (!_password) {
                 copySelection();
-                return true;
-            case KEY_X:
-                if (!input)
-                    return false;
-                if (!_password) {
-                    copySelection();
-                    deleteRange(begin, end);
-                }
-                return true;
-            case KEY_V: {
-                DisplayRoot* r = root();
-                if (!input || !r || !r->inputServices())
-                    return false;
-                std::u32string pasted = cleanTyped(r->inputServices()->clipboardText());
-                if (!pasted.empty())
-                    typeText(std::move(pasted));
-                return true;
+                deleteRange(selectionBeginIndex(), selectionEndIndex());
             }
-            default:
-                break;
-        }
+            return true;
+        case Command::PASTE:
+            return input && paste();
+        default:
+            return input && edit(command, event.shiftKey, event.ctrlKey);
     }
-    if (!input)
+}
+
+bool TextField::paste() {
+    DisplayRoot* r = root();
+    if (!r || !r->inputServices())
         return false;
-    switch (event.keyCode) {
-        case KEY_BACKSPACE:
+    std::u32string pasted = TextEditing::cleanTyped(r->inputServices()->clipboardText(), _multiline);
+    if (!pasted.empty())
+        typeText(std::move(pasted));
+    return true;
+}
+
+bool TextField::edit(TextEditing::Command command, bool shift, bool ctrl) {
+    using Command = TextEditing::Command;
+    const int begin = selectionBeginIndex(), end = selectionEndIndex();
+    switch (command) {
+        case Command::DELETE_BACKWARD:
             deleteRange(begin == end ? _caret - 1 : begin, end);
             return true;
-        case KEY_DELETE:
+        case Command::DELETE_FORWARD:
             deleteRange(begin, begin == end ? _caret + 1 : end);
             return true;
-        case KEY_LEFT:
-            setCaret(event.shiftKey || begin == end ? _caret - 1 : begin, event.shiftKey);
+        case Command::LEFT:
+            setCaret(shift || begin == end ? _caret - 1 : begin, shift);
             return true;
-        case KEY_RIGHT:
-            setCaret(event.shiftKey || begin == end ? _caret + 1 : end, event.shiftKey);
+        case Command::RIGHT:
+            setCaret(shift || begin == end ? _caret + 1 : end, shift);
             return true;
-        case KEY_HOME:
-            setCaret(event.ctrlKey ? 0 : layout().lines[lineOfIndex(_caret)].begin, event.shiftKey);
+        case Command::LINE_START:
+            setCaret(ctrl ? 0 : layout().lines[lineOfIndex(_caret)].begin, shift);
             return true;
-        case KEY_END:
-            setCaret(event.ctrlKey ? length() : layout().lines[lineOfIndex(_caret)].end, event.shiftKey);
+        case Command::LINE_END:
+            setCaret(ctrl ? length() : layout().lines[lineOfIndex(_caret)].end, shift);
             return true;
-        case KEY_UP:
-        case KEY_DOWN: {
-            const Layout& l = layout();
-            int line = lineOfIndex(_caret);
-            int target = line + (event.keyCode == KEY_UP ? -1 : 1);
-            if (target < 0 || target >= static_cast<int>(l.lines.size()))
-                return false;
-            int x = 0;
-            pango_layout_line_index_to_x(l.lines[line].line, l.byteOfChar[_caret], FALSE, &x);
-            double fieldX = GUTTER + lineOffset(line) - scrollH() + static_cast<double>(x) / PANGO_SCALE;
-            double fieldY = GUTTER + l.lines[target].top - l.lines[scrollV() - 1].top;
-            int index = getCharIndexAtPoint(fieldX, fieldY);
-            setCaret(std::clamp(index, l.lines[target].begin, l.lines[target].end), event.shiftKey);
-            return true;
-        }
-        case KEY_ENTER:
+        case Command::LINE_UP:
+        case Command::LINE_DOWN:
+            return moveToLine(lineOfIndex(_caret) + (command == Command::LINE_UP ? -1 : 1), shift);
+        case Command::NEW_LINE:
             if (!_multiline)
                 return false;
             typeText(U"\n");
             return true;
-        case KEY_TAB:
-            moveFocusByTab(event.shiftKey);
+        case Command::TAB:
+            moveFocusByTab(shift);
             return true;
         default:
             return false;
     }
 }
 
+// The caret goes to the place of line `target` below (or above) its own x.
+bool TextField::moveToLine(int target, bool extend) {
+    const TextLayout& l = layout();
+    if (target < 0 || target >= static_cast<int>(l.lines.size()))
+        return false;
+    int line = lineOfIndex(_caret);
+    double fieldX = GUTTER + lineOffset(line) - scrollH() + l.xOfIndex(line, _caret);
+    double fieldY = GUTTER + l.lines[target].top - l.lines[scrollV() - 1].top;
+    int index = getCharIndexAtPoint(fieldX, fieldY);
+    setCaret(std::clamp(index, l.lines[target].begin, l.lines[target].end), extend);
+    return true;
+}
+
 void TextField::moveFocusByTab(bool backwards) {
     DisplayRoot* r = root();
-    if (!r)
+    std::shared_ptr<TextField> next = r ? TextTabOrder::next(*r, this, backwards) : nullptr;
+    if (!next)
         return;
-    std::vector<std::shared_ptr<TextField>> fields;
-    collectTabbable(*r, fields);
-    bool ordered =
-        std::any_of(fields.begin(), fields.end(), [](const auto& f) { return f->tabIndex() >= 0; });
-    if (ordered) {
-        std::erase_if(fields, [](const auto& f) { return f->tabIndex() < 0; });
-        std::stable_sort(fields.begin(), fields.end(),
-                         [](const auto& a, const auto& b) { return a->tabIndex() < b->tabIndex(); });
-    }
-    if (fields.empty())
-        return;
-    auto self = std::find_if(fields.begin(), fields.end(), [this](const auto& f) { return f.get() == this; });
-    std::shared_ptr<TextField> next;
-    if (self == fields.end()) {
-        next = backwards ? fields.back() : fields.front();
-    } else {
-        size_t index = static_cast<size_t>(self - fields.begin());
-        next = fields[(index + (backwards ? fields.size() - 1 : 1)) % fields.size()];
-    }
     auto keep = shared();
     r->setFocus(next);
     if (r->focus() == next)
@@ -901,43 +677,31 @@ void TextField::drawContent(RenderContext& context) const {
     cairo_rectangle(cr, 0, 0, _boxWidth, _boxHeight);
     cairo_clip(cr);
 
-    const Layout& l = layout();
+    const TextLayout& l = layout();
     const bool focused = hasFocus();
     const int first = scrollV() - 1;
     const double top = l.lines[first].top;
     const double shift = scrollH();
     const int selBegin = selectionBeginIndex(), selEnd = selectionEndIndex();
     for (int i = first; i < static_cast<int>(l.lines.size()); ++i) {
-        const Layout::Line& line = l.lines[i];
+        const TextLayout::Line& line = l.lines[i];
         double y = GUTTER + line.top - top;
         if (y >= _boxHeight)
             break;
         double x = GUTTER + lineOffset(i) - shift;
         int from = std::max(selBegin, line.begin), to = std::min(selEnd, line.end);
         if (focused && from < to) {
-            int* ranges = nullptr;
-            int count = 0;
-            pango_layout_line_get_x_ranges(line.line, l.byteOfChar[from], l.byteOfChar[to], &ranges, &count);
             setSourceRgb(cr, SELECTION_COLOR);
-            for (int r = 0; r < count; ++r) {
-                double left = x + static_cast<double>(ranges[2 * r]) / PANGO_SCALE;
-                double right = x + static_cast<double>(ranges[2 * r + 1]) / PANGO_SCALE;
-                cairo_rectangle(cr, left, y, right - left, line.height);
-            }
-            cairo_fill(cr);
-            g_free(ranges);
+            l.fillRange(cr, i, from, to, x, y);
         }
-        cairo_move_to(cr, x, y + line.ascent);
-        pango_cairo_show_layout_line(cr, line.line);
+        l.drawLine(cr, i, x, y);
     }
 
     if (focused && _type == TextFieldType::INPUT && _caretOn && selBegin == selEnd) {
         int lineIndex = lineOfIndex(_caret);
         if (lineIndex >= first) {
-            const Layout::Line& line = l.lines[lineIndex];
-            int caretX = 0;
-            pango_layout_line_index_to_x(line.line, l.byteOfChar[_caret], FALSE, &caretX);
-            double x = GUTTER + lineOffset(lineIndex) - shift + static_cast<double>(caretX) / PANGO_SCALE;
+            const TextLayout::Line& line = l.lines[lineIndex];
+            double x = GUTTER + lineOffset(lineIndex) - shift + l.xOfIndex(lineIndex, _caret);
             setSourceRgb(cr, *_defaultFormat.color);
             cairo_rectangle(cr, x, GUTTER + line.top - top, 1, line.height);
             cairo_fill(cr);

@@ -8,11 +8,14 @@
 #include "platform/display/AllowedCharacters.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/StyledText.h"
+#include "platform/display/TextEditing.h"
 #include "platform/display/TextFormat.h"
 #include "platform/events/Event.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
+
+struct TextLayout;
 
 enum class TextFieldType { DYNAMIC, INPUT };
 enum class TextAutoSize { NONE, LEFT, CENTER, RIGHT };
@@ -181,8 +184,7 @@ protected:
     void onRemovedFromRoot() override;
 
 private:
-    struct Layout;
-    const Layout& layout() const;
+    const TextLayout& layout() const;
     double boxWidth() const;
     double boxHeight() const;
     // After a change of text, formats or wrapping.
@@ -194,11 +196,14 @@ private:
     double lineOffset(int line) const;
     // Inserts typed or pasted text at the selection, within restrict and maxChars.
     bool typeText(std::u32string chars);
-    std::u32string cleanTyped(std::string_view utf8) const;
     void deleteRange(int begin, int end);
     void copySelection() const;
     void userEdited();
     void moveFocusByTab(bool backwards);
+    // The editing and moving commands of an input field; false when the key does nothing here.
+    bool edit(TextEditing::Command command, bool shift, bool ctrl);
+    bool paste();
+    bool moveToLine(int target, bool extend);
 
     void onPointerDown(PointerEvent& event);
     void onPointerMove(PointerEvent& event);
@@ -227,7 +232,7 @@ private:
     bool _selectingWithPointer = false;
     bool _caretOn = true;
     Scheduler::Id _blinkTimer = 0;
-    mutable std::unique_ptr<Layout> _layout;
+    mutable std::unique_ptr<TextLayout> _layout;
     mutable bool _layoutValid = false;
 };
 

@@ -1,51 +1,38 @@
 #include "platform/events/EventDispatcher.h"
 
-#include <algorithm>
-
 namespace platform {
-
-EventDispatcher::ListenerId EventDispatcher::_nextId = 1;
-
-EventDispatcher::~EventDispatcher() {
-    for (Entry& entry : _listeners)
-        entry.slot->removed = true;
-}
 
 EventDispatcher::ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener,
                                                               bool useCapture, int priority) {
     if (type.empty() || !listener)
         return 0;
-    auto slot = std::make_shared<Slot>();
-    slot->listener = std::move(listener);
-    ListenerId id = _nextId++;
-    // Keep the list ordered by priority (higher first), then by registration.
-    auto at = std::find_if(_listeners.begin(), _listeners.end(),
-                           [priority](const Entry& e) { return e.priority < priority; });
-    _listeners.insert(at, Entry{id, type, std::move(slot), useCapture, priority});
-    return id;
+    return _listeners.add(Entry{type, std::move(listener), useCapture}, priority);
 }
 
 bool EventDispatcher::removeEventListener(ListenerId id) {
-    auto it = std::find_if(_listeners.begin(), _listeners.end(), [id](const Entry& e) { return e.id == id; });
-    if (it == _listeners.end())
-        return false;
-    it->slot->removed = true;
-    _listeners.erase(it);
-    return true;
+    return _listeners.remove(id);
 }
 
-void EventDispatcher::removeAllEventListeners(const std::string& type) {
-    std::erase_if(_listeners, [&type](const Entry& e) {
-        if (e.type != type)
-            return false;
-        e.slot->removed = true;
-        return true;
+Subscription EventDispatcher::listen(const std::string& type, Listener listener, bool useCapture,
+                                     int priority) {
+    const ListenerId id = addEventListener(type, std::move(listener), useCapture, priority);
+    if (id == 0)
+        return {};
+    if (!_self)
+        _self = std::make_shared<EventDispatcher*>(this);
+    std::weak_ptr<EventDispatcher*> self = _self;
+    return Subscription([self, id] {
+        if (auto dispatcher = self.lock())
+            (*dispatcher)->removeEventListener(id);
     });
 }
 
+void EventDispatcher::removeAllEventListeners(const std::string& type) {
+    _listeners.removeIf([&type](const Entry& e, ListenerId) { return e.type == type; });
+}
+
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return std::any_of(_listeners.begin(), _listeners.end(),
-                       [&type](const Entry& e) { return e.type == type; });
+    return _listeners.any([&type](const Entry& e) { return e.type == type; });
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
@@ -66,28 +53,20 @@ void EventDispatcher::prepare(Event& event, EventDispatcher* target) {
 }
 
 void EventDispatcher::notifyListeners(Event& event, EventPhase phase) {
-    if (_listeners.empty())
-        return;
-    bool wantCapture = phase == EventPhase::CAPTURING;
-    // The snapshot holds the slots, so a listener may add, remove or destroy freely; a slot
-    // removed meanwhile is skipped.
-    std::vector<std::shared_ptr<Slot>> snapshot;
-    for (const Entry& entry : _listeners) {
-        if (entry.useCapture == wantCapture && entry.type == event.type())
-            snapshot.push_back(entry.slot);
-    }
-    if (snapshot.empty())
+    const bool wantCapture = phase == EventPhase::CAPTURING;
+    auto listens = [&event, wantCapture](const Entry& e) {
+        return e.useCapture == wantCapture && e.type == event.type();
+    };
+    if (!_listeners.any(listens))
         return;
     event._phase = phase;
     event._currentTarget = this;
-    for (const auto& slot : snapshot) {
-        if (slot->removed)
-            continue;
-        // The snapshot keeps the slot alive, so a listener that removes itself still runs to its end.
-        slot->listener(event);
-        if (event._stoppedImmediately)
-            break;
-    }
+    _listeners.forEach([&](Entry& entry) {
+        if (!listens(entry))
+            return true;
+        entry.listener(event);
+        return !event._stoppedImmediately;
+    });
 }
 
 }  // namespace platform

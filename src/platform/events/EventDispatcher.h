@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "platform/events/Event.h"
+#include "platform/util/ListenerList.h"
+#include "platform/util/Subscription.h"
 
 namespace platform {
 
 // Listeners by event type. A listener is removed by the id addEventListener returned.
 //
-// Changing the list while it is walked: a dispatch walks a snapshot of the listeners of the
-// current object. A listener added during the dispatch is not called in it; a listener removed
-// during the dispatch is not called after its removal.
+// Changing the list while it is walked follows ListenerList's rule: a dispatch walks a snapshot of
+// the listeners of the current object. A listener added during the dispatch is not called in it; a
+// listener removed during the dispatch (or with its dispatcher destroyed) is not called after.
 //
 // Listeners run in order of priority (higher first), then of registration.
 class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
@@ -25,13 +27,16 @@ public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
-    // Listeners of a dispatcher destroyed during a dispatch are not called any more.
-    virtual ~EventDispatcher();
+    virtual ~EventDispatcher() = default;
 
     // Returns 0 for an empty listener or type. `useCapture` listens in the capture phase only.
     ListenerId addEventListener(const std::string& type, Listener listener, bool useCapture = false,
                                 int priority = 0);
     bool removeEventListener(ListenerId id);
+    // The same listener held by a handle: dropping the handle removes the listener, and does
+    // nothing when this dispatcher is gone by then. An empty listener or type gives an empty handle.
+    Subscription listen(const std::string& type, Listener listener, bool useCapture = false,
+                        int priority = 0);
     void removeAllEventListeners(const std::string& type);
     bool hasEventListener(const std::string& type) const;
 
@@ -45,20 +50,14 @@ protected:
     static void prepare(Event& event, EventDispatcher* target);
 
 private:
-    // Shared with the snapshot of a running dispatch, which skips a slot marked removed.
-    struct Slot {
-        Listener listener;
-        bool removed = false;
-    };
     struct Entry {
-        ListenerId id;
         std::string type;
-        std::shared_ptr<Slot> slot;
+        Listener listener;
         bool useCapture;
-        int priority;
     };
-    std::vector<Entry> _listeners;
-    static ListenerId _nextId;
+    ListenerList<Entry> _listeners;
+    // Made by the first listen(), so that its handles can tell whether this dispatcher still exists.
+    std::shared_ptr<EventDispatcher*> _self;
 };
 
 }  // namespace platform

@@ -5,13 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ext/ListenerList.h"
 #include "platform/time/Scheduler.h"
+#include "platform/util/ListenerList.h"
 
 namespace platform {
 
-// The event side shared by the device extensions: listeners by id, walked on a snapshot (one
-// added during a dispatch is not called for that event; one removed is not called after its
+// The event side shared by the device extensions: listeners by id, walked by ListenerList's rule
+// (one added during a dispatch is not called for that event; one removed is not called after its
 // removal), and outcomes delivered later on the main thread through the scheduler.
 template <typename Event>
 class DeviceExtension {
@@ -38,7 +38,7 @@ protected:
     void dispatch(const Event& event) { _listeners.dispatch(event); }
 
 private:
-    ListenerList<Event> _listeners;
+    ListenerList<Listener> _listeners;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

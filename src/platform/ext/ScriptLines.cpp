@@ -4,20 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/TextLine.h"
+
 namespace platform {
-
-namespace {
-
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 std::vector<ScriptLine> ScriptLines::split(const std::string& text) {
     std::vector<ScriptLine> lines;
@@ -26,7 +15,7 @@ std::vector<ScriptLine> ScriptLines::split(const std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        const std::string content = trim(line);
+        const std::string content = TextLine::trim(line);
         if (content.empty() || content[0] == '#') {
             continue;
         }
@@ -34,7 +23,7 @@ std::vector<ScriptLine> ScriptLines::split(const std::string& text) {
         ScriptLine entry;
         entry.number = number;
         entry.word = content.substr(0, space);
-        entry.argument = space == std::string::npos ? std::string() : trim(content.substr(space));
+        entry.argument = space == std::string::npos ? std::string() : TextLine::trim(content.substr(space));
         lines.push_back(std::move(entry));
     }
     return lines;

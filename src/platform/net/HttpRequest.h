@@ -13,10 +13,12 @@ namespace platform {
 struct HttpRequest {
     using Variables = std::vector<std::pair<std::string, std::string>>;
 
-    // Defaults: a connection must be made within 10 s, and a transfer that moves fewer than
-    // 16 bytes a second for 20 s is given up. No overall limit (0), so a slow but steady large
-    // download completes. At most 5 redirects are followed, each within the original scheme.
+    // Defaults: a connection must be made within 10 s, a transfer that moves fewer than 16 bytes
+    // a second for 20 s is given up, and every transfer ends within 120 s in all, so that a server
+    // trickling just above the low-speed limit cannot hold it for ever (a large download on a slow
+    // line sets a longer limit). At most 5 redirects are followed, each within the original scheme.
     static constexpr std::int64_t DEFAULT_CONNECT_TIMEOUT_MS = 10000;
+    static constexpr std::int64_t DEFAULT_TIMEOUT_MS = 120000;
     static constexpr long DEFAULT_LOW_SPEED_LIMIT = 16;  // bytes per second
     static constexpr long DEFAULT_LOW_SPEED_TIME_S = 20;
     static constexpr int MAX_REDIRECTS = 5;
@@ -28,7 +30,7 @@ struct HttpRequest {
     std::int64_t connectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
     long lowSpeedLimit = DEFAULT_LOW_SPEED_LIMIT;
     long lowSpeedTimeS = DEFAULT_LOW_SPEED_TIME_S;
-    std::int64_t timeoutMs = 0;  // 0: no overall limit
+    std::int64_t timeoutMs = DEFAULT_TIMEOUT_MS;  // 0: no overall limit
     std::size_t maxBodyBytes = DEFAULT_MAX_BODY_BYTES;
 
     HttpRequest() = default;

@@ -39,7 +39,6 @@ public:
     }
 
     const BitmapData& frame() const { return *_frame; }
-    std::shared_ptr<BitmapData> frameData() const { return _frame; }
     int pixelWidth() const;
     int pixelHeight() const;
 

@@ -36,6 +36,17 @@ bool Accelerometer::removeListener(ListenerId listener) {
     return true;
 }
 
+Subscription Accelerometer::subscribe(Listener listener) {
+    const ListenerId id = addListener(std::move(listener));
+    if (id == 0)
+        return {};
+    std::weak_ptr<Accelerometer*> self = _self;
+    return Subscription([self, id] {
+        if (auto source = self.lock())
+            (*source)->removeListener(id);
+    });
+}
+
 bool Accelerometer::setRequestedUpdateInterval(std::int64_t intervalMs) {
     if (intervalMs < 1) {
         return false;

@@ -4,8 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ext/ListenerList.h"
 #include "platform/sensors/AccelerometerReading.h"
+#include "platform/util/ListenerList.h"
+#include "platform/util/Subscription.h"
 
 namespace platform {
 
@@ -18,8 +19,8 @@ namespace platform {
 // recording) ignore the interval.
 //
 // A source runs while it has listeners: the first addListener() starts it, removing the last
-// stops it. Listeners are walked on a snapshot: one added during an update is not called for that
-// reading; one removed during an update is not called after its removal.
+// stops it. Listeners are walked by ListenerList's rule: one added during an update is not called
+// for that reading; one removed during an update is not called after its removal.
 //
 // Subclasses implement start() and stop() and call emit() with each reading.
 class Accelerometer {
@@ -40,6 +41,9 @@ public:
 
     ListenerId addListener(Listener listener);
     bool removeListener(ListenerId listener);
+    // A listener held by the returned handle: dropping it removes the listener (nothing happens
+    // when this source is gone by then).
+    Subscription subscribe(Listener listener);
     bool hasListeners() const { return !_listeners.empty(); }
 
     // Intervals below 1 ms are refused.
@@ -57,7 +61,9 @@ protected:
     virtual void intervalChanged() {}
 
 private:
-    ListenerList<AccelerometerReading> _listeners;
+    ListenerList<Listener> _listeners;
+    // Lets a handle from subscribe() tell whether this source still exists.
+    std::shared_ptr<Accelerometer*> _self = std::make_shared<Accelerometer*>(this);
     std::int64_t _intervalMs = DEFAULT_INTERVAL_MS;
     bool _hasReading = false;
     AccelerometerReading _last;

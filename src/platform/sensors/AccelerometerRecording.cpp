@@ -5,23 +5,15 @@
 #include <sstream>
 
 #include "platform/io/BoundedFile.h"
+#include "platform/io/TextLine.h"
 
 namespace platform {
 
 namespace {
 
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 template <typename Number>
 bool parseWhole(const std::string& field, Number& value) {
-    const std::string text = trim(field);
+    const std::string text = TextLine::trim(field);
     if (text.empty()) {
         return false;
     }
@@ -48,7 +40,7 @@ bool AccelerometerRecording::parse(const std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        const std::string content = trim(line);
+        const std::string content = TextLine::trim(line);
         if (content.empty() || content[0] == '#') {
             continue;
         }

@@ -31,7 +31,6 @@ public:
     void press() { _held = true; }
     void release() { _held = false; }
     bool isHeld() const { return _held; }
-    double currentZ() const { return _z; }
 
 protected:
     void start() override;

@@ -5,15 +5,12 @@
 namespace platform {
 
 // The settings of one run: installation values (server addresses, application ids), which
-// platform pieces to use, and what the command line asked for. The defaults let the app start
-// with no settings file; SettingsLoader fills this from the file and the command line.
+// platform pieces to use, and what the command line asked for of the platform (the app reads its own settings
+// beside these). The defaults let the app start with no settings file; SettingsLoader fills this from the
+// file and the command line.
 struct Settings {
     enum class Extension { NONE, SCRIPTED };
     enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
-    enum class Command { RUN, EXPORT, IMPORT };
-    // How accelerometer readings become repetitions: the bare two-threshold rule, or the same
-    // thresholds behind a low-pass filter that shrugs off sensor noise, tremor and spikes.
-    enum class Counting { RULE, SMOOTHED };
     // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
     enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
     // How the design area fills the window: stretched on each axis, or whole in its proportions
@@ -27,8 +24,10 @@ struct Settings {
     static constexpr const char* PUSH_SENDER_PLACEHOLDER = "put your project number here";
     static constexpr const char* FACEBOOK_APP_ID_PLACEHOLDER = "put your app id here";
 
-    // Scheme and host (and port) of the maker's web server, without a trailing "/".
-    std::string server = "http://www.tornevik.example";
+    // Scheme and host (and port) of the maker's web server, without a trailing "/". The
+    // registration sends an e-mail address and a weight there, so only a local server for testing
+    // should be named with plain http.
+    std::string server = "https://www.tornevik.example";
     // Scheme and host of the social network's public graph endpoint.
     std::string graph = "https://graph.facebook.com";
     std::string facebookAppId = FACEBOOK_APP_ID_PLACEHOLDER;  // 15 digits
@@ -40,7 +39,6 @@ struct Settings {
     Extension push = Extension::NONE;
     SensorSource sensor = SensorSource::KEYBOARD;
     std::string sensorFile;  // the recorded-readings file for SensorSource::FILE
-    Counting counting = Counting::RULE;
     int windowWidth = 360;
     int windowHeight = 640;
     bool windowChosen = false;  // the size came from the settings file or the command line
@@ -51,14 +49,8 @@ struct Settings {
     // Command-line only.
     bool headless = false;
     std::string shotsDir;             // where screenshots go; "" for none
-    std::string scriptFile;           // a scenario script to run; "" for none
     std::string settingsFile;         // the settings file that was read; "" when none was
     bool storeOnCommandLine = false;  // storePath came from --store, not from the settings file
-    Command command = Command::RUN;
-    std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)
-    std::string exportJsonFile;  // export: write one JSON file ("" for not)
-    std::string importJsonFile;  // import: the file written by export --json
-    bool importReplace = false;  // import: replace what a store already holds
 };
 
 }  // namespace platform

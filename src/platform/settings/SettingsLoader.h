@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings/SettingCommand.h"
+#include "platform/settings/SettingRow.h"
 #include "platform/settings/Settings.h"
 
 namespace platform {
@@ -11,10 +13,12 @@ namespace platform {
 // Reads the settings of a run: the defaults of Settings, then the settings file, then the
 // command line, each overriding the one before.
 //
-// The settings file is JSON, one object whose keys are those listed by `--help` ("server",
-// "graph", "facebookAppId", "pushAppId", "pushSenderNumber", "store", "social", "push",
-// "sensor", "counting", "window", "renderer", "scaling", "debug"). It is the file given with
-// `--settings FILE`, or else
+// Every setting is a row (SettingRow): the platform's own (PlatformSettingRows) and those a program
+// adds with an Extension, together with its subcommands; the parser, the settings file's keys and
+// `--help` are all made from the rows.
+//
+// The settings file is JSON, one object whose keys are those listed by `--help`. It is the file
+// given with `--settings FILE`, or else
 // $XDG_CONFIG_HOME/tornevik/settings.json (~/.config/tornevik/settings.json) when that exists.
 //
 // Nothing is touched while reading: a bad setting (an unknown key, a value of the wrong form or
@@ -40,8 +44,16 @@ public:
         int exitCode() const { return status == Status::ERROR ? 2 : 0; }
     };
 
-    static Result parse(int argc, const char* const* argv);
-    static Result parse(const std::vector<std::string>& args);  // args[0] is the program name
+    // What a program reads beyond the platform's settings: rows that store into its own values,
+    // and its subcommands. The rows must stay valid while parse runs.
+    struct Extension {
+        std::vector<SettingRow> rows;
+        std::vector<SettingCommand> commands;
+    };
+
+    static Result parse(int argc, const char* const* argv, const Extension& extension = {});
+    // args[0] is the program name.
+    static Result parse(const std::vector<std::string>& args, const Extension& extension = {});
     static std::string defaultSettingsPath();
 };
 

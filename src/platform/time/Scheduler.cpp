@@ -114,13 +114,26 @@ Scheduler::Id Scheduler::addFrameListener(FrameCallback callback) {
         // frame after now instead of receiving a burst of the frames it missed.
         _frameIndex = nowMicros() * FRAME_RATE / 1'000'000 + 1;
     }
-    Id id = _nextId++;
-    _frameListeners[id] = std::move(callback);
-    return id;
+    return _frameListeners.add(std::move(callback));
 }
 
 bool Scheduler::removeFrameListener(Id listener) {
-    return _frameListeners.erase(listener) != 0;
+    return _frameListeners.remove(listener);
+}
+
+Subscription Scheduler::every(std::int64_t periodMs, Task task) {
+    return handleFor(setInterval(periodMs, std::move(task)));
+}
+
+Subscription Scheduler::after(std::int64_t delayMs, Task task) {
+    return handleFor(setTimeout(delayMs, std::move(task)));
+}
+
+Subscription Scheduler::handleFor(Id timer) {
+    // The scheduler lives as long as the process and never reuses an id, so the id alone is safe.
+    if (timer == 0)
+        return {};
+    return Subscription([timer] { instance().cancel(timer); });
 }
 
 bool Scheduler::post(Task task) {
@@ -209,12 +222,7 @@ bool Scheduler::runNextDue(std::int64_t limitUs) {
     ++_frameIndex;
     std::int64_t nowMs = now();
     // Listeners added during the pass wait for the next frame; removed ones are skipped.
-    auto snapshot = _frameListeners;
-    for (auto& [id, callback] : snapshot) {
-        if (_frameListeners.count(id)) {
-            callback(nowMs);
-        }
-    }
+    _frameListeners.dispatch(nowMs);
     return true;
 }
 

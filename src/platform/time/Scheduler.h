@@ -8,6 +8,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/util/ListenerList.h"
+#include "platform/util/Subscription.h"
+
 namespace platform {
 
 // The one scheduler of the process: millisecond timers, display-frame ticks at 60 Hz and tasks
@@ -49,8 +52,13 @@ public:
     bool setPeriod(Id timer, std::int64_t periodMs);
     bool cancel(Id timer);
     bool isScheduled(Id timer) const;
+    // The same timers held by a handle: dropping it cancels the timer. A refused timer gives an
+    // empty handle.
+    Subscription every(std::int64_t periodMs, Task task);
+    Subscription after(std::int64_t delayMs, Task task);
 
-    // Display-frame ticks, 60 a second; the callback receives now().
+    // Display-frame ticks, 60 a second; the callback receives now(). Listeners are walked by
+    // ListenerList's rule: one added during a frame waits for the next.
     Id addFrameListener(FrameCallback callback);
     bool removeFrameListener(Id listener);
 
@@ -94,6 +102,7 @@ private:
     bool runNextDue(std::int64_t limitUs);
     std::int64_t nextFrameUs() const;
     void schedule(Id id, std::int64_t dueUs);
+    static Subscription handleFor(Id timer);
 
     bool _virtual = false;
     std::int64_t _virtualNowUs = 0;
@@ -106,7 +115,7 @@ private:
     std::map<Key, Id> _queue;
     std::map<Id, Key> _dueOf;
 
-    std::map<Id, FrameCallback> _frameListeners;
+    ListenerList<FrameCallback> _frameListeners;
     std::int64_t _frameIndex = 1;  // the next frame to run
 
     mutable std::mutex _postMutex;

@@ -4,6 +4,7 @@
 
 #include "app/data/AppSettings.h"
 #include "app/states/StateIntro.h"
+#include "app/utils/storage/TempStore.h"
 #include "framework/core/Q3VX_StateClass.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
@@ -23,6 +24,7 @@ protected:
         return main;
     }
 
+    TempStore _store;  // the app's store; made first and removed last
     platform::HeadlessBackend _backend;
     std::shared_ptr<platform::ScriptedPushExtension> _push =
         std::make_shared<platform::ScriptedPushExtension>();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using Kind = ScenarioLine::Kind;
@@ -215,3 +220,38 @@ TEST(ScenarioScriptTest, OnlySomeLinesNeedTheApp) {
 }
 
 }  // namespace
+
+// The README's list of scenario lines names every kind of line the parser knows, and no other.
+TEST(ScenarioScriptTest, TheReadmeListsEveryKindOfLine) {
+    const char* source = std::getenv("TORNEVIK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream readme(std::string(source) + "/README.md");
+    std::string row, block;
+    bool inside = false;
+    while (std::getline(readme, row)) {
+        if (row.rfind("# a comment", 0) == 0)
+            inside = true;
+        else if (inside && row.rfind("```", 0) == 0)
+            break;
+        else if (inside)
+            block += row + "\n";
+    }
+    ASSERT_FALSE(block.empty()) << "no list of scenario lines in README.md";
+    const std::vector<std::string> names = ScenarioScript::lineNames();
+    for (const std::string& name : names) {
+        const bool listed = block.rfind(name + " ", 0) == 0 ||
+                            block.find("\n" + name + " ") != std::string::npos ||
+                            block.find("/ " + name + " ") != std::string::npos ||
+                            block.find("`" + name + "`") != std::string::npos;
+        EXPECT_TRUE(listed) << name << " is missing from the README";
+    }
+    std::istringstream lines(block);
+    while (std::getline(lines, row)) {
+        std::istringstream words(row);
+        std::string first, second;
+        words >> first >> second;
+        const bool known = std::find(names.begin(), names.end(), first) != names.end() ||
+                           std::find(names.begin(), names.end(), first + " " + second) != names.end();
+        EXPECT_TRUE(known) << "the README lists \"" << row << "\", which no script may write";
+    }
+}

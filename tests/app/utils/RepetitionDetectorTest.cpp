@@ -98,11 +98,11 @@ TEST(RepetitionDetectorTest, ThePhaseFollowsTheRiseAndTheFall) {
 
 TEST(RepetitionDetectorTest, TheDefaultCountingIsTheSettingOfTheRun) {
     EXPECT_EQ(RepetitionDetector().counting(), Counting::RULE);
-    platform::Settings settings;
-    settings.counting = Counting::SMOOTHED;
-    AppSettings::getInstance().setSettings(settings);
+    AppOptions options;
+    options.counting = Counting::SMOOTHED;
+    AppSettings::getInstance().setOptions(options);
     EXPECT_EQ(RepetitionDetector().counting(), Counting::SMOOTHED);
-    AppSettings::getInstance().setSettings(platform::Settings{});
+    AppSettings::getInstance().setOptions(AppOptions{});
 }
 
 TEST(RepetitionDetectorTest, SmoothedCountingIgnoresSpikesAndTremorThatTheRuleCounts) {

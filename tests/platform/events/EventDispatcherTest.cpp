@@ -168,3 +168,27 @@ TEST(EventDispatcherTest, PriorityOrderPreventDefaultAndBadListeners) {
     dispatcher.removeAllEventListeners("ping");
     EXPECT_FALSE(dispatcher.hasEventListener("ping"));
 }
+
+namespace {
+
+// A listener held by a handle goes when the handle is dropped; a handle that outlives its
+// dispatcher (one not held by a shared_ptr, as the display root may be) does nothing.
+TEST(EventDispatcherHandleTest, DroppingTheHandleRemovesTheListener) {
+    auto dispatcher = std::make_unique<EventDispatcher>();
+    int calls = 0;
+    Subscription kept = dispatcher->listen("ping", [&](Event&) { ++calls; });
+    {
+        Subscription dropped = dispatcher->listen("ping", [&](Event&) { calls += 10; });
+        Event ping("ping");
+        dispatcher->dispatchEvent(ping);
+    }
+    Event ping("ping");
+    dispatcher->dispatchEvent(ping);
+    EXPECT_EQ(calls, 12);
+    EXPECT_FALSE(dispatcher->listen("", [](Event&) {}).active());
+    dispatcher.reset();
+    kept.end();
+    EXPECT_FALSE(kept.active());
+}
+
+}  // namespace

@@ -160,6 +160,7 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
     _server.redirect("/to-https", "https://127.0.0.1:" + std::to_string(_server.port()) + "/x");
     _server.redirect("/loop", "/loop");
     _server.serveBody("/large", std::string(5000, 'x'));
+    _server.serveTrickling("/trickle", "banner", 32);
 
     struct Case {
         std::string name;
@@ -175,6 +176,10 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
     slow.timeoutMs = 200;
     HttpRequest large(_server.url("/large"));
     large.maxBodyBytes = 4999;
+    // 32 bytes a second beat the low-speed limit; only the overall deadline ends the transfer.
+    HttpRequest trickle(_server.url("/trickle"));
+    trickle.lowSpeedTimeS = 1;
+    trickle.timeoutMs = 1500;
     const std::string refused = LoopbackServer::closedUrl("/");
     const std::string tls = "https://127.0.0.1:" + std::to_string(_server.port()) + "/missing";
     const Case cases[] = {
@@ -185,6 +190,7 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
         {"refused", HttpRequest(refused), HttpErrorKind::IO, HttpErrorCode::CONNECTION_REFUSED, 0},
         {"low speed", stalled, HttpErrorKind::IO, HttpErrorCode::TIMEOUT, 200},
         {"overall timeout", slow, HttpErrorKind::IO, HttpErrorCode::TIMEOUT, 0},
+        {"trickling", trickle, HttpErrorKind::IO, HttpErrorCode::TIMEOUT, 200},
         {"redirect loop", HttpRequest(_server.url("/loop")), HttpErrorKind::IO,
          HttpErrorCode::TOO_MANY_REDIRECTS, 302},
         {"larger than allowed", large, HttpErrorKind::IO, HttpErrorCode::OTHER, 200},
@@ -210,6 +216,12 @@ TEST_F(HttpClientTest, EachFailureIsReportedWithItsKind) {
     }
     EXPECT_EQ(results["404"].text(), "no such page");
     EXPECT_EQ(_client.inFlight(), 0u);
+}
+
+TEST(HttpRequestTest, EveryTransferHasAnOverallDeadlineByDefault) {
+    const HttpRequest request("http://127.0.0.1/banner.png");
+    EXPECT_GT(request.timeoutMs, 0);
+    EXPECT_LE(request.timeoutMs, 300000);
 }
 
 TEST_F(HttpClientTest, CancelledOrOrphanedRequestsDeliverNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,28 @@ TEST(AccelerometerTest, FactoryMakesEachSourceAndNamesBadChoices) {
     EXPECT_NE(error.find("gyro"), std::string::npos);
     EXPECT_FALSE(AccelerometerFactory::create("recording", "/nonexistent.txt", error));
     EXPECT_NE(error.find("/nonexistent.txt"), std::string::npos);
+}
+
+// A listener held by a handle stops the source when the handle is dropped, and a handle that
+// outlives its source does nothing.
+TEST(AccelerometerTest, SubscriptionsRemoveTheirListenerWhenDropped) {
+    Scheduler::instance().reset();
+    Scheduler::instance().useVirtualClock();
+    auto source = std::make_unique<InjectedAccelerometer>();
+    int readings = 0;
+    Subscription held = source->subscribe([&](const AccelerometerReading&) { ++readings; });
+    {
+        Subscription dropped = source->subscribe([&](const AccelerometerReading&) { readings += 10; });
+        source->pushZ(0.5);
+    }
+    source->pushZ(0.5);
+    EXPECT_EQ(readings, 12);
+    held.end();
+    EXPECT_FALSE(source->hasListeners());
+    held = source->subscribe([&](const AccelerometerReading&) { ++readings; });
+    source.reset();
+    held.end();
+    EXPECT_FALSE(held.active());
 }
 
 }  // namespace

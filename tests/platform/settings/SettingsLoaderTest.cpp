@@ -1,6 +1,7 @@
 #include "platform/settings/SettingsLoader.h"
 
 #include "platform/settings/AppVersion.h"
+#include "support/TempConfigDir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,27 +19,16 @@ namespace {
 
 class SettingsLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _dir = fs::temp_directory_path() / ("settings-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(_dir);
-        // Keep the developer's own settings file out of the tests.
-        setenv("XDG_CONFIG_HOME", _dir.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     std::string writeFile(const std::string& name, const std::string& text) {
-        fs::path path = _dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-        return path.string();
+        return _config.writeFile(name, text);
     }
     static SettingsLoader::Result parse(std::vector<std::string> args) {
         args.insert(args.begin(), "tornevik");
         return SettingsLoader::parse(args);
     }
 
-    fs::path _dir;
+    TempConfigDir _config{"settings"};
+    const fs::path& _dir = _config.path();
 };
 
 TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
@@ -53,14 +43,12 @@ TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
     EXPECT_EQ(s.renderer, Settings::Renderer::AUTO);
     EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
     EXPECT_EQ(s.social, Settings::Extension::NONE);
-    EXPECT_EQ(s.counting, Settings::Counting::RULE);
-    EXPECT_EQ(s.command, Settings::Command::RUN);
+    EXPECT_EQ(s.server, "https://www.tornevik.example");  // the registration sends personal data
     EXPECT_TRUE(s.settingsFile.empty());
     EXPECT_FALSE(s.debug);
 }
 
 TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
-    std::string script = writeFile("flow.txt", "tap btnEntrar\n");
     auto result = parse({"--server",
                          "https://srv.example.com:8443/",
                          "--graph",
@@ -79,8 +67,6 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "scripted",
                          "--sensor",
                          "file:/r.csv",
-                         "--counting",
-                         "smoothed",
                          "--window",
                          "720x1280",
                          "--renderer",
@@ -90,14 +76,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "--debug",
                          "--headless",
                          "--shots",
-                         "/tmp/shots",
-                         "--script",
-                         script,
-                         "export",
-                         "--csv",
-                         "/tmp/out",
-                         "--json",
-                         "/tmp/out.json"});
+                         "/tmp/shots"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
     const Settings& s = result.settings;
     EXPECT_EQ(s.server, "https://srv.example.com:8443");  // ready for paths to be appended
@@ -111,7 +90,6 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.push, Settings::Extension::SCRIPTED);
     EXPECT_EQ(s.sensor, Settings::SensorSource::FILE);
     EXPECT_EQ(s.sensorFile, "/r.csv");
-    EXPECT_EQ(s.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
     EXPECT_TRUE(s.windowChosen);
@@ -120,10 +98,6 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
-    EXPECT_EQ(s.scriptFile, script);
-    EXPECT_EQ(s.command, Settings::Command::EXPORT);
-    EXPECT_EQ(s.exportCsvDir, "/tmp/out");
-    EXPECT_EQ(s.exportJsonFile, "/tmp/out.json");
 }
 
 TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
@@ -154,7 +128,6 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--push", "onesignal"}, "--push"},
         {{"--sensor", "gyro"}, "--sensor"},
         {{"--sensor", "file:"}, "--sensor"},
-        {{"--counting", "filtered"}, "--counting"},
         {{"--window", "360"}, "--window"},
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
@@ -164,12 +137,10 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--scaling", "fit"}, "--scaling"},
         {{"--store", ""}, "--store"},
         {{"--store", std::string(5000, 'a')}, "longer than 4096 bytes"},
-        {{"--script", "/no/such/flow.txt"}, "--script"},
+        {{"--shots", ""}, "option --shots must name a folder"},
         {{"--settings", "/no/such/settings.json"}, "/no/such/settings.json"},
         {{"--colour", "red"}, "--colour"},
-        {{"export"}, "export"},
-        {{"import"}, "import needs --json"},
-        {{"import", "--json", "a.json", "export", "--json", "b.json"}, "--json"},
+        {{"export", "--csv", "x"}, "export"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -183,7 +154,7 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
 TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
         "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject",
-        "store": "/tmp/from-file.db", "counting": "smoothed", "renderer": "accelerated", "scaling": "letterbox"})");
+        "store": "/tmp/from-file.db", "renderer": "accelerated", "scaling": "letterbox"})");
     auto result =
         parse({"--settings", file, "--server", "http://cli.example", "--no-debug", "--renderer", "auto"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
@@ -195,7 +166,6 @@ TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
     EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
-    EXPECT_EQ(result.settings.counting, Settings::Counting::SMOOTHED);
     EXPECT_EQ(result.settings.settingsFile, file);
     EXPECT_EQ(result.settings.storePath, "/tmp/from-file.db");
     EXPECT_FALSE(result.settings.storeOnCommandLine);
@@ -219,7 +189,8 @@ TEST_F(SettingsLoaderTest, BadFilesAreNamed) {
         {R"({"renderer": "gpu"})", "\"renderer\""},
         {R"({"scaling": true})", "\"scaling\""},
         {R"({"pushSenderNumber": "12"})", "\"pushSenderNumber\""},
-        {R"({"counting": "RULE"})", "\"counting\""},
+        {R"({"counting": "rule"})", "\"counting\""},
+        {std::string("{\"server\": \"http://x\"}") + '\0' + "garbage", "holds a NUL byte (at byte 22)"},
         {R"({"server": "http://x",})", "is not a JSON object"},
         {R"(["server"])", "is not a JSON object"},
         {"{\"server\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
@@ -255,16 +226,6 @@ TEST_F(SettingsLoaderTest, ASettingsFileMustBeAPlainFileOfSaneSize) {
     }
 }
 
-TEST_F(SettingsLoaderTest, ImportTakesTheFileAndWhetherToReplace) {
-    auto plain = parse({"import", "--json", "/tmp/backup.json", "--store", "/tmp/x.db"});
-    ASSERT_EQ(plain.status, SettingsLoader::Status::OK) << plain.message;
-    EXPECT_EQ(plain.settings.command, Settings::Command::IMPORT);
-    EXPECT_EQ(plain.settings.importJsonFile, "/tmp/backup.json");
-    EXPECT_EQ(plain.settings.storePath, "/tmp/x.db");
-    EXPECT_FALSE(plain.settings.importReplace);
-    EXPECT_TRUE(parse({"import", "--replace", "--json", "b.json"}).settings.importReplace);
-}
-
 TEST_F(SettingsLoaderTest, VersionPrintsTheProjectVersionWithExitCodeZero) {
     auto result = parse({"--version"});
     EXPECT_EQ(result.status, SettingsLoader::Status::VERSION);
@@ -279,19 +240,68 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
     EXPECT_EQ(result.exitCode(), 0);
     // The options, the file's keys and every default, placeholders included.
     const Settings defaults;
-    for (const std::string& part : {std::string("--server"),   std::string("--push-app-id"),
-                                    std::string("--window"),   std::string("--headless"),
-                                    std::string("export"),     std::string("--csv"),
-                                    std::string("import"),     std::string("--replace"),
-                                    std::string("--version"),  std::string("pushSenderNumber"),
-                                    defaults.server,           defaults.graph,
-                                    defaults.facebookAppId,    defaults.pushAppId,
-                                    defaults.pushSenderNumber, std::string("360x640"),
-                                    std::string("keyboard"),   std::string("tornevik.db"),
-                                    std::string("--counting"), std::string("smoothed"),
-                                    std::string("--renderer"), std::string("--scaling"),
-                                    std::string("letterbox"),  std::string("accelerated")}) {
+    for (const std::string& part :
+         {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
+          std::string("--headless"), std::string("--version"), std::string("pushSenderNumber"),
+          defaults.server, defaults.graph, defaults.facebookAppId, defaults.pushAppId,
+          defaults.pushSenderNumber, std::string("360x640"), std::string("keyboard"),
+          std::string("tornevik.db"), std::string("--renderer"), std::string("--scaling"),
+          std::string("letterbox"), std::string("accelerated")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
+    }
+}
+
+// A program's own rows are read like the platform's: from the file by key, from the command line
+// by option, overriding in that order, and shown by --help; its subcommands check what they got.
+TEST_F(SettingsLoaderTest, AProgramAddsRowsAndSubcommands) {
+    std::string colour = "none";
+    std::string target;
+    SettingsLoader::Extension extension;
+    extension.rows = {{"colour", "--colour", "the colour of the app", "grey",
+                       platform::SettingRow::Form::TEXT, true,
+                       [&colour](const std::string& v) -> std::string {
+                           if (v != "red" && v != "blue") {
+                               return "must be red or blue";
+                           }
+                           colour = v;
+                           return "";
+                       }}};
+    extension.commands = {{"paint",
+                           "paint and end",
+                           {{"", "--into", "where", "", platform::SettingRow::Form::TEXT, true,
+                             [&target](const std::string& v) {
+                                 target = v;
+                                 return std::string();
+                             }}},
+                           [](const platform::SettingCommand::Given& given) {
+                               return given("--into") ? "" : "paint needs --into";
+                           }}};
+    auto run = [&extension](std::vector<std::string> args) {
+        args.insert(args.begin(), "tornevik");
+        return SettingsLoader::parse(args, extension);
+    };
+    std::string file = writeFile("colour.json", R"({"colour": "red"})");
+    ASSERT_EQ(run({"--settings", file}).status, SettingsLoader::Status::OK);
+    EXPECT_EQ(colour, "red");
+    ASSERT_EQ(run({"--settings", file, "--colour", "blue", "paint", "--into", "wall"}).status,
+              SettingsLoader::Status::OK);
+    EXPECT_EQ(colour, "blue");
+    EXPECT_EQ(target, "wall");
+
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--colour", "green"}, "option --colour must be red or blue (it is \"green\")"},
+        {{"paint"}, "paint needs --into"},
+        {{"--settings", writeFile("green.json", R"({"colour": "green"})")}, "\"colour\" in"},
+    };
+    for (const auto& [args, named] : refused) {
+        auto result = run(args);
+        EXPECT_EQ(result.exitCode(), 2) << args[0];
+        EXPECT_NE(result.message.find(named), std::string::npos) << result.message;
+    }
+    std::string help = run({"--help"}).message;
+    for (const char* part :
+         {"--colour", "the colour of the app", "grey", "paint", "--into", "keys server,", "colour (texts"}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +67,25 @@ TEST_F(WindowMemoryTest, aDamagedOrOutOfRangeFileIsNoSizeAndABadSizeIsNotWritten
     EXPECT_FALSE(WindowMemory().save({0, 640}));
     EXPECT_FALSE(WindowMemory().save({360, 16385}));
     EXPECT_EQ(WindowMemory().load(), (WindowMemory::Size{16384, 1}));
+}
+
+// Whatever lies at the name an earlier save used for its temporary is neither followed nor opened.
+TEST_F(WindowMemoryTest, aLinkOrFifoBesideTheFileIsLeftAlone) {
+    fs::create_directories(_dir / "tornevik");
+    const fs::path victim = _dir / "victim";
+    std::ofstream(victim) << "kept";
+    fs::create_symlink(victim, _dir / "tornevik" / "window.json.new");
+    ASSERT_TRUE(WindowMemory().save({400, 700}));
+    EXPECT_EQ(WindowMemory().load(), (WindowMemory::Size{400, 700}));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+
+    fs::remove(_dir / "tornevik" / "window.json.new");
+    ASSERT_EQ(mkfifo((_dir / "tornevik" / "window.json.new").c_str(), 0600), 0);
+    // A save that opened the FIFO would block here for ever.
+    ASSERT_TRUE(WindowMemory().save({420, 720}));
+    EXPECT_EQ(WindowMemory().load(), (WindowMemory::Size{420, 720}));
+    EXPECT_TRUE(fs::is_fifo(_dir / "tornevik" / "window.json.new"));
 }
 
 TEST_F(WindowMemoryTest, aFolderThatCannotBeMadeFailsTheSave) {

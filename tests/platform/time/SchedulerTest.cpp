@@ -170,5 +170,18 @@ TEST_F(SchedulerTest, RedrawRequestIsTakenOnce) {
     EXPECT_FALSE(_scheduler.takeRedrawRequest());
 }
 
+// A timer held by a handle runs until the handle is dropped; a refused timer gives an empty handle.
+TEST_F(SchedulerTest, TimerHandlesCancelTheirTimerWhenDropped) {
+    {
+        Subscription every = _scheduler.every(10, [this] { record("every"); });
+        Subscription after = _scheduler.after(15, [this] { record("after"); });
+        _scheduler.advance(20);
+        Subscription later = _scheduler.after(5, [this] { record("later"); });
+        EXPECT_FALSE(_scheduler.every(0, [this] { record("never"); }).active());
+    }
+    _scheduler.advance(100);
+    EXPECT_EQ(_trace, (std::vector<std::string>{"every@10", "after@15", "every@20"}));
+}
+
 }  // namespace
 }  // namespace platform

@@ -27,7 +27,7 @@ void FacebookManager::start() {
     }
     _extension = extension;
     if (!_extension->isFacebookSupported()) {
-        console.addLog(ORIGIN, "FB is not suported");
+        console.addLog(ORIGIN, "FB is not supported");
     } else {
         _extension->initFacebook(AppSettings::getInstance().settings().facebookAppId, "");
     }

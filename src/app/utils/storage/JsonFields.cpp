@@ -1,4 +1,5 @@
 #include "app/utils/storage/JsonFields.h"
+#include "app/utils/Int32Clamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,7 @@ std::int32_t JsonFields::toInt32(const nlohmann::json& value, std::int32_t fallb
         if (std::isnan(real)) {
             return fallback;
         }
-        constexpr double LOW = std::numeric_limits<std::int32_t>::min();
-        constexpr double HIGH = std::numeric_limits<std::int32_t>::max();
-        return static_cast<std::int32_t>(std::trunc(std::clamp(real, LOW, HIGH)));
+        return Int32Clamp::fromDouble(real);
     }
     return fallback;
 }

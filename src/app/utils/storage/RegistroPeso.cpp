@@ -4,16 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "app/utils/Int32Clamp.h"
 #include "app/utils/storage/JsonFields.h"
 
 std::int32_t RegistroPeso::toFiledWeight(double peso) {
-    if (std::isnan(peso)) {
-        return 0;
-    }
-    // Clamped before the cast: converting an out-of-range double to an integer is undefined.
-    constexpr double LOW = std::numeric_limits<std::int32_t>::min();
-    constexpr double HIGH = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::trunc(std::clamp(peso, LOW, HIGH)));
+    return Int32Clamp::fromDouble(peso);
 }
 
 nlohmann::json RegistroPeso::toJson() const {

@@ -240,6 +240,14 @@ StoreExport::Result StoreExport::exportCsv(const std::string& storePath, const s
     if (!values) {
         return result;
     }
+    // Something other than a folder at the path is a target the user got wrong, as for --json.
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        result.message = "cannot write into " + directory + ": it is " +
+                         platform::BoundedFile::kindOf(info.st_mode) + ", not a folder; nothing was written";
+        result.refused = true;
+        return result;
+    }
     std::error_code fsError;
     std::filesystem::create_directories(directory, fsError);
     if (!std::filesystem::is_directory(directory, fsError)) {

@@ -26,22 +26,18 @@ void Q3VX_InputKeyboard::init(platform::DisplayRoot* stage) {
 }
 
 void Q3VX_InputKeyboard::suscribe(IKeyPressed* receiver) {
-    if (receiver && std::find(_suscribers.begin(), _suscribers.end(), receiver) == _suscribers.end())
-        _suscribers.push_back(receiver);
+    if (receiver && !_suscribers.any([receiver](IKeyPressed* each) { return each == receiver; }))
+        _suscribers.add(receiver);
 }
 
 void Q3VX_InputKeyboard::unsuscribe(IKeyPressed* receiver) {
-    auto found = std::find(_suscribers.begin(), _suscribers.end(), receiver);
-    if (receiver && found != _suscribers.end())
-        _suscribers.erase(found);
+    if (receiver)
+        _suscribers.removeFirst([receiver](IKeyPressed* each, auto) { return each == receiver; });
 }
 
 template <class F>
 void Q3VX_InputKeyboard::deliver(F call) {
-    std::vector<IKeyPressed*> copy = _suscribers;
-    for (IKeyPressed* receiver : copy)
-        if (std::find(_suscribers.begin(), _suscribers.end(), receiver) != _suscribers.end())
-            call(*receiver);
+    _suscribers.forEach([&call](IKeyPressed* receiver) { call(*receiver); });
 }
 
 void Q3VX_InputKeyboard::onKeyDown(std::uint32_t keyCode) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/util/ListenerList.h"
+
 namespace platform {
 class DisplayRoot;
 }
@@ -12,7 +14,8 @@ class IKeyPressed;
 // Receivers hear of a key before the set changes, so during onKeyDown the key is not yet down.
 //
 // Receivers are plain pointers: a receiver unsubscribes before it dies. A receiver may subscribe
-// or unsubscribe during a delivery: the delivery walks a copy and skips receivers removed meanwhile.
+// or unsubscribe during a delivery: the delivery walks a snapshot by ListenerList's rule and skips receivers
+// removed meanwhile.
 //
 // A singleton: getInstance() builds it on first use.
 class Q3VX_InputKeyboard {
@@ -49,5 +52,5 @@ private:
 
     platform::DisplayRoot* _stage = nullptr;
     std::vector<std::uint32_t> _keys;
-    std::vector<IKeyPressed*> _suscribers;
+    platform::ListenerList<IKeyPressed*> _suscribers;
 };

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "framework/system/messenger/Q3VX_MessageCallback.h"
+#include "platform/util/ListenerList.h"
 
 // The subscribers of one messenger key, in subscription order; the same callback may be there
 // more than once.
 //
-// A delivery calls the callbacks subscribed when it starts; one unsubscribed during the delivery is
-// not called after its removal, one subscribed during it is first called by the next message.
+// A delivery walks the subscribers by ListenerList's rule: it calls the callbacks subscribed when it
+// starts; one unsubscribed during the delivery is not called after its removal, one subscribed
+// during it is first called by the next message.
 class Q3VX_KeyRegister {
 public:
     explicit Q3VX_KeyRegister(bool useInConsole) : _console(useInConsole) {}
@@ -28,11 +30,6 @@ public:
     void clear() { _callbacks.clear(); }
 
 private:
-    struct Entry {
-        std::uint64_t serial;
-        Q3VX_MessageCallback callback;
-    };
     bool _console;
-    std::vector<Entry> _callbacks;
-    std::uint64_t _nextSerial = 1;
+    platform::ListenerList<Q3VX_MessageCallback> _callbacks;
 };

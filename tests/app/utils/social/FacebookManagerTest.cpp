@@ -88,7 +88,7 @@ TEST_F(FacebookManagerTest, FacebookUnusableIsLoggedButResultsStillTravel) {
     listen();
     FacebookManager::getInstance();
     EXPECT_FALSE(_social->isInitialized());
-    EXPECT_EQ(logLines(), std::vector<std::string>{"FB is not suported"});
+    EXPECT_EQ(logLines(), std::vector<std::string>{"FB is not supported"});
 }
 
 }  // namespace

@@ -153,6 +153,13 @@ TEST_F(StoreExportTest, FilesAreOwnerOnlyAndNoLinkPipeOrDeviceIsWrittenThrough) 
     fs::create_symlink(victim, _out / "csv" / StoreExport::PESO_FILE);
     EXPECT_TRUE(StoreExport::exportCsv(_temp.path(), (_out / "csv").string()).refused);
     EXPECT_FALSE(fs::exists(_out / "csv" / StoreExport::SERIES_FILE));
+    // A CSV folder that is a file or a device is a wrong target too, refused as a usage error.
+    for (const std::string& target : {victim.string(), std::string("/dev/null")}) {
+        auto result = StoreExport::exportCsv(_temp.path(), target);
+        EXPECT_TRUE(result.refused) << target;
+        EXPECT_NE(result.message.find("not a folder"), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(TempStore::readFile(victim), "the user's own file");
 
     // New files and replaced ones alike are for the owner alone, whatever the umask.
     std::ofstream(_out / "open.json") << "old";

@@ -122,25 +122,17 @@ void Q3VX_ConsoleElement_Log::updatePosition() {
 }
 
 void Q3VX_ConsoleElement_Log::onScroll(const std::string& kind, Q3VX_GenericButton* button) {
-    const std::string& id = button->id();
-    if (kind == Q3VX_GenericButton::MOUSE_DOWN) {
-        const std::int32_t step = Q3VX_ConsoleScrollBar::step(id);
-        if (step == 0)
-            return;
-        _index += step;
-        updatePosition();
-        updateLogByIndex();
-    } else if (kind == Q3VX_GenericDragButton::MOUSE_DRAG && id == Q3VX_ConsoleGenericConstants::MIDDLE_ID) {
-        if (!_msg) {
-            if (_barButton && _barButton->source())
-                _barButton->source()->setY(SCROLL_BOUNDS.y);
-            return;
-        }
-        const double thumbY =
-            _barButton && _barButton->source() ? _barButton->source()->y() : SCROLL_BOUNDS.y;
-        _index = Q3VX_ConsoleScrollBar::indexAt(thumbY, listLength(), TOTAL_MSG, SCROLL_BOUNDS);
-        updateLogByIndex();
-    }
+    Q3VX_ConsoleScrollBar::onScroll(kind, button->id(),
+                                    {_index, listLength(), !_msg, TOTAL_MSG, SCROLL_BOUNDS,
+                                     _barButton ? _barButton->source().get() : nullptr,
+                                     [this] {
+                                         updatePosition();
+                                         updateLogByIndex();
+                                     },
+                                     [this](std::int32_t row) {
+                                         _index = row;
+                                         updateLogByIndex();
+                                     }});
 }
 
 void Q3VX_ConsoleElement_Log::onRow(const std::string& kind, Q3VX_GenericButton* button) {

@@ -93,22 +93,13 @@ void Q3VX_ConsoleElement_Type::updatePosition() {
 }
 
 void Q3VX_ConsoleElement_Type::onScroll(const std::string& kind, Q3VX_GenericButton* button) {
-    const std::string& id = button->id();
-    if (kind == Q3VX_GenericButton::MOUSE_DOWN) {
-        const std::int32_t step = Q3VX_ConsoleScrollBar::step(id);
-        if (step == 0)
-            return;
-        _index += step;
-        updatePosition();
-        updateTypes(_index);
-    } else if (kind == Q3VX_GenericDragButton::MOUSE_DRAG && id == Q3VX_ConsoleGenericConstants::MIDDLE_ID) {
-        if (_types.empty()) {
-            if (_barButton->source())
-                _barButton->source()->setY(SCROLL_BOUNDS.y);
-            return;
-        }
-        const double thumbY = _barButton->source() ? _barButton->source()->y() : SCROLL_BOUNDS.y;
-        updateTypes(Q3VX_ConsoleScrollBar::indexAt(thumbY, static_cast<std::int32_t>(_types.size()),
-                                                   MAX_TYPES, SCROLL_BOUNDS));
-    }
+    const auto length = static_cast<std::int32_t>(_types.size());
+    Q3VX_ConsoleScrollBar::onScroll(kind, button->id(),
+                                    {_index, length, _types.empty(), MAX_TYPES, SCROLL_BOUNDS,
+                                     _barButton ? _barButton->source().get() : nullptr,
+                                     [this] {
+                                         updatePosition();
+                                         updateTypes(_index);
+                                     },
+                                     [this](std::int32_t row) { updateTypes(row); }});
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/display/ui/components/Q3VX_GenericButton.h"
+#include "framework/display/ui/components/Q3VX_GenericDragButton.h"
 #include "framework/system/debug/console/Q3VX_ConsoleGenericConstants.h"
 
 double Q3VX_ConsoleScrollBar::thumbY(std::int32_t index, std::int32_t length, std::int32_t visible,
@@ -28,4 +30,23 @@ std::int32_t Q3VX_ConsoleScrollBar::step(const std::string& buttonId) {
     if (buttonId == Q3VX_ConsoleGenericConstants::UP_ID)
         return -1;
     return 0;
+}
+
+void Q3VX_ConsoleScrollBar::onScroll(const std::string& kind, const std::string& buttonId, const Pane& pane) {
+    if (kind == Q3VX_GenericButton::MOUSE_DOWN) {
+        const std::int32_t by = step(buttonId);
+        if (by == 0)
+            return;
+        pane.index += by;
+        pane.stepped();
+    } else if (kind == Q3VX_GenericDragButton::MOUSE_DRAG &&
+               buttonId == Q3VX_ConsoleGenericConstants::MIDDLE_ID) {
+        if (pane.empty) {
+            if (pane.thumb)
+                pane.thumb->setY(pane.bounds.y);
+            return;
+        }
+        const double y = pane.thumb ? pane.thumb->y() : pane.bounds.y;
+        pane.dragged(indexAt(y, pane.length, pane.visible, pane.bounds));
+    }
 }

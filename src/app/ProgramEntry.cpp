@@ -15,6 +15,8 @@
 
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
+#include "app/core/AppOptionRows.h"
+#include "app/data/AppSettings.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/ui/AppIcon.h"
 #include "app/utils/storage/StoreExport.h"
@@ -58,11 +60,11 @@ std::vector<std::string> videoDrivers() {
 }
 
 // Writes the stored user data out; the store is only read.
-int runExport(const platform::Settings& settings) {
+int runExport(const platform::Settings& settings, const AppOptions& options) {
     const std::string store = AppLauncher::storePath(settings);
     int status = 0;
     // The files written are listed on standard output, unless the JSON itself goes there.
-    std::FILE* listing = settings.exportJsonFile == StoreExport::STANDARD_OUTPUT ? stderr : stdout;
+    std::FILE* listing = options.exportJsonFile == StoreExport::STANDARD_OUTPUT ? stderr : stdout;
     auto report = [&status, listing](const StoreExport::Result& result) {
         for (const std::string& file : result.written)
             std::fprintf(listing, "%s\n", file.c_str());
@@ -71,17 +73,17 @@ int runExport(const platform::Settings& settings) {
             status = result.refused ? 2 : 1;
         }
     };
-    if (!settings.exportCsvDir.empty())
-        report(StoreExport::exportCsv(store, settings.exportCsvDir));
-    if (status == 0 && !settings.exportJsonFile.empty())
-        report(StoreExport::exportJson(store, settings.exportJsonFile));
+    if (!options.exportCsvDir.empty())
+        report(StoreExport::exportCsv(store, options.exportCsvDir));
+    if (status == 0 && !options.exportJsonFile.empty())
+        report(StoreExport::exportJson(store, options.exportJsonFile));
     return status;
 }
 
 // Puts the data of a JSON export into the store, all of it or nothing.
-int runImport(const platform::Settings& settings) {
+int runImport(const platform::Settings& settings, const AppOptions& options) {
     StoreImport::Result result = StoreImport::importJson(
-        settings.importJsonFile, AppLauncher::storePath(settings), settings.importReplace);
+        options.importJsonFile, AppLauncher::storePath(settings), options.importReplace);
     std::fprintf(result.exitCode() == 0 ? stdout : stderr, "tornevik: %s\n", result.message.c_str());
     return result.exitCode();
 }
@@ -179,19 +181,26 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::SettingsLoader::Result parsed = platform::SettingsLoader::parse(argc, argv);
+    AppOptions options;
+    platform::SettingsLoader::Result parsed =
+        platform::SettingsLoader::parse(argc, argv, AppOptionRows::extension(options));
+    if (parsed.status == platform::SettingsLoader::Status::ERROR) {
+        std::fprintf(stderr, "tornevik: %s\n", parsed.message.c_str());
+        return parsed.exitCode();
+    }
     if (parsed.status != platform::SettingsLoader::Status::OK) {
-        std::fprintf(parsed.exitCode() == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+        std::printf("%s\n", parsed.message.c_str());
         return parsed.exitCode();
     }
     const platform::Settings& settings = parsed.settings;
-    if (settings.command == platform::Settings::Command::EXPORT)
-        return runExport(settings);
-    if (settings.command == platform::Settings::Command::IMPORT)
-        return runImport(settings);
-    if (!settings.scriptFile.empty()) {
+    AppSettings::getInstance().setOptions(options);
+    if (options.command == AppOptions::Command::EXPORT)
+        return runExport(settings, options);
+    if (options.command == AppOptions::Command::IMPORT)
+        return runImport(settings, options);
+    if (!options.scriptFile.empty()) {
         ScenarioRunner runner(settings);
-        return runner.runFile(settings.scriptFile);
+        return runner.runFile(options.scriptFile);
     }
 
     std::string error;

@@ -1,0 +1,43 @@
+#include "app/states/LiveCounter.h"
+
+#include "app/utils/ElapsedTime.h"
+
+LiveCounter::LiveCounter(ClockStart clockStart)
+    : _clockStart(clockStart), _clock([this](std::int32_t seconds) { onTick(seconds); }) {}
+
+void LiveCounter::listen(std::shared_ptr<platform::Accelerometer> source) {
+    _listener.end();
+    _source = std::move(source);
+    if (_source)
+        _listener =
+            _source->subscribe([this](const platform::AccelerometerReading& reading) { onReading(reading); });
+}
+
+void LiveCounter::stop() {
+    _listener.end();
+    _clock.stop();
+}
+
+void LiveCounter::onReading(const platform::AccelerometerReading& reading) {
+    if (_clockStart == ClockStart::FIRST_READING)
+        _clock.start();
+    if (_detector.addReading(reading.z, reading.timeMs))
+        countRepetition();
+    if (_onReading)
+        _onReading(reading);
+}
+
+void LiveCounter::countRepetition() {
+    // With FIRST_REPETITION, the repetition that starts the clock is not one of the series.
+    if (_clockStart == ClockStart::FIRST_REPETITION && !_clock.running())
+        _clock.start();
+    else
+        ++_count;
+    if (_onCount)
+        _onCount(_count);
+}
+
+void LiveCounter::onTick(std::int32_t seconds) {
+    if (_tfTiempo)
+        _tfTiempo->setText(ElapsedTime::format(seconds));
+}
