@@ -237,8 +237,9 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
          windowText(defaults), Form::TEXT, true, [&s](const std::string& v) { return applyWindow(s, v); }},
         {"renderer", "--renderer",
-         "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated", "auto",
-         Form::TEXT, true,
+         "how the window is drawn: auto (software where OpenGL has no GPU), software or "
+         "accelerated (meant for a GPU)",
+         "auto", Form::TEXT, true,
          [&s](const std::string& v) {
              return applyChoice(s.renderer, v,
                                 {{"auto", Settings::Renderer::AUTO},
