@@ -28,6 +28,9 @@
 //
 // One of three notes says where the readings come from: the phone on the device, the keyboard tilt
 // of a desktop (Space), or no accelerometer at all (the screen stays usable; nothing is counted).
+// With the smoothed counting, which counts nothing until the phone lies still on the device, the
+// phone's note says so (tfEstadoMovil: "COLOCA EL MÓVIL EN EL APARATO") and then that counting has
+// begun ("LISTO"); with the rule it keeps the artwork's text.
 class StateEntrenarAuto : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
@@ -51,11 +54,15 @@ protected:
 private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void showSource();
+    void showSettling();
     void save();
 
     ScreenParts _parts;
     // A count of more digits than the artwork made room for is drawn smaller rather than cut off.
     FittedText _tfRepeticiones;
+    // The phone's note's title: the settling is written there only when it changes.
+    FittedText _tfEstadoMovil;
+    enum class Settling { UNSHOWN, WAITING, READY } _settlingShown = Settling::UNSHOWN;
     LiveCounter _counter{LiveCounter::ClockStart::FIRST_REPETITION};
     // Set by the first "guardar": later releases change nothing.
     bool _saved = false;

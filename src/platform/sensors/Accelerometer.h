@@ -38,6 +38,9 @@ public:
     static void setDevice(std::shared_ptr<Accelerometer> source);
 
     virtual bool isSupported() const { return true; }
+    // True for a sensor in real hardware, whose readings carry real use's noise, knocks and handling;
+    // false for a made or replayed source (the keyboard tilt, a recording, injected readings).
+    virtual bool isHardware() const { return false; }
 
     ListenerId addListener(Listener listener);
     bool removeListener(ListenerId listener);

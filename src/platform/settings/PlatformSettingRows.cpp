@@ -192,10 +192,6 @@ std::string applyText(std::string& target, const std::string& value, const char*
     return "";
 }
 
-std::string windowText(const Settings& settings) {
-    return std::to_string(settings.windowWidth) + "x" + std::to_string(settings.windowHeight);
-}
-
 }  // namespace
 
 std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
@@ -235,7 +231,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
         {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", "keyboard",
          Form::TEXT, true, [&s](const std::string& v) { return applySensor(s, v); }},
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
-         windowText(defaults), Form::TEXT, true, [&s](const std::string& v) { return applyWindow(s, v); }},
+         "at first 80 % of the screen's height", Form::TEXT, true,
+         [&s](const std::string& v) { return applyWindow(s, v); }},
         {"renderer", "--renderer",
          "how the window is drawn: auto (software where OpenGL has no GPU), software or "
          "accelerated (meant for a GPU)",
@@ -248,8 +245,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
                                 "must be auto, software or accelerated");
          }},
         {"scaling", "--scaling",
-         "how the design area fills the window: stretch or letterbox (proportions kept)", "stretch",
-         Form::TEXT, true,
+         "how the design area fills the window: letterbox (proportions kept, bars around) or stretch",
+         "letterbox", Form::TEXT, true,
          [&s](const std::string& v) {
              return applyChoice(
                  s.scaling, v,
