@@ -205,6 +205,12 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         opened.scaling = Settings::Scaling::LETTERBOX;
         opened.minimumWidth = opened.minimumHeight = 0;
         opened.screenShare = 0;
+        // Opened at the screen's size already, where a window manager is slow to make it so.
+        SDL_Rect screen{0, 0, 0, 0};
+        if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+            opened.width = screen.w;
+            opened.height = screen.h;
+        }
     }
     return open(opened, phone);
 }

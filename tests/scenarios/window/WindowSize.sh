@@ -13,8 +13,11 @@ rm -rf "$work"
 mkdir -p "$work"
 export XDG_CONFIG_HOME=$work/config
 memory=$XDG_CONFIG_HOME/tornevik/window.json
-# A run that falls back to headless writes its pictures here, not into the current folder.
-common=(--store "$work/tornevik.db" --shots "$work/shots" --server http://127.0.0.1:9 --graph http://127.0.0.1:9)
+# A run that falls back to headless writes its pictures here, not into the current folder. The
+# small portrait screen below would be taken for a phone's, which opens full screen; these runs
+# are about a desktop's window.
+common=(--store "$work/tornevik.db" --shots "$work/shots" --server http://127.0.0.1:9 --graph http://127.0.0.1:9
+    --screen desktop)
 
 fail() {
     echo "FAILED: $*" >&2
@@ -94,4 +97,12 @@ before=$(cat "$memory")
 "$tornevik" --headless --script "$scenario" --store "$work/scenario.db" --shots "$work/shots" \
     --server http://127.0.0.1:9 --graph http://127.0.0.1:9 >/dev/null
 [ "$(cat "$memory")" = "$before" ] || fail "a headless run wrote the window size: $(cat "$memory")"
+
+# A phone's screen: the window takes it whole, whatever size was asked for, and leaves the
+# remembered desktop size alone.
+start_server 360x720x24
+common=("${common[@]:0:${#common[@]}-2}")  # without --screen desktop
+phone=$(window_size --window 420x760)
+[ "$phone" = "360x720" ] || fail "a window on a phone's 360x720 screen: $phone"
+[ "$(cat "$memory")" = "$before" ] || fail "a phone's full screen was remembered: $(cat "$memory")"
 echo "window sizes as expected"
