@@ -14,8 +14,10 @@ std::string applyCounting(AppOptions& options, const std::string& value) {
         options.counting = AppOptions::Counting::RULE;
     } else if (value == "smoothed") {
         options.counting = AppOptions::Counting::SMOOTHED;
+    } else if (value == "auto") {
+        options.counting = AppOptions::Counting::AUTO;
     } else {
-        return "must be rule or smoothed";
+        return "must be auto, rule or smoothed";
     }
     return "";
 }
@@ -80,8 +82,9 @@ platform::SettingsLoader::Extension AppOptionRows::extension(AppOptions& options
     platform::SettingsLoader::Extension extension;
     extension.rows = {
         {"counting", "--counting",
-         "how tilts are counted: rule (two thresholds) or smoothed (the same behind a low-pass filter)",
-         "rule", Form::TEXT, true, [&options](const std::string& v) { return applyCounting(options, v); }},
+         "how tilts are counted: rule (two thresholds), smoothed (the same behind a low-pass filter) or "
+         "auto (smoothed for a real sensor, rule for the keyboard tilt, a recording or injected readings)",
+         "auto", Form::TEXT, true, [&options](const std::string& v) { return applyCounting(options, v); }},
         {"", "--script", "run this scenario script", "", Form::TEXT, false,
          [&options](const std::string& v) { return applyScript(options, v); }},
     };

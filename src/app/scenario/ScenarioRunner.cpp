@@ -166,6 +166,10 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
         return _storeFailure;
     }
+    if (!installSensor(problem)) {
+        std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
+        return BAD_SCRIPT;
+    }
     for (const ScenarioLine& line : script.lines()) {
         std::string difference;
         if (line.needsApp() && !_main)
@@ -181,6 +185,25 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         }
     }
     return PASSED;
+}
+
+bool ScenarioRunner::installSensor(std::string& error) {
+    // Only --sensor on the driver's own command line replaces the injected readings: a settings
+    // file's choice is the user's, for the app.
+    if (!_settings.sensorOnCommandLine || _settings.sensor == "inject")
+        return true;
+    auto sensor = AppLauncher::makeSensor(_settings, error);
+    if (!sensor)
+        return false;
+    platform::Accelerometer::setDevice(sensor);
+    _injecting = false;
+    return true;
+}
+
+std::string ScenarioRunner::injectable() const {
+    return _injecting ? ""
+                      : "readings are injected only without --sensor (this run reads --sensor " +
+                            _settings.sensor + ")";
 }
 
 std::string ScenarioRunner::boot() {
@@ -239,6 +262,8 @@ std::string ScenarioRunner::execute(const ScenarioLine& line) {
         case Kind::KEY:
             return key(line.key);
         case Kind::ACCEL:
+            if (!injectable().empty())
+                return injectable();
             for (double z : line.numbers) {
                 _accelerometer->pushZ(z);
                 tick();
@@ -360,6 +385,8 @@ std::string ScenarioRunner::accelFile(const std::string& file) {
     if (path.is_relative() && !_scriptDir.empty() && !fs::exists(path, error) &&
         fs::exists(_scriptDir / path, error))
         path = _scriptDir / path;
+    if (!injectable().empty())
+        return injectable();
     platform::AccelerometerRecording recording;
     if (!recording.load(path.string()))
         return "cannot replay " + path.string() + ": " + recording.error();

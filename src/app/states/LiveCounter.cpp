@@ -7,15 +7,26 @@ LiveCounter::LiveCounter(ClockStart clockStart)
 
 void LiveCounter::listen(std::shared_ptr<platform::Accelerometer> source) {
     _listener.end();
+    _watching.end();
     _source = std::move(source);
-    if (_source)
+    if (_source) {
         _listener =
             _source->subscribe([this](const platform::AccelerometerReading& reading) { onReading(reading); });
+        _watching = _source->watch([this] { sourceChanged(); });
+    }
+    sourceChanged();
 }
 
 void LiveCounter::stop() {
     _listener.end();
+    _watching.end();
     _clock.stop();
+}
+
+void LiveCounter::sourceChanged() {
+    _detector.followSource(_source && _source->isLiveHardware());
+    if (_onSourceChange)
+        _onSourceChange();
 }
 
 void LiveCounter::onReading(const platform::AccelerometerReading& reading) {

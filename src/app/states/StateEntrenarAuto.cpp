@@ -1,5 +1,7 @@
 #include "app/states/StateEntrenarAuto.h"
 
+#include <vector>
+
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/SubMenu.h"
@@ -7,7 +9,7 @@
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "platform/sensors/KeyboardTiltAccelerometer.h"
+#include "platform/display/DisplayContainer.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_EntrenarAutomatico";
@@ -25,24 +27,56 @@ void StateEntrenarAuto::create() {
     _tfRepeticiones = FittedText(artwork->getChildAs<platform::TextField>("tfRepeticiones"));
     _counter.setTimeText(artwork->getChildAs<platform::TextField>("tfTiempo"));
     _counter.setOnCount([this](std::int32_t count) { _tfRepeticiones.setText(std::to_string(count)); });
+    _counter.setOnSourceChange([this] { showSource(); });
     _counter.listen(platform::Accelerometer::device());
-    showSource();
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
+}
+
+namespace {
+constexpr const char* NOTES[] = {"mcAyudaMovil", "mcAyudaTeclado", "mcAyudaSinSensor"};
 }
 
 void StateEntrenarAuto::showSource() {
     const auto& artwork = _parts.artwork();
     const auto& source = _counter.source();
-    const bool supported = source && source->isSupported();
-    const bool keyboard = std::dynamic_pointer_cast<platform::KeyboardTiltAccelerometer>(source) != nullptr;
-    auto show = [&artwork](const char* name, bool visible) {
+    const bool present = source && source->isSupported();
+    const std::string label = source ? source->label() : "";
+    // A source without a name for the user (a script's) reads as the phone on the device.
+    const char* shown = !present ? NOTES[2] : source->isLiveHardware() || label.empty() ? NOTES[0] : NOTES[1];
+    for (const char* name : NOTES) {
         if (auto note = artwork->getChildByName(name))
-            note->setVisible(visible);
-    };
-    show("mcAyudaMovil", supported && !keyboard);
-    show("mcAyudaTeclado", supported && keyboard);
-    show("mcAyudaSinSensor", !supported);
+            note->setVisible(name == shown);
+    }
+    writeNote(shown, label, source ? source->hint() : "");
+}
+
+void StateEntrenarAuto::writeNote(const std::string& name, const std::string& title,
+                                  const std::string& text) {
+    auto found = _notes.find(name);
+    if (found == _notes.end()) {
+        // The note's first text is its title, the second its explanation.
+        std::vector<std::shared_ptr<platform::TextField>> texts;
+        if (auto note =
+                std::dynamic_pointer_cast<platform::DisplayContainer>(_parts.artwork()->getChildByName(name)))
+            for (int i = 0; i < note->numChildren(); ++i)
+                if (auto field = std::dynamic_pointer_cast<platform::TextField>(note->getChildAt(i)))
+                    texts.push_back(field);
+        NoteText fields;
+        if (!texts.empty()) {
+            fields.title = FittedText(texts[0]);
+            fields.artworkTitle = texts[0]->text();
+        }
+        if (texts.size() > 1) {
+            fields.text = texts[1];
+            fields.artworkText = texts[1]->text();
+        }
+        found = _notes.emplace(name, std::move(fields)).first;
+    }
+    NoteText& note = found->second;
+    note.title.setText(title.empty() ? note.artworkTitle : title);
+    if (note.text)
+        note.text->setText(text.empty() ? note.artworkText : text);
 }
 
 void StateEntrenarAuto::onButton(const std::string& kind, Q3VX_GenericButton* button) {

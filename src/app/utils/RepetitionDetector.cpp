@@ -16,7 +16,17 @@ double medianOfThree(double a, double b, double c) {
 RepetitionDetector::RepetitionDetector()
     : RepetitionDetector(AppSettings::getInstance().options().counting) {}
 
-RepetitionDetector::RepetitionDetector(Counting counting) : _counting(counting) {}
+RepetitionDetector::RepetitionDetector(Counting counting)
+    : _configured(counting), _counting(counting == Counting::AUTO ? Counting::RULE : counting) {}
+
+void RepetitionDetector::followSource(bool liveHardware) {
+    if (_configured != Counting::AUTO)
+        return;
+    const Counting counting = liveHardware ? Counting::SMOOTHED : Counting::RULE;
+    if (counting != _counting)
+        _seen = 0;
+    _counting = counting;
+}
 
 bool RepetitionDetector::addReading(double z, std::int64_t timeMs) {
     if (!std::isfinite(z))
@@ -44,7 +54,8 @@ bool RepetitionDetector::cross(double value) {
 
 bool RepetitionDetector::smooth(double z, std::int64_t timeMs) {
     // What the filter holds from before a long gap says nothing about now: start afresh.
-    if (_seen == 3 && timeMs - _lastMs > RESTART_GAP_MS)
+    // Times that go backwards are a new session of the source (its clock restarted): the same.
+    if (_seen == 3 && (timeMs - _lastMs > RESTART_GAP_MS || timeMs < _lastMs))
         _seen = 0;
     _window = {_window[1], _window[2], z};
     if (_seen < 3) {

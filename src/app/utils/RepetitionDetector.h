@@ -14,7 +14,8 @@
 // reading that is not a finite number is ignored. The training screen and the guided routine players
 // share this class; each keeps its own count.
 //
-// Two ways of counting (the "counting" setting):
+// Two ways of counting (the "counting" setting; AUTO counts by the rule until followSource() says
+// the readings come from a real sensor, and smoothed from then on):
 // - RULE compares every reading itself with the thresholds.
 // - SMOOTHED compares a filtered level instead, so that sensor noise, hand tremor (8-12 Hz) and
 //   single-reading spikes count nothing: each reading first goes through a median of the last three
@@ -22,7 +23,8 @@
 //   each (about 2.5 Hz at -3 dB, far above the 0.4-1 Hz of the exercise). The stages weigh each
 //   reading by the time since the one before, so uneven rates and dropped readings do not bend the
 //   filter. The filtered level starts at the median of the first three finite readings, and again
-//   after a gap of more than RESTART_GAP_MS (a paused sensor), so nothing from before the gap lingers;
+//   after a gap of more than RESTART_GAP_MS (a paused sensor) or a time earlier than the last (a
+//   source whose clock restarted), so nothing from before lingers;
 //   the phase is kept. A repetition is reported some 100 ms after the reading that crossed, the lag
 //   of the filter.
 class RepetitionDetector {
@@ -38,12 +40,17 @@ public:
     RepetitionDetector();
     explicit RepetitionDetector(Counting counting);
 
+    // With AUTO: smoothed for a live hardware source, the rule otherwise. A change of the way of
+    // counting starts the filter afresh and keeps the phase. Other settings are kept as they are.
+    void followSource(bool liveHardware);
+
     // Feeds one reading of the z axis, in g, taken at `timeMs` on the scheduler's clock. Returns true
     // when this reading completes a repetition.
     bool addReading(double z, std::int64_t timeMs);
 
     int face() const { return _face; }
     bool anguloMax() const { return _anguloMax; }
+    // The way readings are counted now: RULE or SMOOTHED.
     Counting counting() const { return _counting; }
     // The value the thresholds saw last: the last reading, or the filtered level (0 before any).
     double level() const { return _level; }
@@ -54,6 +61,7 @@ private:
     // The smoothed level for a new reading; false while the median's window is not yet full.
     bool smooth(double z, std::int64_t timeMs);
 
+    Counting _configured;
     Counting _counting;
     int _face = 1;
     bool _anguloMax = false;

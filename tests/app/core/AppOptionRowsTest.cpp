@@ -31,7 +31,7 @@ protected:
 
 TEST_F(AppOptionRowsTest, TheAppsSettingsAreReadBesideThePlatforms) {
     ASSERT_EQ(parse({}).status, SettingsLoader::Status::OK);
-    EXPECT_EQ(_options.counting, AppOptions::Counting::RULE);
+    EXPECT_EQ(_options.counting, AppOptions::Counting::AUTO);
     EXPECT_EQ(_options.command, AppOptions::Command::RUN);
 
     std::string file = writeFile("s.json", R"({"counting": "smoothed"})");
@@ -60,7 +60,7 @@ TEST_F(AppOptionRowsTest, TheAppsSettingsAreReadBesideThePlatforms) {
 
 TEST_F(AppOptionRowsTest, BadAppSettingsAreNamedWithExitCodeTwo) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--counting", "filtered"}, "option --counting must be rule or smoothed (it is \"filtered\")"},
+        {{"--counting", "filtered"}, "option --counting must be auto, rule or smoothed (it is \"filtered\")"},
         {{"--settings", writeFile("bad.json", R"({"counting": "RULE"})")}, "\"counting\" in"},
         {{"--script", "/no/such/flow.txt"},
          "option --script names /no/such/flow.txt, which is not a readable file"},

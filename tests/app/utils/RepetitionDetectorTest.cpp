@@ -96,6 +96,36 @@ TEST(RepetitionDetectorTest, ThePhaseFollowsTheRiseAndTheFall) {
     EXPECT_FALSE(detector.anguloMax());
 }
 
+// `auto` counts by the rule until the source is live hardware, and only `auto` follows the source.
+TEST(RepetitionDetectorTest, AutoCountingFollowsTheSource) {
+    struct Case {
+        Counting setting;
+        bool live;
+        Counting counted;
+    } cases[] = {
+        {Counting::AUTO, false, Counting::RULE},
+        {Counting::AUTO, true, Counting::SMOOTHED},
+        {Counting::RULE, true, Counting::RULE},
+        {Counting::SMOOTHED, false, Counting::SMOOTHED},
+    };
+    for (const Case& c : cases) {
+        RepetitionDetector detector(c.setting);
+        detector.followSource(c.live);
+        EXPECT_EQ(detector.counting(), c.counted);
+    }
+    // A live source, then the keyboard tilt: a lone spike counts again, as the rule says.
+    RepetitionDetector detector(Counting::AUTO);
+    detector.followSource(true);
+    int counted = 0;
+    std::int64_t timeMs = 0;
+    for (double z : {0.0, 0.5, -0.2, 0.0, 0.0})
+        counted += detector.addReading(z, timeMs += 20) ? 1 : 0;
+    EXPECT_EQ(counted, 0);
+    detector.followSource(false);
+    EXPECT_FALSE(detector.addReading(0.5, 200));
+    EXPECT_TRUE(detector.addReading(-0.2, 220));
+}
+
 TEST(RepetitionDetectorTest, TheDefaultCountingIsTheSettingOfTheRun) {
     EXPECT_EQ(RepetitionDetector().counting(), Counting::RULE);
     AppOptions options;
@@ -152,6 +182,16 @@ TEST(RepetitionDetectorTest, SmoothedCountingFollowsTheReadingsOwnTimes) {
         paused.addReading(0.5, t);
     EXPECT_DOUBLE_EQ(paused.level(), 0.5);
     EXPECT_EQ(paused.face(), 2);
+}
+
+// A source whose clock starts again (a new session on a phone) starts a new segment: the tilts
+// after it count as the ones before did, instead of adding no time to a frozen filter.
+TEST(RepetitionDetectorTest, SmoothedCountingStartsAfreshWhenTimesGoBackwards) {
+    auto once = sample(fourTilts, every(20, 6000));
+    auto twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    RepetitionDetector detector(Counting::SMOOTHED);
+    EXPECT_EQ(countRepetitions(detector, twice), 8);
 }
 
 TEST(RepetitionDetectorTest, SmoothedCountingIgnoresNonFiniteReadings) {
