@@ -14,11 +14,11 @@ GamepadAccelerometer::~GamepadAccelerometer() {
 }
 
 std::string GamepadAccelerometer::label() const {
-    return _controller ? "MANDO: " + (_name.empty() ? std::string("SIN NOMBRE") : _name) : "MANDO";
+    return _controller ? "MANDO: " + (_name.empty() ? std::string("SIN NOMBRE") : _name) : "SIN MANDO";
 }
 
 std::string GamepadAccelerometer::hint() const {
-    return _controller ? "" : "CONECTA UN MANDO CON SENSOR DE MOVIMIENTO";
+    return _controller ? "" : "Conecta un mando con sensor de movimiento, por cable o Bluetooth.";
 }
 
 AccelerometerReading GamepadAccelerometer::fromController(const float values[3], std::int64_t timeMs) {

@@ -166,7 +166,7 @@ bool IioAccelerometer::read(AccelerometerReading& reading) const {
 }
 
 std::string IioAccelerometer::hint() const {
-    return _vanished ? "EL ACELERÓMETRO DEL EQUIPO NO RESPONDE" : "";
+    return _vanished ? "El acelerómetro del equipo no responde. La cuenta sigue cuando vuelva." : "";
 }
 
 void IioAccelerometer::start() {

@@ -132,8 +132,8 @@ TEST(StateEntrenarAutoTest, ALongCountIsShownWhole) {
 class FakeController : public platform::InjectedAccelerometer {
 public:
     FakeController() { setSupported(false); }
-    std::string label() const override { return isSupported() ? "MANDO: DualSense" : "MANDO"; }
-    std::string hint() const override { return isSupported() ? "" : "CONECTA UN MANDO"; }
+    std::string label() const override { return isSupported() ? "MANDO: DualSense" : "SIN MANDO"; }
+    std::string hint() const override { return isSupported() ? "" : "Conecta un mando."; }
     bool isLiveHardware() const override { return true; }
     void plug(bool in) {
         setSupported(in);
@@ -197,7 +197,7 @@ TEST(StateEntrenarAutoTest, AnAbsentSourceSaysWhatToDo) {
     platform::Accelerometer::setDevice(std::make_shared<FakeController>());
     ASSERT_EQ(run(runner, TO_AUTO + "expect visible mcAyudaSinSensor true\n"), ScenarioRunner::PASSED);
     EXPECT_EQ(noteTexts("mcAyudaSinSensor"),
-              std::make_pair(std::string("MANDO"), std::string("CONECTA UN MANDO")));
+              std::make_pair(std::string("SIN MANDO"), std::string("Conecta un mando.")));
 }
 
 }  // namespace
