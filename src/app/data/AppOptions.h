@@ -8,8 +8,10 @@
 struct AppOptions {
     enum class Command { RUN, EXPORT, IMPORT };
     // How accelerometer readings become repetitions: the bare two-threshold rule, the same
-    // thresholds behind a low-pass filter that shrugs off sensor noise, tremor and spikes, or by
-    // the source: smoothed for a real sensor, the rule for stand-ins and replays (AUTO).
+    // thresholds behind a filter that shrugs off sensor noise, tremor, spikes, knocks and the phone
+    // being put on the device, or AUTO: the filter for a hardware sensor and the rule for every
+    // other source (the keyboard tilt, a recording, injected readings), whose readings follow the
+    // rule's own count exactly.
     enum class Counting { RULE, SMOOTHED, AUTO };
 
     Counting counting = Counting::AUTO;

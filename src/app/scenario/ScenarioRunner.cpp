@@ -327,6 +327,10 @@ std::string ScenarioRunner::press(const ScenarioLine& line, bool down, bool up) 
     std::string problem = pointAt(line.path, x, y);
     if (!problem.empty())
         return problem;
+    if (line.numbers.size() == 2) {
+        x += line.numbers[0];
+        y += line.numbers[1];
+    }
     _backend->pointerMove(x, y);
     if (down)
         _backend->pointerDown(x, y);
@@ -361,6 +365,10 @@ std::string ScenarioRunner::key(const std::string& name) {
                                            : platform::Application::KEY_MENU);
         return "";
     }
+    if (name == "ESCAPE" || name == "KEY_ESCAPE") {
+        _backend->escapeKey();
+        return "";
+    }
     static const std::map<std::string, std::uint32_t> KEYS = {
 #include "app/scenario/ScenarioKeys.inc"
     };
@@ -368,7 +376,8 @@ std::string ScenarioRunner::key(const std::string& name) {
     if (found == KEYS.end())
         found = KEYS.find("KEY_" + name);
     if (found == KEYS.end())
-        return "unknown key \"" + name + "\" (BACK, MENU, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name)";
+        return "unknown key \"" + name +
+               "\" (BACK, MENU, ESCAPE, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name)";
     std::uint32_t code = found->second;
     // Keys that stand for a character carry it, as a keyboard would send them.
     unsigned charCode = 0;

@@ -187,6 +187,22 @@ bool pathOnly(Cursor& cursor, const std::string& command, ScenarioLine& line, st
     return pathArgument(cursor, command, line, error) && noMore(cursor, command, error);
 }
 
+// PATH and, optionally, an offset DX DY from the object's centre, for a point that no object of its
+// own marks.
+bool pathAndOffset(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    if (cursor.atEnd())
+        return true;
+    double dx = 0, dy = 0;
+    if (!number(cursor.word(), dx) || !number(cursor.word(), dy)) {
+        error = command + " takes PATH, or PATH DX DY (an offset from its centre)";
+        return false;
+    }
+    line.numbers = {dx, dy};
+    return noMore(cursor, command, error);
+}
+
 bool quotedOnly(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     return cursor.quoted(line.text, error) && noMore(cursor, command, error);
 }
@@ -391,9 +407,9 @@ const LineRow LINE_ROWS[] = {
     {"boot", Kind::BOOT, Moment::NO_APP, nothing},
     {"wait", Kind::WAIT, Moment::WITH_APP, wait},
     {"settle", Kind::SETTLE, Moment::WITH_APP, nothing},
-    {"tap", Kind::TAP, Moment::WITH_APP, pathOnly},
-    {"press", Kind::PRESS, Moment::WITH_APP, pathOnly},
-    {"release", Kind::RELEASE, Moment::WITH_APP, pathOnly},
+    {"tap", Kind::TAP, Moment::WITH_APP, pathAndOffset},
+    {"press", Kind::PRESS, Moment::WITH_APP, pathAndOffset},
+    {"release", Kind::RELEASE, Moment::WITH_APP, pathAndOffset},
     {"drag", Kind::DRAG, Moment::WITH_APP, drag},
     {"type", Kind::TYPE, Moment::WITH_APP, quotedOnly},
     {"key", Kind::KEY, Moment::WITH_APP, key},

@@ -16,9 +16,9 @@ struct ScenarioLine {
         BOOT,                 // boot
         WAIT,                 // wait MS                              numbers[0]
         SETTLE,               // settle
-        TAP,                  // tap PATH                             path
-        PRESS,                // press PATH                           path
-        RELEASE,              // release PATH                         path
+        TAP,                  // tap PATH [DX DY]                     path, numbers (offset)
+        PRESS,                // press PATH [DX DY]                   path, numbers (offset)
+        RELEASE,              // release PATH [DX DY]                 path, numbers (offset)
         DRAG,                 // drag PATH DX DY MS                   path, numbers
         TYPE,                 // type "TEXT"                          text
         KEY,                  // key NAME                             key

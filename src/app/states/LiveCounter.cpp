@@ -24,7 +24,11 @@ void LiveCounter::stop() {
 }
 
 void LiveCounter::sourceChanged() {
-    _detector.followSource(_source && _source->isLiveHardware());
+    // With the automatic choice a new source may count the other way; a detector of the other way
+    // starts fresh, its phase and settling being of the other way's readings.
+    const auto counting = RepetitionDetector::countingFor(_source.get());
+    if (counting != _detector.counting())
+        _detector = RepetitionDetector(counting);
     if (_onSourceChange)
         _onSourceChange();
 }
@@ -32,7 +36,7 @@ void LiveCounter::sourceChanged() {
 void LiveCounter::onReading(const platform::AccelerometerReading& reading) {
     if (_clockStart == ClockStart::FIRST_READING)
         _clock.start();
-    if (_detector.addReading(reading.z, reading.timeMs))
+    if (_detector.addReading(reading))
         countRepetition();
     if (_onReading)
         _onReading(reading);

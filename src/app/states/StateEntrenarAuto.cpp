@@ -28,6 +28,7 @@ void StateEntrenarAuto::create() {
     _counter.setTimeText(artwork->getChildAs<platform::TextField>("tfTiempo"));
     _counter.setOnCount([this](std::int32_t count) { _tfRepeticiones.setText(std::to_string(count)); });
     _counter.setOnSourceChange([this] { showSource(); });
+    _counter.setOnReading([this](const platform::AccelerometerReading&) { showSettling(); });
     _counter.listen(platform::Accelerometer::device());
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
@@ -43,12 +44,16 @@ void StateEntrenarAuto::showSource() {
     const bool present = source && source->isSupported();
     const std::string label = source ? source->label() : "";
     // A source without a name for the user (a script's) reads as the phone on the device.
-    const char* shown = !present ? NOTES[2] : source->isLiveHardware() || label.empty() ? NOTES[0] : NOTES[1];
+    const char* shown = !present ? NOTES[2] : source->isHardware() || label.empty() ? NOTES[0] : NOTES[1];
     for (const char* name : NOTES) {
         if (auto note = artwork->getChildByName(name))
             note->setVisible(name == shown);
     }
-    writeNote(shown, label, source ? source->hint() : "");
+    _settlingShown = settling();
+    std::string text = source ? source->hint() : "";
+    if (text.empty() && shown == NOTES[0] && _settlingShown != Settling::NONE)
+        text = _settlingShown == Settling::READY ? "LISTO" : "COLOCA EL MÓVIL EN EL APARATO";
+    writeNote(shown, label, text);
 }
 
 void StateEntrenarAuto::writeNote(const std::string& name, const std::string& title,
@@ -77,6 +82,18 @@ void StateEntrenarAuto::writeNote(const std::string& name, const std::string& ti
     note.title.setText(title.empty() ? note.artworkTitle : title);
     if (note.text)
         note.text->setText(text.empty() ? note.artworkText : text);
+}
+
+StateEntrenarAuto::Settling StateEntrenarAuto::settling() const {
+    const auto& detector = _counter.detector();
+    if (detector.counting() != RepetitionDetector::Counting::SMOOTHED)
+        return Settling::NONE;
+    return detector.isSettled() ? Settling::READY : Settling::WAITING;
+}
+
+void StateEntrenarAuto::showSettling() {
+    if (settling() != _settlingShown)
+        showSource();
 }
 
 void StateEntrenarAuto::onButton(const std::string& kind, Q3VX_GenericButton* button) {

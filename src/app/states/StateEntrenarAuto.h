@@ -33,6 +33,9 @@
 // The note's title is the source's own name ("MANDO: DualSense", "ACELERÓMETRO DEL EQUIPO") and its
 // text the source's hint of what to do, where it gives them; otherwise the artwork's words stay.
 // The note follows the source while the screen is open (a controller plugged in is named at once).
+// With the smoothed counting, which counts nothing until the phone lies still on the device, the
+// phone's note's text (tfAyudaMovil) says so, "COLOCA EL MÓVIL EN EL APARATO", and then that
+// counting has begun, "LISTO"; a hint of the source comes first.
 class StateEntrenarAuto : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
@@ -54,8 +57,12 @@ protected:
     void create() override;
 
 private:
+    enum class Settling { NONE, WAITING, READY };
+
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void showSource();
+    void showSettling();
+    Settling settling() const;
     // Writes the source's name and hint into a note, or puts the artwork's words back.
     void writeNote(const std::string& name, const std::string& title, const std::string& text);
     void save();
@@ -63,6 +70,8 @@ private:
     ScreenParts _parts;
     // A count of more digits than the artwork made room for is drawn smaller rather than cut off.
     FittedText _tfRepeticiones;
+    // What the phone's note last said of the settling: the note is written again only when it changes.
+    Settling _settlingShown = Settling::NONE;
     LiveCounter _counter{LiveCounter::ClockStart::FIRST_REPETITION};
     // Each note's title and text fields with the artwork's words, by note name.
     struct NoteText {

@@ -25,7 +25,7 @@ namespace platform {
 //
 // What a screen shows of a source comes from the source itself, so that no screen asks which class
 // it holds: label() names it for the user, hint() says what to do while it delivers nothing useful
-// ("" when all is well), isLiveHardware() tells a real sensor from a stand-in or a replay. A source
+// ("" when all is well), isHardware() tells a real sensor from a stand-in or a replay. A source
 // calls changed() when any of these or isSupported() changes; watch() hears of it.
 //
 // Subclasses implement start() and stop() and call emit() with each reading.
@@ -49,7 +49,9 @@ public:
     // meets (a test's or a script's).
     virtual std::string label() const { return ""; }
     virtual std::string hint() const { return ""; }
-    virtual bool isLiveHardware() const { return false; }
+    // True for a sensor in real hardware, whose readings carry real use's noise, knocks and handling;
+    // false for a made or replayed source (the keyboard tilt, a recording, injected readings).
+    virtual bool isHardware() const { return false; }
     // A key event of the desktop; true when the source took it (the keyboard tilt's key).
     virtual bool handleKey(int keyCode, bool down) {
         (void)keyCode;

@@ -18,7 +18,7 @@ namespace platform {
 // away gives way to the next (at once when it says so); a change of the source in use, or of its own
 // name or state, is a changed().
 //
-// Readings, label(), hint(), isLiveHardware(), isSupported() and key events are those of the
+// Readings, label(), hint(), isHardware(), isSupported() and key events are those of the
 // source in use. A candidate is made when first needed; one whose maker gives nothing is asked
 // again at each look when `retry` is set (a folder of devices that may fill), never otherwise.
 class AutoAccelerometer : public Accelerometer {
@@ -38,7 +38,7 @@ public:
     bool isSupported() const override { return _current->isSupported(); }
     std::string label() const override { return _current->label(); }
     std::string hint() const override { return _current->hint(); }
-    bool isLiveHardware() const override { return _current->isLiveHardware(); }
+    bool isHardware() const override { return _current->isHardware(); }
     bool handleKey(int keyCode, bool down) override { return _current->handleKey(keyCode, down); }
     // Chooses again now.
     void rescan() override;

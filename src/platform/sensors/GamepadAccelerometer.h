@@ -33,7 +33,7 @@ public:
     bool isSupported() const override { return _controller != nullptr; }
     std::string label() const override;
     std::string hint() const override;
-    bool isLiveHardware() const override { return true; }
+    bool isHardware() const override { return true; }
     void rescan() override;
 
     const std::string& controllerName() const { return _name; }

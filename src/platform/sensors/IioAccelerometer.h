@@ -42,7 +42,7 @@ public:
     bool isSupported() const override { return !_vanished; }
     std::string label() const override { return "ACELERÓMETRO DEL EQUIPO"; }
     std::string hint() const override;
-    bool isLiveHardware() const override { return true; }
+    bool isHardware() const override { return true; }
     void rescan() override;
 
     const std::string& folder() const { return _folder; }

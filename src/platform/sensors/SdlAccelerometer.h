@@ -20,7 +20,7 @@ public:
     ~SdlAccelerometer() override;
 
     std::string label() const override { return "ACELERÓMETRO DEL EQUIPO"; }
-    bool isLiveHardware() const override { return true; }
+    bool isHardware() const override { return true; }
 
     // Converts SDL's three values (m/s²) into a reading.
     static AccelerometerReading fromSi(const float values[3], std::int64_t timeMs);

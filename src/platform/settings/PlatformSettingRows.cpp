@@ -193,10 +193,6 @@ std::string applyText(std::string& target, const std::string& value, const char*
     return "";
 }
 
-std::string windowText(const Settings& settings) {
-    return std::to_string(settings.windowWidth) + "x" + std::to_string(settings.windowHeight);
-}
-
 }  // namespace
 
 std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
@@ -238,7 +234,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
         {"iioRoot", "--iio-root", "the folder of the Linux IIO devices", defaults.iioRoot, Form::TEXT, false,
          [&s](const std::string& v) { return applyFolder(s.iioRoot, v); }},
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
-         windowText(defaults), Form::TEXT, true, [&s](const std::string& v) { return applyWindow(s, v); }},
+         "at first 80 % of the screen's height", Form::TEXT, true,
+         [&s](const std::string& v) { return applyWindow(s, v); }},
         {"renderer", "--renderer",
          "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated", "auto",
          Form::TEXT, true,
@@ -250,8 +247,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
                                 "must be auto, software or accelerated");
          }},
         {"scaling", "--scaling",
-         "how the design area fills the window: stretch or letterbox (proportions kept)", "stretch",
-         Form::TEXT, true,
+         "how the design area fills the window: letterbox (proportions kept, bars around) or stretch",
+         "letterbox", Form::TEXT, true,
          [&s](const std::string& v) {
              return applyChoice(
                  s.scaling, v,

@@ -39,6 +39,8 @@ TEST_F(AppOptionRowsTest, TheAppsSettingsAreReadBesideThePlatforms) {
     EXPECT_EQ(_options.counting, AppOptions::Counting::SMOOTHED);
     ASSERT_EQ(parse({"--settings", file, "--counting", "rule"}).status, SettingsLoader::Status::OK);
     EXPECT_EQ(_options.counting, AppOptions::Counting::RULE);
+    ASSERT_EQ(parse({"--settings", file, "--counting", "auto"}).status, SettingsLoader::Status::OK);
+    EXPECT_EQ(_options.counting, AppOptions::Counting::AUTO);
 
     std::string script = writeFile("flow.txt", "tap btnEntrar\n");
     auto result = parse({"--script", script, "--store", "/tmp/x.db", "export", "--csv", "/tmp/out", "--json",

@@ -22,7 +22,7 @@ namespace {
 using screentest::run;
 
 const std::string TO_AUTO = "today 2026-03-14\n" + screentest::toMenuWithoutExtension() +
-                            "tap btnEntrenar\nwait 50\ntap btnAutomatico\nwait 50\n"
+                            "tap btnEntrenar\nwait 600\ntap btnAutomatico\nwait 50\n"
                             "expect state StateEntrenarAuto\n";
 
 std::shared_ptr<platform::Accelerometer> recording(const char* name) {
@@ -134,7 +134,7 @@ public:
     FakeController() { setSupported(false); }
     std::string label() const override { return isSupported() ? "MANDO: DualSense" : "SIN MANDO"; }
     std::string hint() const override { return isSupported() ? "" : "Conecta un mando."; }
-    bool isLiveHardware() const override { return true; }
+    bool isHardware() const override { return true; }
     void plug(bool in) {
         setSupported(in);
         changed();
@@ -177,11 +177,15 @@ TEST(StateEntrenarAutoTest, TheNoteFollowsTheSourceInUse) {
         ScenarioRunner::PASSED);
     EXPECT_EQ(noteTexts("mcAyudaMovil").first, "MANDO: DualSense");
     EXPECT_EQ(screen.detector().counting(), AppOptions::Counting::SMOOTHED);
+    // It lies still a moment (the smoothed counting waits for that), then three repetitions.
+    std::vector<double> readings(40, 0.0);
     for (int repetition = 0; repetition < 3; ++repetition)
-        for (double z : {0.0, 0.0, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, -0.2, -0.2, -0.2, -0.2, -0.2, -0.2}) {
-            controller->push(0, 1, z);
-            runner.backend().advance(20);
-        }
+        for (double z : {0.0, 0.0, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, -0.2, -0.2, -0.2, -0.2, -0.2, -0.2})
+            readings.push_back(z);
+    for (double z : readings) {
+        controller->pushZ(z);
+        runner.backend().advance(20);
+    }
     EXPECT_EQ(screen.repeticiones(), 2);  // the first only started the clock
 
     controller->plug(false);

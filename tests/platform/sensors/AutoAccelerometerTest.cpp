@@ -14,7 +14,7 @@ class FakeSource : public InjectedAccelerometer {
 public:
     explicit FakeSource(std::string name) : _name(std::move(name)) { setSupported(false); }
     std::string label() const override { return _name; }
-    bool isLiveHardware() const override { return true; }
+    bool isHardware() const override { return true; }
     void rescan() override { ++rescans; }
     int rescans = 0;
 
@@ -49,14 +49,14 @@ protected:
 TEST_F(AutoAccelerometerTest, TakesTheFirstPresentInOrderElseTheKeyboard) {
     EXPECT_EQ(make()->current(), _keyboard);
     EXPECT_EQ(make()->label(), "SIN MÓVIL: PULSA ESPACIO");
-    EXPECT_FALSE(make()->isLiveHardware());
+    EXPECT_FALSE(make()->isHardware());
     _iio->setSupported(true);
     EXPECT_EQ(make()->current(), _iio);
     _gamepad->setSupported(true);
     auto chosen = make();
     EXPECT_EQ(chosen->current(), _gamepad);
     EXPECT_EQ(chosen->label(), "MANDO: DualSense");
-    EXPECT_TRUE(chosen->isLiveHardware());
+    EXPECT_TRUE(chosen->isHardware());
     EXPECT_GT(_gamepad->rescans, 0);  // asked to look for its hardware before being judged
 }
 
