@@ -12,6 +12,7 @@
 #include "app/states/StateRutina1.h"
 #include "app/states/StateRutina3.h"
 #include "app/states/StateTipoRutinas.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -23,7 +24,8 @@ constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the st
 
 // The app's stage with an in-memory store; one for the program.
 struct App : HeadlessApp {
-    std::unique_ptr<platform::KeyValueStore> store = platform::KeyValueStore::openInMemory().store;
+    std::unique_ptr<platform::KeyValueStore> store =
+        platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
 
     App() { LocalStorage::useStore(store.get()); }
 
