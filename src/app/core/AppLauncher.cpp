@@ -43,6 +43,8 @@ const char* AppLauncher::sensorKind(platform::Settings::SensorSource source) {
             return "recording";
         case platform::Settings::SensorSource::INJECT:
             return "injected";
+        case platform::Settings::SensorSource::PHYPHOX:
+            return "phyphox";
     }
     return "none";
 }
@@ -58,8 +60,9 @@ bool AppLauncher::installDevices(const platform::Settings& settings, std::string
     if (!push)
         return false;
     // A recording plays in a loop, so that a long session keeps counting.
-    auto sensor =
-        platform::AccelerometerFactory::create(sensorKind(settings.sensor), settings.sensorFile, error, true);
+    const std::string& argument =
+        settings.sensor == platform::Settings::SensorSource::PHYPHOX ? settings.phone : settings.sensorFile;
+    auto sensor = platform::AccelerometerFactory::create(sensorKind(settings.sensor), argument, error, true);
     if (!sensor)
         return false;
     platform::SocialExtension::setDevice(social);

@@ -30,6 +30,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/sensors/AccelerometerRecording.h"
 #include "platform/sensors/InjectedAccelerometer.h"
+#include "platform/sensors/PhyphoxAccelerometer.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
 #include "platform/time/Scheduler.h"
@@ -98,7 +99,12 @@ ScenarioRunner::ScenarioRunner(platform::Settings settings)
       _accelerometer(std::make_shared<platform::InjectedAccelerometer>()) {
     platform::SocialExtension::setDevice(_social);
     platform::PushExtension::setDevice(_push);
-    platform::Accelerometer::setDevice(_accelerometer);
+    // The injected source stays the default; a phone named on the command line is listened to
+    // instead, so that a script can count from it with "wait real".
+    if (_settings.sensor == platform::Settings::SensorSource::PHYPHOX)
+        platform::Accelerometer::setDevice(std::make_shared<platform::PhyphoxAccelerometer>(_settings.phone));
+    else
+        platform::Accelerometer::setDevice(_accelerometer);
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -192,6 +198,25 @@ std::string ScenarioRunner::boot() {
     return "";
 }
 
+void ScenarioRunner::waitReal(std::int64_t ms) {
+    platform::Scheduler& scheduler = platform::Scheduler::instance();
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t advanced = 0;
+    while (advanced < ms) {
+        // A result posted by background work (a download, a phone's answer) ends the wait early.
+        scheduler.waitForWork(std::min(TICK_MS, ms - advanced) * 1000);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const std::int64_t due = std::min<std::int64_t>(ms, elapsed.count());
+        if (due > advanced) {
+            _backend->advance(due - advanced);
+            advanced = due;
+        } else {
+            scheduler.runDue();
+        }
+    }
+}
+
 void ScenarioRunner::tick() {
     _backend->advance(TICK_MS);
 }
@@ -222,6 +247,9 @@ std::string ScenarioRunner::execute(const ScenarioLine& line) {
             return boot();
         case Kind::WAIT:
             _backend->advance(static_cast<std::int64_t>(line.numbers[0]));
+            return "";
+        case Kind::WAIT_REAL:
+            waitReal(static_cast<std::int64_t>(line.numbers[0]));
             return "";
         case Kind::SETTLE:
             return settle();

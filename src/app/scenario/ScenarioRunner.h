@@ -82,6 +82,9 @@ private:
     std::string saveTwitterImage();
     std::shared_ptr<platform::DisplayObject> find(const std::string& path, bool visibleOnly);
     void tick();
+    // Lets the ticks follow the real clock for `ms` milliseconds, so that sources that produce
+    // readings in real time (a phone on the network) are heard.
+    void waitReal(std::int64_t ms);
 
     platform::Settings _settings;
     std::string _scriptDir;

@@ -230,6 +230,17 @@ bool wait(Cursor& cursor, const std::string& command, ScenarioLine& line, std::s
     return noMore(cursor, command, error);
 }
 
+bool waitReal(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    double ms = 0;
+    if (!duration(cursor.word(), ms) || ms > double(ScenarioScript::MAX_REAL_WAIT_MS)) {
+        error = "wait real needs a whole number of milliseconds from 0 to " +
+                std::to_string(ScenarioScript::MAX_REAL_WAIT_MS);
+        return false;
+    }
+    line.numbers = {ms};
+    return noMore(cursor, command, error);
+}
+
 bool drag(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     if (!pathArgument(cursor, command, line, error))
         return false;
@@ -390,6 +401,7 @@ const LineRow LINE_ROWS[] = {
     {"store", Kind::STORE, Moment::BEFORE_BOOT, store},
     {"boot", Kind::BOOT, Moment::NO_APP, nothing},
     {"wait", Kind::WAIT, Moment::WITH_APP, wait},
+    {"wait real", Kind::WAIT_REAL, Moment::WITH_APP, waitReal},
     {"settle", Kind::SETTLE, Moment::WITH_APP, nothing},
     {"tap", Kind::TAP, Moment::WITH_APP, pathOnly},
     {"press", Kind::PRESS, Moment::WITH_APP, pathOnly},
@@ -474,7 +486,15 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
     line.source = platform::TextLine::trim(text);
     Cursor cursor(line.source);
     std::string command = cursor.word();
-    const LineRow* row = rowNamed(command);
+    // A two-word name wins over the one-word name it starts with ("wait real" over "wait").
+    Cursor probe = cursor;
+    const std::string second = probe.word();
+    const LineRow* row = second.empty() ? nullptr : rowNamed(command + " " + second);
+    if (row) {
+        cursor.word();
+    } else {
+        row = rowNamed(command);
+    }
     std::string followers = row ? "" : secondWords(command);
     if (!followers.empty()) {
         std::string what = cursor.word();

@@ -28,11 +28,20 @@
 //
 // One of three notes says where the readings come from: the phone on the device, the keyboard tilt
 // of a desktop (Space), or no accelerometer at all (the screen stays usable; nothing is counted).
+// While the source has a note of its own (a phone on the network that cannot be reached, paused,
+// ...) a fourth one shows the source's name and that note instead; it is refreshed every
+// NOTE_REFRESH_MS, since trouble comes without readings.
+//
+// "CONECTAR MÓVIL" opens the text dialog for the phone's phyphox address (http:// may be left
+// out). A good address is kept in the user's settings file (a windowed run's only) and listened to
+// at once: the count, the clock and the detector go on. A refused one is named in the note.
 class StateEntrenarAuto : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
     static constexpr double ANGULO_MIN = RepetitionDetector::ANGULO_MIN;
     static constexpr std::int64_t TICK_MS = SecondsClock::TICK_MS;
+    static constexpr std::int64_t NOTE_REFRESH_MS = 250;
+    static constexpr const char* PHONE_KEY = "phone";
 
     explicit StateEntrenarAuto(std::shared_ptr<Q3VX_AbstractStateParameters> params);
 
@@ -51,6 +60,9 @@ protected:
 private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void showSource();
+    void askForPhone();
+    void connectPhone(const std::string& typed);
+    void showNote(const std::string& title, const std::string& note);
     void save();
 
     ScreenParts _parts;
@@ -59,4 +71,7 @@ private:
     LiveCounter _counter{LiveCounter::ClockStart::FIRST_REPETITION};
     // Set by the first "guardar": later releases change nothing.
     bool _saved = false;
+    // A refused address typed in, shown until another one is typed.
+    std::string _refused;
+    platform::Subscription _noteRefresh;
 };

@@ -88,8 +88,9 @@ bool InputTextDialog::isGuarding() const {
 }
 
 void InputTextDialog::openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
-                                 const std::string& allowedChars, std::int32_t maxChars) {
+                                 const std::string& allowedChars, std::int32_t maxChars, Saved onSaved) {
     _target = target;
+    _onSaved = std::move(onSaved);
     if (_tfInput) {
         _tfInput->setText(target ? target->text() : std::string());
         _tfInput->setRestrict(allowedChars);
@@ -133,7 +134,11 @@ void InputTextDialog::onButton(const std::string& kind, Q3VX_GenericButton*) {
 }
 
 void InputTextDialog::save() {
-    if (auto target = _target.lock())
+    // Taken first: the callback may open the dialog again.
+    Saved onSaved = std::move(_onSaved);
+    _onSaved = {};
+    auto target = _target.lock();
+    if (target)
         target->setText(_tfInput ? _tfInput->text() : std::string());
     if (_focusTimer) {
         platform::Scheduler::instance().cancel(_focusTimer);
@@ -143,6 +148,8 @@ void InputTextDialog::save() {
         root->setFocus(nullptr);
     raiseReleaseGuard();
     hide();
+    if (target && onSaved)
+        onSaved(target->text());
 }
 
 void InputTextDialog::raiseReleaseGuard() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/sensors/AccelerometerReading.h"
 #include "platform/util/ListenerList.h"
@@ -38,6 +39,11 @@ public:
     static void setDevice(std::shared_ptr<Accelerometer> source);
 
     virtual bool isSupported() const { return true; }
+    // What the screen tells the user about this source, in Spanish, while something needs their
+    // attention (a phone that cannot be reached, measuring paused, ...); "" while all is well.
+    virtual std::string note() const { return ""; }
+    // The source's name as the screen shows it ("MÓVIL 192.168.1.20"); "" for none of its own.
+    virtual std::string displayName() const { return ""; }
 
     ListenerId addListener(Listener listener);
     bool removeListener(ListenerId listener);

@@ -3,6 +3,7 @@
 #include "platform/sensors/InjectedAccelerometer.h"
 #include "platform/sensors/KeyboardTiltAccelerometer.h"
 #include "platform/sensors/NoAccelerometer.h"
+#include "platform/sensors/PhyphoxAccelerometer.h"
 #include "platform/sensors/RecordedAccelerometer.h"
 #include "platform/sensors/SdlAccelerometer.h"
 
@@ -33,7 +34,16 @@ std::shared_ptr<Accelerometer> AccelerometerFactory::create(const std::string& k
         }
         return std::make_shared<RecordedAccelerometer>(std::move(recording), loop);
     }
-    error = "unknown accelerometer source \"" + kind + "\" (none, sdl, keyboard, recording or injected)";
+    if (kind == "phyphox") {
+        error = PhyphoxAccelerometer::checkAddress(recordingPath);
+        if (!error.empty()) {
+            error = "phone address \"" + recordingPath + "\" " + error;
+            return nullptr;
+        }
+        return std::make_shared<PhyphoxAccelerometer>(recordingPath);
+    }
+    error =
+        "unknown accelerometer source \"" + kind + "\" (none, sdl, keyboard, recording, phyphox or injected)";
     return nullptr;
 }
 

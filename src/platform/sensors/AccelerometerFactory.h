@@ -12,8 +12,11 @@ namespace platform {
 //   "sdl"       the device's sensor through SDL, or no accelerometer when the device has none;
 //   "keyboard"  the keyboard tilt (Space);
 //   "recording" a recorded-readings file at `recordingPath`, looping when `loop` is set;
+//   "phyphox"   a phone running phyphox with remote access, `recordingPath` holding its address
+//               (http://HOST:PORT);
 //   "injected"  readings pushed by a test or a script.
-// nullptr, with `error` set, for an unknown kind or a recording that cannot be used.
+// nullptr, with `error` set, for an unknown kind a recording that cannot be used or a refused
+// phone address (named in the error).
 class AccelerometerFactory {
 public:
     static std::shared_ptr<Accelerometer> create(const std::string& kind, const std::string& recordingPath,

@@ -4,6 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "platform/sensors/PhyphoxAccelerometer.h"
+
 namespace platform {
 
 namespace {
@@ -123,6 +125,13 @@ std::string applyExtension(Settings::Extension& target, const std::string& value
     return "";
 }
 
+std::string applyPhone(Settings& settings, const std::string& value) {
+    if (std::string problem = PhyphoxAccelerometer::checkAddress(value); !problem.empty())
+        return problem;
+    settings.phone = value;
+    return "";
+}
+
 std::string applySensor(Settings& settings, const std::string& value) {
     static const std::map<std::string, Settings::SensorSource> NAMED = {
         {"sdl", Settings::SensorSource::SDL},
@@ -140,7 +149,13 @@ std::string applySensor(Settings& settings, const std::string& value) {
         settings.sensorFile = value.substr(5);
         return "";
     }
-    return "must be sdl, keyboard, inject or file:PATH";
+    if (value.rfind("phyphox:", 0) == 0) {
+        if (std::string problem = applyPhone(settings, value.substr(8)); !problem.empty())
+            return "has a phone address that " + problem;
+        settings.sensor = Settings::SensorSource::PHYPHOX;
+        return "";
+    }
+    return "must be sdl, keyboard, inject, file:PATH or phyphox:http://HOST:PORT";
 }
 
 std::string applyWindow(Settings& settings, const std::string& value) {
@@ -232,8 +247,11 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
          [&s](const std::string& v) { return applyExtension(s.social, v); }},
         {"push", "--push", "the push extension: none or scripted", "none", Form::TEXT, true,
          [&s](const std::string& v) { return applyExtension(s.push, v); }},
-        {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", "keyboard",
+        {"sensor", "--sensor",
+         "the accelerometer: sdl, keyboard, inject, file:PATH or phyphox:http://HOST:PORT", "keyboard",
          Form::TEXT, true, [&s](const std::string& v) { return applySensor(s, v); }},
+        {"phone", "--phone", "the phone's phyphox remote-access address: http://HOST:PORT", "", Form::TEXT,
+         true, [&s](const std::string& v) { return applyPhone(s, v); }},
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
          windowText(defaults), Form::TEXT, true, [&s](const std::string& v) { return applyWindow(s, v); }},
         {"renderer", "--renderer",

@@ -10,7 +10,7 @@ namespace platform {
 // file and the command line.
 struct Settings {
     enum class Extension { NONE, SCRIPTED };
-    enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
+    enum class SensorSource { SDL, KEYBOARD, FILE, INJECT, PHYPHOX };
     // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
     enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
     // How the design area fills the window: stretched on each axis, or whole in its proportions
@@ -39,6 +39,9 @@ struct Settings {
     Extension push = Extension::NONE;
     SensorSource sensor = SensorSource::KEYBOARD;
     std::string sensorFile;  // the recorded-readings file for SensorSource::FILE
+    // The phone's phyphox remote-access address (http://HOST:PORT), read by SensorSource::PHYPHOX;
+    // "" when none is set.
+    std::string phone;
     int windowWidth = 360;
     int windowHeight = 640;
     bool windowChosen = false;  // the size came from the settings file or the command line

@@ -100,6 +100,18 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
 }
 
+TEST_F(SettingsLoaderTest, APhoneIsNamedOnTheCommandLineOrKeptAsItsAddress) {
+    auto named = parse({"--sensor", "phyphox:http://192.168.1.20:8080"});
+    ASSERT_EQ(named.status, SettingsLoader::Status::OK) << named.message;
+    EXPECT_EQ(named.settings.sensor, Settings::SensorSource::PHYPHOX);
+    EXPECT_EQ(named.settings.phone, "http://192.168.1.20:8080");
+    // The address alone does not choose the source.
+    auto kept = parse({"--phone", "http://phone.local:8080"});
+    ASSERT_EQ(kept.status, SettingsLoader::Status::OK) << kept.message;
+    EXPECT_EQ(kept.settings.sensor, Settings().sensor);
+    EXPECT_EQ(kept.settings.phone, "http://phone.local:8080");
+}
+
 TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
     struct Case {
         std::vector<std::string> args;
@@ -128,6 +140,10 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--push", "onesignal"}, "--push"},
         {{"--sensor", "gyro"}, "--sensor"},
         {{"--sensor", "file:"}, "--sensor"},
+        {{"--sensor", "phyphox:http://10.0.0.2:8080/get"}, "phyphox:http://10.0.0.2:8080/get"},
+        {{"--sensor", "phyphox:"}, "--sensor"},
+        {{"--phone", "ftp://10.0.0.2"}, "ftp://10.0.0.2"},
+        {{"--phone", "http://10.0.0.2:99999"}, "--phone"},
         {{"--window", "360"}, "--window"},
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
