@@ -41,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t SAMPLE_MS = 10;
 constexpr std::int64_t SERIES_MS = 20000;
-constexpr double PERIOD_MS = 1300;
+constexpr double PERIOD_MS = 1237;  // not a multiple of the batch, poll or frame times
 constexpr double FRAME_MS = 1000.0 / 60;
 
 // z swings between -0.3 and +0.3 g once a period, with y near 1 g: one repetition a period.
@@ -252,7 +252,8 @@ int main(int argc, char** argv) {
     printLine("phyphox over HTTP", _network);
     std::printf("targets: p90 <= 150 ms; polling under 1 %% of a core\n");
     if (!_local.latenciesMs.empty() && !_network.latenciesMs.empty())
-        std::printf("p90 over baseline: +%.1f ms\n",
-                    percentile(_network.latenciesMs, 0.9) - percentile(_local.latenciesMs, 0.9));
+        std::printf("over the baseline: p90 +%.1f ms, polling %.2f %% of a core\n",
+                    percentile(_network.latenciesMs, 0.9) - percentile(_local.latenciesMs, 0.9),
+                    (_network.cpuShare - _local.cpuShare) * 100);
     return 0;
 }

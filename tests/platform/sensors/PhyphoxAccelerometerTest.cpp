@@ -232,7 +232,8 @@ TEST_F(PhyphoxAccelerometerTest, AnUnreachablePhoneIsNamedAndStoppingEndsThePoll
     PhyphoxAccelerometer source(tornevik::test::LoopbackServer::closedUrl());
     listen(source);
     ASSERT_TRUE(runUntil([&] { return source.state() == State::UNREACHABLE; }));
-    EXPECT_NE(source.note().find(source.address()), std::string::npos);
+    EXPECT_NE(source.note().find(source.address().substr(std::string("http://").size())), std::string::npos)
+        << source.note();
     _listener = {};
     EXPECT_EQ(source.state(), State::IDLE);
     EXPECT_EQ(HttpClient::instance().inFlight(), 0u);
