@@ -6,8 +6,10 @@
 #include "app/ui/SubMenu.h"
 #include "framework/core/Q3VX_StateClass.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_KeyCodes.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
 #include "platform/device/Application.h"
+#include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
 #include "platform/ext/PushExtension.h"
 #include "platform/ext/SocialEvent.h"
@@ -45,6 +47,8 @@ Main::~Main() {
         application.removeEventListener(_deactivateListener);
     if (auto push = _push.lock())
         push->removeListener(_pushListener);
+    if (auto root = _root.lock())
+        root->removeEventListener(_rootKeyListener);
 }
 
 void Main::startUp() {
@@ -73,8 +77,27 @@ void Main::startUp() {
                                                      [this](platform::Event&) { keepAwake(); });
     _deactivateListener = application.addEventListener(platform::EventType::DEACTIVATE,
                                                        [this](platform::Event&) { keepAwake(); });
+    if (platform::DisplayRoot* root = this->root()) {
+        // The root may outlive this object without being held by a shared_ptr: the listener then
+        // finds this object gone and does nothing.
+        std::weak_ptr<platform::EventDispatcher> self = weak_from_this();
+        _rootKeyListener =
+            root->addEventListener(platform::EventType::KEY_DOWN, [this, self](platform::Event& event) {
+                auto* key = dynamic_cast<platform::KeyEvent*>(&event);
+                if (key && self.lock())
+                    onRootKeyDown(*key);
+            });
+        _root = root->weak_from_this();
+    }
     registerMessengerKeys();
     registerPush();
+}
+
+void Main::onRootKeyDown(platform::KeyEvent& event) {
+    if (event.ctrlKey && !event.altKey && event.keyCode == Q3VX_KeyCodes::KEY_Q) {
+        event.preventDefault();
+        platform::Application::instance().services().exit();
+    }
 }
 
 void Main::keepAwake() {

@@ -16,7 +16,8 @@ class PushExtension;
 // size, to the framework root; once the object is on the display root (the entry adds it at once)
 // it switches the console's debugging off, has the design area stretched to the screen, keeps the
 // device awake, listens for the device keys and for activation, registers the nine social-network
-// message keys and registers for push notifications.
+// message keys and registers for push notifications. On a desktop keyboard Ctrl+Q ends the app
+// (the entry then flushes the store, as on closing the window).
 //
 //     auto main = std::make_shared<Main>();
 //     backend.root().addChild(main);
@@ -40,6 +41,7 @@ private:
     // Start-up after the framework root has set up the stage and the input.
     void startUp();
     void onKeyDown(platform::KeyEvent& event);
+    void onRootKeyDown(platform::KeyEvent& event);
     void keepAwake();
     void registerMessengerKeys();
     void registerPush();
@@ -49,6 +51,8 @@ private:
     bool _pushRegistered = false;
     platform::EventDispatcher::ListenerId _startListener = 0;
     platform::EventDispatcher::ListenerId _keyListener = 0;
+    platform::EventDispatcher::ListenerId _rootKeyListener = 0;
+    std::weak_ptr<platform::EventDispatcher> _root;  // where _rootKeyListener is
     platform::EventDispatcher::ListenerId _activateListener = 0;
     platform::EventDispatcher::ListenerId _deactivateListener = 0;
     std::uint64_t _pushListener = 0;

@@ -16,6 +16,7 @@
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
 #include "app/core/AppOptionRows.h"
+#include "app/core/WindowShape.h"
 #include "app/data/AppSettings.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/ui/AppIcon.h"
@@ -111,8 +112,9 @@ int runHeadless(const platform::Settings& settings) {
     return status;
 }
 
-// In a window, sized as the settings ask or else as it was last closed; its size is kept for the
-// next start.
+// In a window, sized as the settings ask or else as it was last closed, at first a share of the
+// screen's height; never smaller than the size at which every text stays readable. Its size is
+// kept for the next start.
 int runWindow(const platform::Settings& settings, bool& ran) {
     ran = false;
     platform::SdlWindowBackend::Options options;
@@ -124,10 +126,14 @@ int runWindow(const platform::Settings& settings, bool& ran) {
             options.width = remembered->width;
             options.height = remembered->height;
         } else {
-            // The app's own first size grows with a high-density desktop.
-            options.followDesktopScale = true;
+            options.width = WindowShape::DESIGN_WIDTH;
+            options.height = WindowShape::DESIGN_HEIGHT;
+            options.screenShare = WindowShape::FIRST_SCREEN_SHARE;
         }
     }
+    const WindowShape::Size minimum = WindowShape::minimum();
+    options.minimumWidth = minimum.width;
+    options.minimumHeight = minimum.height;
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
     // The app's artwork is read on a thread of its own while the window opens and the fonts are

@@ -10,12 +10,14 @@ namespace {
 using Form = SettingRow::Form;
 
 std::string applyCounting(AppOptions& options, const std::string& value) {
-    if (value == "rule") {
+    if (value == "auto") {
+        options.counting = AppOptions::Counting::AUTO;
+    } else if (value == "rule") {
         options.counting = AppOptions::Counting::RULE;
     } else if (value == "smoothed") {
         options.counting = AppOptions::Counting::SMOOTHED;
     } else {
-        return "must be rule or smoothed";
+        return "must be auto, rule or smoothed";
     }
     return "";
 }
@@ -80,8 +82,9 @@ platform::SettingsLoader::Extension AppOptionRows::extension(AppOptions& options
     platform::SettingsLoader::Extension extension;
     extension.rows = {
         {"counting", "--counting",
-         "how tilts are counted: rule (two thresholds) or smoothed (the same behind a low-pass filter)",
-         "rule", Form::TEXT, true, [&options](const std::string& v) { return applyCounting(options, v); }},
+         "how tilts are counted: rule (two thresholds), smoothed (the same behind a filter, once the phone "
+         "has settled) or auto (smoothed for a hardware sensor, else rule)",
+         "auto", Form::TEXT, true, [&options](const std::string& v) { return applyCounting(options, v); }},
         {"", "--script", "run this scenario script", "", Form::TEXT, false,
          [&options](const std::string& v) { return applyScript(options, v); }},
     };

@@ -7,11 +7,14 @@
 // the settings file and the command line.
 struct AppOptions {
     enum class Command { RUN, EXPORT, IMPORT };
-    // How accelerometer readings become repetitions: the bare two-threshold rule, or the same
-    // thresholds behind a low-pass filter that shrugs off sensor noise, tremor and spikes.
-    enum class Counting { RULE, SMOOTHED };
+    // How accelerometer readings become repetitions: the bare two-threshold rule, the same
+    // thresholds behind a filter that shrugs off sensor noise, tremor, spikes, knocks and the phone
+    // being put on the device, or AUTO: the filter for a hardware sensor and the rule for every
+    // other source (the keyboard tilt, a recording, injected readings), whose readings follow the
+    // rule's own count exactly.
+    enum class Counting { RULE, SMOOTHED, AUTO };
 
-    Counting counting = Counting::RULE;
+    Counting counting = Counting::AUTO;
     std::string scriptFile;  // a scenario script to run; "" for none
     Command command = Command::RUN;
     std::string exportCsvDir;    // export: write CSV files into this folder ("" for not)

@@ -8,6 +8,11 @@ LiveCounter::LiveCounter(ClockStart clockStart)
 void LiveCounter::listen(std::shared_ptr<platform::Accelerometer> source) {
     _listener.end();
     _source = std::move(source);
+    // With the automatic choice a new source may count the other way; a detector of the other way
+    // starts fresh, its phase and settling being of the other way's readings.
+    const auto counting = RepetitionDetector::countingFor(_source.get());
+    if (counting != _detector.counting())
+        _detector = RepetitionDetector(counting);
     if (_source)
         _listener =
             _source->subscribe([this](const platform::AccelerometerReading& reading) { onReading(reading); });
@@ -21,7 +26,7 @@ void LiveCounter::stop() {
 void LiveCounter::onReading(const platform::AccelerometerReading& reading) {
     if (_clockStart == ClockStart::FIRST_READING)
         _clock.start();
-    if (_detector.addReading(reading.z, reading.timeMs))
+    if (_detector.addReading(reading))
         countRepetition();
     if (_onReading)
         _onReading(reading);

@@ -12,9 +12,9 @@
 
 // The live count of a series, shared by the automatic training screen and the routine players: the
 // readings of an accelerometer go through a RepetitionDetector (the way of counting is the run's
-// setting), each repetition found adds one to the count, and a SecondsClock writes the elapsed time
-// (hours, minutes and seconds) into the time field, which keeps the artwork's text until the first
-// tick. Which reading starts the clock is the screen's choice:
+// setting, the automatic one chosen by the source listened to), each repetition found adds one to the count,
+// and a SecondsClock writes the elapsed time (hours, minutes and seconds) into the time field, which keeps
+// the artwork's text until the first tick. Which reading starts the clock is the screen's choice:
 // - FIRST_READING: the first reading starts it and every repetition counts.
 // - FIRST_REPETITION: the first repetition starts it and is not one of the series: the count stays
 //   0 and the owner hears of it as a change to 0.

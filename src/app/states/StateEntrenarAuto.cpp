@@ -60,9 +60,13 @@ void StateEntrenarAuto::create() {
     _tfRepeticiones = FittedText(artwork->getChildAs<platform::TextField>("tfRepeticiones"));
     _counter.setTimeText(artwork->getChildAs<platform::TextField>("tfTiempo"));
     _counter.setOnCount([this](std::int32_t count) { _tfRepeticiones.setText(std::to_string(count)); });
+    _counter.setOnReading([this](const platform::AccelerometerReading&) { showSettling(); });
     _counter.listen(platform::Accelerometer::device());
     showSource();
     _noteRefresh = platform::Scheduler::instance().every(NOTE_REFRESH_MS, [this] { showSource(); });
+    if (auto note = artwork->getChildAs<platform::DisplayContainer>("mcAyudaMovil"))
+        _tfEstadoMovil = FittedText(note->getChildAs<platform::TextField>("tfEstadoMovil"));
+    showSettling();
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
 }
@@ -134,6 +138,17 @@ void StateEntrenarAuto::connectPhone(const std::string& typed) {
     platform::Accelerometer::setDevice(phone);
     _counter.listen(phone);
     showSource();
+}
+
+void StateEntrenarAuto::showSettling() {
+    const auto& detector = _counter.detector();
+    if (detector.counting() != RepetitionDetector::Counting::SMOOTHED)
+        return;
+    const Settling settling = detector.isSettled() ? Settling::READY : Settling::WAITING;
+    if (settling == _settlingShown)
+        return;
+    _settlingShown = settling;
+    _tfEstadoMovil.setText(settling == Settling::READY ? "LISTO" : "COLOCA EL MÓVIL EN EL APARATO");
 }
 
 void StateEntrenarAuto::onButton(const std::string& kind, Q3VX_GenericButton* button) {

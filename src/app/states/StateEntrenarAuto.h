@@ -28,6 +28,10 @@
 //
 // One of three notes says where the readings come from: the phone on the device, the keyboard tilt
 // of a desktop (Space), or no accelerometer at all (the screen stays usable; nothing is counted).
+// With the smoothed counting, which counts nothing until the phone lies still on the device, the
+// phone's note says so (tfEstadoMovil: "COLOCA EL MÓVIL EN EL APARATO") and then that counting has
+// begun ("LISTO"); with the rule it keeps the artwork's text.
+//
 // While the source has a note of its own (a phone on the network that cannot be reached, paused,
 // ...) a fourth one shows the source's name and that note instead; it is refreshed every
 // NOTE_REFRESH_MS, since trouble comes without readings.
@@ -60,6 +64,7 @@ protected:
 private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void showSource();
+    void showSettling();
     void askForPhone();
     void connectPhone(const std::string& typed);
     void showNote(const std::string& title, const std::string& note);
@@ -68,6 +73,9 @@ private:
     ScreenParts _parts;
     // A count of more digits than the artwork made room for is drawn smaller rather than cut off.
     FittedText _tfRepeticiones;
+    // The phone's note's title: the settling is written there only when it changes.
+    FittedText _tfEstadoMovil;
+    enum class Settling { UNSHOWN, WAITING, READY } _settlingShown = Settling::UNSHOWN;
     LiveCounter _counter{LiveCounter::ClockStart::FIRST_REPETITION};
     // Set by the first "guardar": later releases change nothing.
     bool _saved = false;

@@ -49,29 +49,31 @@ InputTextDialog::InputTextDialog() {
             "guardar", button,
             [this](const std::string& kind, Q3VX_GenericButton* reporter) { onButton(kind, reporter); });
 
-    // A transparent cover of the whole design area, above the dialog, that takes the release of
-    // the save press (see raiseReleaseGuard).
-    _releaseGuard = std::make_shared<platform::DisplayContainer>();
-    _releaseGuard->setName("mcReleaseGuard");
     Q3VX_Stage& stage = Q3VX_Stage::getInstance();
-    const double width = stage.stageWidth() > 0 ? stage.stageWidth() : 640;
-    const double height = stage.stageHeight() > 0 ? stage.stageHeight() : 1136;
-    _releaseGuard->graphics().beginFill(0x000000, 0);
-    _releaseGuard->graphics().drawRect(0, 0, width, height);
-    _releaseGuard->graphics().endFill();
-    _releaseGuard->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event& event) {
-        event.stopImmediatePropagation();
-        dropReleaseGuard();
-    });
-    // A press reaching the guard means its release was lost (the pointer left the window): the
-    // guard has done its work.
-    _releaseGuard->addEventListener(platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
-        event.stopImmediatePropagation();
-        dropReleaseGuard();
-    });
-
     stage.addElement(_clip, Q3VX_StageLayerTypes::INTERFACE, true);
+    // Keys reach the focused object, which may be the screen's field (before the input takes the
+    // focus) or the root itself: the root hears them first while capturing, and last at its own
+    // target.
+    if (platform::DisplayRoot* root = displayRoot()) {
+        root->addEventListener(
+            platform::EventType::KEY_DOWN, [this](platform::Event& e) { onKey(e); }, true);
+        root->addEventListener(platform::EventType::KEY_DOWN, [this](platform::Event& e) { onKey(e); });
+    }
     hide();
+}
+
+void InputTextDialog::onKey(platform::Event& event) {
+    auto* key = dynamic_cast<platform::KeyEvent*>(&event);
+    if (!key || !isVisible())
+        return;
+    if (key->keyCode == Q3VX_KeyCodes::KEY_ENTER)
+        save();
+    else if (key->keyCode == platform::KeyEvent::ESCAPE)
+        close();
+    else
+        return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
 }
 
 bool InputTextDialog::isVisible() const {
@@ -84,7 +86,7 @@ const std::shared_ptr<platform::Clip>& InputTextDialog::saveButtonClip() const {
 }
 
 bool InputTextDialog::isGuarding() const {
-    return _releaseGuard->parent() != nullptr;
+    return _releaseGuard.isRaised();
 }
 
 void InputTextDialog::openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
@@ -140,30 +142,21 @@ void InputTextDialog::save() {
     auto target = _target.lock();
     if (target)
         target->setText(_tfInput ? _tfInput->text() : std::string());
+    close();
+    if (target && onSaved)
+        onSaved(target->text());
+}
+
+void InputTextDialog::close() {
+    // A dialog closed without saving tells nobody.
+    _onSaved = {};
     if (_focusTimer) {
         platform::Scheduler::instance().cancel(_focusTimer);
         _focusTimer = 0;
     }
     if (platform::DisplayRoot* root = displayRoot())
         root->setFocus(nullptr);
-    raiseReleaseGuard();
+    // The dialog closes on a press; its release must not reach a control beneath.
+    _releaseGuard.raise();
     hide();
-    if (target && onSaved)
-        onSaved(target->text());
-}
-
-void InputTextDialog::raiseReleaseGuard() {
-    platform::DisplayRoot* root = displayRoot();
-    // Only a press still held has a release to come.
-    if (!root || !root->isPointerDown())
-        return;
-    auto layer = Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::INTERFACE);
-    if (!layer)
-        return;
-    layer->addElement(_releaseGuard, true);
-}
-
-void InputTextDialog::dropReleaseGuard() {
-    if (auto* parent = _releaseGuard->parent())
-        parent->removeChild(_releaseGuard.get());
 }

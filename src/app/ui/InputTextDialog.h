@@ -5,18 +5,22 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/PointerGuard.h"
 #include "platform/display/Clip.h"
 #include "platform/time/Scheduler.h"
 
 class Q3VX_GenericButton;
 namespace platform {
+class Event;
 class TextField;
-}
+}  // namespace platform
 
 // The modal text dialog that screens open when one of their fields gains focus: a title, one
 // input field limited by an allowed-characters pattern and a maximum length, and a save button.
-// The save button (on its press) copies the text into the screen's field, clears the keyboard
-// focus and hides the dialog; there is no cancel. The dialog does not validate the text.
+// The save button (on its press), Enter and keypad Enter copy the text into the screen's field,
+// clear the keyboard focus and hide the dialog. The desktop keyboard's Escape closes it without
+// copying and goes no further (it would otherwise be the device's Back key and leave the screen);
+// the device's Back key itself leaves the dialog open. The dialog does not validate the text.
 //
 // A singleton on the stage's INTERFACE layer (above the side menu and the screen transition),
 // made on the first getInstance() and hidden until openDialog. Its artwork covers the whole
@@ -63,16 +67,16 @@ public:
 private:
     InputTextDialog();
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
+    void onKey(platform::Event& event);
     void save();
+    void close();
     void focusInput();
-    void raiseReleaseGuard();
-    void dropReleaseGuard();
 
     std::shared_ptr<platform::Clip> _clip;
     std::shared_ptr<platform::TextField> _tfTitle;
     std::shared_ptr<platform::TextField> _tfInput;
     std::shared_ptr<Q3VX_GenericButton> _btnGuardar;
-    std::shared_ptr<platform::DisplayContainer> _releaseGuard;
+    PointerGuard _releaseGuard{"mcReleaseGuard"};
     std::weak_ptr<platform::TextField> _target;
     Saved _onSaved;
     platform::Scheduler::Id _focusTimer = 0;

@@ -6,6 +6,7 @@
 #include "app/ui/Banner.h"
 #include "app/ui/DownloadedPicture.h"
 #include "app/ui/MissingArtwork.h"
+#include "app/ui/PointerGuard.h"
 #include "app/ui/SectionScreens.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -18,6 +19,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/TextField.h"
+#include "platform/events/Event.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -43,6 +45,7 @@ SubMenu& SubMenu::getInstance() {
 
 SubMenu::SubMenu() {
     makeButtons();
+    makeOutside();
     makeBanners();
     loadBannerList();
 
@@ -77,6 +80,17 @@ void SubMenu::makeButtons() {
             _buttons.push_back(std::make_shared<Q3VX_GenericButton>(section.id, clip, callback));
     _mcPicContainer = findChild<platform::DisplayContainer>(_mcBotones, "mcPicContainer");
     _tfName = findChild<platform::TextField>(_mcBotones, "tfName");
+}
+
+void SubMenu::makeOutside() {
+    if (!_clip || !_mcBotones)
+        return;
+    _outside = PointerGuard::makeCover(OUTSIDE_NAME);
+    _outside->setVisible(false);
+    // Closed on the release, which the cover has then taken: a press held past the slide has no
+    // release left to reach a control behind.
+    _outside->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event&) { close(); });
+    _clip->addChildAt(_outside, _clip->getChildIndex(_mcBotones.get()));
 }
 
 void SubMenu::makeBanners() {
@@ -229,6 +243,8 @@ void SubMenu::open(bool instant) {
         return;
     _open = true;
     _mcBotones->setVisible(true);
+    if (_outside)
+        _outside->setVisible(true);
     if (instant) {
         _mcBotones->setX(0);
         return;
@@ -248,16 +264,21 @@ void SubMenu::close(bool force) {
         // An opening slide would otherwise go on moving the hidden panel.
         tweens.killTweensOf(_mcBotones.get());
         _mcBotones->setVisible(false);
+        if (_outside)
+            _outside->setVisible(false);
         return;
     }
     tweens.killTweensOf(_mcBotones.get());
     std::weak_ptr<platform::DisplayContainer> panel = _mcBotones;
+    std::weak_ptr<platform::DisplayContainer> outside = _outside;
     platform::TweenOptions options;
-    options.onComplete = [panel] {
+    options.onComplete = [panel, outside] {
         if (auto target = panel.lock()) {
             target->setX(0);
             target->setVisible(false);
         }
+        if (auto cover = outside.lock())
+            cover->setVisible(false);
     };
     tweens.to(_mcBotones, SLIDE_T, {{"x", -_mcBotones->width()}}, options);
 }

@@ -32,6 +32,10 @@ class TextField;
 // second press during a slide reverses it: closing while it opens slides back from where it is;
 // opening while it closes starts again from fully closed (x = minus its width).
 //
+// While the panel is open or closing, a transparent cover (OUTSIDE_NAME) lies over the screen
+// beneath it, below the panel, the bar and the strip: a press and release outside the panel closes
+// it with its slide and reaches nothing behind, and clicks during the closing slide do nothing.
+//
 // The device keys go through Main's key handler: Menu toggles the panel with its slide (open()
 // when isOpen() is false, else close()); Back closes it with its slide and asks the loop for the
 // main menu, and Main cancels the key's default action.
@@ -52,6 +56,7 @@ public:
     static constexpr double PICTURE_SIZE = 75;
     static constexpr const char* BANNERS_PATH = "/tavemo/banners.xml";
     static constexpr const char* BANNERS_ERROR = "error carga banners";
+    static constexpr const char* OUTSIDE_NAME = "mcFuera";
 
     static SubMenu& getInstance();
 
@@ -75,6 +80,7 @@ public:
     // ---- for tests and the scenario driver ----
     const std::shared_ptr<platform::Clip>& clip() const { return _clip; }
     const std::shared_ptr<platform::DisplayContainer>& panel() const { return _mcBotones; }
+    const std::shared_ptr<platform::DisplayContainer>& outside() const { return _outside; }
     const std::shared_ptr<platform::DisplayContainer>& bannerStrip() const { return _bannerStrip; }
     const std::shared_ptr<platform::DisplayContainer>& picContainer() const { return _mcPicContainer; }
     const std::shared_ptr<platform::TextField>& nameField() const { return _tfName; }
@@ -87,6 +93,7 @@ public:
 private:
     SubMenu();
     void makeButtons();
+    void makeOutside();
     void makeBanners();
     void loadBannerList();
     void onBannerList(const platform::HttpResult& result);
@@ -100,6 +107,7 @@ private:
 
     std::shared_ptr<platform::Clip> _clip;
     std::shared_ptr<platform::DisplayContainer> _mcBotones;
+    std::shared_ptr<platform::DisplayContainer> _outside;
     std::shared_ptr<platform::DisplayContainer> _mcPicContainer;
     std::shared_ptr<platform::TextField> _tfName;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;

@@ -1,14 +1,13 @@
 #include "app/utils/RepetitionDetector.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/data/AppSettings.h"
 
 namespace {
 
-double medianOfThree(double a, double b, double c) {
-    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+bool plausible(double value) {
+    return std::isfinite(value) && std::abs(value) <= RepetitionDetector::MAX_G;
 }
 
 }  // namespace
@@ -16,21 +15,76 @@ double medianOfThree(double a, double b, double c) {
 RepetitionDetector::RepetitionDetector()
     : RepetitionDetector(AppSettings::getInstance().options().counting) {}
 
-RepetitionDetector::RepetitionDetector(Counting counting) : _counting(counting) {}
+RepetitionDetector::RepetitionDetector(Counting counting)
+    : _counting(counting == Counting::AUTO ? Counting::RULE : counting) {}
 
-bool RepetitionDetector::addReading(double z, std::int64_t timeMs) {
-    if (!std::isfinite(z))
-        return false;
-    if (_counting == Counting::RULE)
-        return cross(z);
-    return smooth(z, timeMs) && cross(_level);
+RepetitionDetector::Counting RepetitionDetector::countingFor(const platform::Accelerometer* source) {
+    const Counting setting = AppSettings::getInstance().options().counting;
+    if (setting != Counting::AUTO)
+        return setting;
+    return source && source->isHardware() ? Counting::SMOOTHED : Counting::RULE;
 }
 
-bool RepetitionDetector::cross(double value) {
+bool RepetitionDetector::addReading(const platform::AccelerometerReading& reading) {
+    if (!plausible(reading.x) || !plausible(reading.y))
+        return false;
+    return add(reading, true);
+}
+
+bool RepetitionDetector::addReading(double z, std::int64_t timeMs) {
+    return add({0, 0, z, timeMs}, false);
+}
+
+bool RepetitionDetector::add(const platform::AccelerometerReading& reading, bool vector) {
+    if (!plausible(reading.z) || !inOrder(reading.timeMs))
+        return false;
+    if (_counting == Counting::RULE)
+        return cross(reading.z, ANGULO_MAX);
+    return smoothed(reading, vector);
+}
+
+bool RepetitionDetector::inOrder(std::int64_t timeMs) {
+    const bool first = !_hasTime;
+    const std::int64_t sinceMs = timeMs - _lastMs;
+    if (!first && sinceMs < 0 && sinceMs >= -RESTART_GAP_MS)
+        return false;
+    // What the filter holds from before a long gap, or from another timeline, says nothing about now.
+    if (!first && (sinceMs > RESTART_GAP_MS || sinceMs < 0)) {
+        _filter.restart();
+        _guard.restart();
+    }
+    _hasTime = true;
+    _lastMs = timeMs;
+    return true;
+}
+
+bool RepetitionDetector::smoothed(const platform::AccelerometerReading& reading, bool vector) {
+    switch (_guard.check(reading, vector)) {
+        case BlowGuard::Verdict::DROP:
+            return false;
+        case BlowGuard::Verdict::RESTART:
+            _filter.restart();
+            break;
+        case BlowGuard::Verdict::TAKE:
+            break;
+    }
+    if (!_filter.add(reading.z, reading.timeMs))
+        return false;
+    const double magnitude =
+        vector ? std::sqrt(reading.x * reading.x + reading.y * reading.y + reading.z * reading.z) : -1;
+    _settle.add(_filter.steady(), magnitude, reading.timeMs);
+    if (!_settle.settled()) {
+        _level = _filter.level();
+        return false;
+    }
+    return cross(_filter.level(), ANGULO_MAX - PEAK_MARGIN_G);
+}
+
+bool RepetitionDetector::cross(double value, double riseAbove) {
     _level = value;
-    // The two steps run in this order on every reading; no value is both above ANGULO_MAX and below
+    // The two steps run in this order on every reading; no value is both above `riseAbove` and below
     // ANGULO_MIN, so one reading completes at most one of them.
-    if (_face == 1 && value > ANGULO_MAX) {
+    if (_face == 1 && value > riseAbove) {
         _anguloMax = true;
         _face = 2;
     }
@@ -40,30 +94,4 @@ bool RepetitionDetector::cross(double value) {
         return true;
     }
     return false;
-}
-
-bool RepetitionDetector::smooth(double z, std::int64_t timeMs) {
-    // What the filter holds from before a long gap says nothing about now: start afresh.
-    if (_seen == 3 && timeMs - _lastMs > RESTART_GAP_MS)
-        _seen = 0;
-    _window = {_window[1], _window[2], z};
-    if (_seen < 3) {
-        ++_seen;
-        _lastMs = timeMs;
-        if (_seen < 3)
-            return false;
-        _stage1 = _stage2 = medianOfThree(_window[0], _window[1], _window[2]);
-        _level = _stage2;
-        return true;
-    }
-    const double median = medianOfThree(_window[0], _window[1], _window[2]);
-    // A reading stamped no later than the one before adds no time, and so moves no stage; the
-    // median still takes it into its window.
-    const double elapsedMs = double(std::max<std::int64_t>(0, timeMs - _lastMs));
-    _lastMs = std::max(_lastMs, timeMs);
-    const double weight = 1 - std::exp(-elapsedMs / TIME_CONSTANT_MS);
-    _stage1 += weight * (median - _stage1);
-    _stage2 += weight * (_stage1 - _stage2);
-    _level = _stage2;
-    return true;
 }

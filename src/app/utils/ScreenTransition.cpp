@@ -65,6 +65,7 @@ void ScreenTransition::takeScreenShot() {
 
 void ScreenTransition::show() {
     _container->setVisible(true);
+    _guard.raise(SETTLE_MS);
 }
 
 void ScreenTransition::hide() {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui/PointerGuard.h"
+#include "platform/display/DisplayRoot.h"
+
 namespace platform {
 class BitmapData;
 class DisplayContainer;
@@ -17,12 +20,16 @@ class DisplayContainer;
 // create(). Both run in the same tick, so the picture covers the new screen from its first frame.
 //
 // The container sits on the stage's MIDDLE layer (above the screens, below the side menu, dialogs
-// and alerts) and never takes pointer input, so the new screen's controls work during the slide.
+// and alerts) and never takes pointer input, so the new screen's controls work during the slide,
+// after its first SETTLE_MS: until then a pointer guard takes every click, so that neither the
+// second click of a double click nor a press held across the change acts on a screen the user
+// has not seen yet (most of the slide's movement is over by then).
 class ScreenTransition {
 public:
     static constexpr std::int32_t SLICE_W = 2;
     static constexpr std::int32_t SLICE_H = 1;
     static constexpr double BASE_T = 2;
+    static constexpr std::int64_t SETTLE_MS = platform::DisplayRoot::DOUBLE_CLICK_MS;
 
     static ScreenTransition& getInstance();
 
@@ -32,6 +39,7 @@ public:
     // Stops a running slide, empties the container, renders the whole display into a new picture
     // and cuts it into slices placed in the (still invisible) container.
     void takeScreenShot();
+    // Makes the container visible and raises the pointer guard for SETTLE_MS.
     void show();
     // Makes the container invisible and removes all its children.
     void hide();
@@ -43,6 +51,7 @@ public:
     const std::shared_ptr<platform::DisplayContainer>& container() const { return _container; }
     const std::shared_ptr<platform::BitmapData>& picture() const { return _picture; }
     const std::vector<std::shared_ptr<platform::DisplayContainer>>& slices() const { return _slices; }
+    const PointerGuard& guard() const { return _guard; }
 
 private:
     ScreenTransition();
@@ -51,4 +60,5 @@ private:
     std::shared_ptr<platform::DisplayContainer> _container;
     std::shared_ptr<platform::BitmapData> _picture;
     std::vector<std::shared_ptr<platform::DisplayContainer>> _slices;
+    PointerGuard _guard{"mcSettleGuard"};
 };

@@ -1,5 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 
+#include "platform/events/Event.h"
+
 #include <cmath>
 
 #include "platform/device/Application.h"
@@ -105,6 +107,13 @@ bool HeadlessBackend::deviceKey(unsigned keyCode) {
     bool ran = Application::instance().deviceKey(keyCode, true);
     Application::instance().deviceKey(keyCode, false);
     return ran;
+}
+
+void HeadlessBackend::escapeKey() {
+    const bool allowed = root().keyDown(KeyEvent::ESCAPE, KeyEvent::ESCAPE, false, false, false);
+    root().keyUp(KeyEvent::ESCAPE, KeyEvent::ESCAPE, false, false, false);
+    if (allowed)
+        deviceKey(Application::KEY_BACK);
 }
 
 void HeadlessBackend::activate() {

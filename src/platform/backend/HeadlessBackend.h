@@ -50,6 +50,9 @@ public:
     // The device's Back and Menu keys (Application::KEY_BACK, KEY_MENU); returns whether the default
     // action ran.
     bool deviceKey(unsigned keyCode);
+    // A press and release of the desktop keyboard's Escape, as the window routes it: a key of the
+    // root (code 27), and the device's Back key unless a listener prevented the press's default.
+    void escapeKey();
     void activate();
     void deactivate();
 

@@ -87,6 +87,9 @@ SdlEventRouter::Outcome SdlEventRouter::routeKey(const SDL_KeyboardEvent& key, b
                 _application.deviceKey(Application::KEY_MENU, down);
             }
             return Outcome::HANDLED;
+        case SdlKeyMap::DeviceKey::ESCAPE:
+            routeEscape(key, down);
+            return Outcome::HANDLED;
         case SdlKeyMap::DeviceKey::NONE:
             break;
     }
@@ -94,20 +97,37 @@ SdlEventRouter::Outcome SdlEventRouter::routeKey(const SDL_KeyboardEvent& key, b
     if (code == 0) {
         return Outcome::IGNORED;
     }
-    Uint16 mod = key.keysym.mod;
-    bool ctrl = (mod & KMOD_CTRL) != 0;
-    bool shift = (mod & KMOD_SHIFT) != 0;
-    bool alt = (mod & (KMOD_ALT | KMOD_MODE)) != 0;
-    unsigned charCode = SdlKeyMap::charCode(sym, mod);
-    if (down) {
-        _root.keyDown(code, charCode, ctrl, shift, alt);
-    } else {
-        _root.keyUp(code, charCode, ctrl, shift, alt);
-    }
+    sendKey(key, code, down);
     if (!key.repeat && _keyListener) {
         _keyListener(code, down);
     }
     return Outcome::HANDLED;
+}
+
+bool SdlEventRouter::sendKey(const SDL_KeyboardEvent& key, unsigned code, bool down) {
+    Uint16 mod = key.keysym.mod;
+    bool ctrl = (mod & KMOD_CTRL) != 0;
+    bool shift = (mod & KMOD_SHIFT) != 0;
+    bool alt = (mod & (KMOD_ALT | KMOD_MODE)) != 0;
+    unsigned charCode = SdlKeyMap::charCode(key.keysym.sym, mod);
+    if (down) {
+        return _root.keyDown(code, charCode, ctrl, shift, alt);
+    }
+    _root.keyUp(code, charCode, ctrl, shift, alt);
+    return true;
+}
+
+void SdlEventRouter::routeEscape(const SDL_KeyboardEvent& key, bool down) {
+    const bool allowed = sendKey(key, SdlKeyMap::keyCode(key.keysym.sym, key.keysym.scancode), down);
+    if (key.repeat) {
+        return;
+    }
+    if (down) {
+        _escapeTaken = !allowed;
+    }
+    if (!_escapeTaken) {
+        _application.deviceKey(Application::KEY_BACK, down);
+    }
 }
 
 SdlEventRouter::Outcome SdlEventRouter::routeWindow(const SDL_WindowEvent& window) {

@@ -247,8 +247,9 @@ unsigned SdlKeyMap::charCode(SDL_Keycode key, Uint16 modifiers) {
 SdlKeyMap::DeviceKey SdlKeyMap::deviceKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_AC_BACK:
-        case SDLK_ESCAPE:
             return DeviceKey::BACK;
+        case SDLK_ESCAPE:
+            return DeviceKey::ESCAPE;
         case SDLK_MENU:
         case SDLK_APPLICATION:
         case SDLK_F1:

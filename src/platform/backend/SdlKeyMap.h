@@ -13,15 +13,16 @@ namespace platform {
 // a dead key) falls back to its position on a Spanish keyboard, taken from the scancode.
 class SdlKeyMap {
 public:
-    enum class DeviceKey { NONE, BACK, MENU };
+    // ESCAPE is the desktop keyboard's stand-in for Back (SdlEventRouter).
+    enum class DeviceKey { NONE, BACK, MENU, ESCAPE };
 
     // 0 for a key that has no virtual-key code.
     static unsigned keyCode(SDL_Keycode key, SDL_Scancode scancode);
     // The character the key types, as a code point, or 0 when it types none or the character
     // depends on a layout this table cannot know (a shifted digit or sign).
     static unsigned charCode(SDL_Keycode key, Uint16 modifiers);
-    // Back is SDL's AC_BACK (a phone's Back button) and Escape; Menu is SDL's MENU key, the
-    // keyboard's application key and F1.
+    // Back is SDL's AC_BACK (a phone's Back button); Menu is SDL's MENU key, the keyboard's
+    // application key and F1.
     static DeviceKey deviceKey(SDL_Keycode key);
 
 private:

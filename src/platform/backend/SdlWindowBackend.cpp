@@ -176,7 +176,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
-    WindowFit::Size size = WindowFit::fit({options.width, options.height}, usableArea());
+    WindowFit::Size size = firstSize(options);
     SDL_Window* window = openWindow(options, size);
     if (window == nullptr) {
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
@@ -192,9 +192,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    followDesktopScale(window, options);
+    applyMinimumSize(window, options);
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
+    SDL_GetWindowMinimumSize(window, &backend->_minimumSize.width, &backend->_minimumSize.height);
     if (!backend->_pictureReady) {
         std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         return nullptr;
@@ -225,15 +226,42 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
     installWakeHandler();
 }
 
-void SdlWindowBackend::followDesktopScale(SDL_Window* window, const Options& options) {
-    double scale = options.followDesktopScale ? desktopScale(window) : 1;
-    if (scale == 1) {
+WindowFit::Size SdlWindowBackend::firstSize(const Options& options) {
+    WindowFit::Size requested{options.width, options.height};
+    SDL_Rect screen{0, 0, 0, 0};
+    if (options.screenShare > 0 && options.width > 0 && options.height > 0 &&
+        SDL_GetDisplayBounds(0, &screen) == 0 && screen.h > 0) {
+        const int height = int(std::lround(screen.h * options.screenShare));
+        requested = {int(std::lround(double(height) * options.width / options.height)), height};
+    }
+    return WindowFit::fit(requested, usableArea());
+}
+
+void SdlWindowBackend::applyMinimumSize(SDL_Window* window, const Options& options) {
+    if (options.minimumWidth <= 0 || options.minimumHeight <= 0) {
         return;
     }
-    WindowFit::Size grown{int(std::lround(options.width * scale)), int(std::lround(options.height * scale))};
-    WindowFit::Size fitted = WindowFit::fit(grown, usableArea());
-    SDL_SetWindowSize(window, fitted.width, fitted.height);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const double scale = desktopScale(window);
+    WindowFit::Size minimum = WindowFit::fit(
+        {int(std::lround(options.minimumWidth * scale)), int(std::lround(options.minimumHeight * scale))},
+        usableArea());
+    SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width < minimum.width || height < minimum.height) {
+        SDL_SetWindowSize(window, std::max(width, minimum.width), std::max(height, minimum.height));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
+void SdlWindowBackend::keepMinimumSize() {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    if ((SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0 ||
+        (width >= _minimumSize.width && height >= _minimumSize.height)) {
+        return;
+    }
+    SDL_SetWindowSize(_window, std::max(width, _minimumSize.width), std::max(height, _minimumSize.height));
 }
 
 void SdlWindowBackend::keepFrameOnScreen() {
@@ -247,6 +275,12 @@ void SdlWindowBackend::keepFrameOnScreen() {
     SDL_GetWindowSize(_window, &width, &height);
     WindowFit::Size fitted = WindowFit::fit({width, height}, usableArea(top, left, bottom, right));
     if (fitted.width != width || fitted.height != height) {
+        // The minimum gives way to the screen: the whole window stays in view.
+        if (_minimumSize.width > 0 && _minimumSize.height > 0) {
+            _minimumSize = {std::min(_minimumSize.width, fitted.width),
+                            std::min(_minimumSize.height, fitted.height)};
+            SDL_SetWindowMinimumSize(_window, _minimumSize.width, _minimumSize.height);
+        }
         SDL_SetWindowSize(_window, fitted.width, fitted.height);
         SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
@@ -386,6 +420,7 @@ void SdlWindowBackend::handle(const SDL_Event& event) {
             quit();
             break;
         case SdlEventRouter::Outcome::RESIZED:
+            keepMinimumSize();
             updateSize();
             keepFrameOnScreen();
             break;

@@ -30,7 +30,8 @@ namespace platform {
 // (SdlTexturePresenter). AUTO takes the renderer where OpenGL can reach a GPU and software where
 // OpenGL would rasterise on the CPU itself, which costs more time and memory than software
 // drawing; either falls back to the other when it cannot start. The window opens at the size
-// asked for, scaled down to fit the screen's usable area when it does not (WindowFit).
+// asked for (or at a share of the screen's height), scaled down to fit the screen's usable area
+// when it does not (WindowFit), and cannot be made smaller than its minimum size.
 //
 // The loop runs the scheduler on the real clock: it sleeps until the next timer or frame is due or
 // an SDL event arrives, routes the events (SdlEventRouter), then runs one frame (Backend::runFrame).
@@ -40,13 +41,17 @@ public:
     struct Options {
         int width = 360;  // the window, in window coordinates
         int height = 640;
+        // Above 0: the window opens this share of the screen's height high instead, in the
+        // proportions of width and height.
+        double screenShare = 0;
+        // The smallest size the user may make the window (0: any), for a screen of 96 dots per
+        // inch; grown by the desktop's scale where the window system counts in pixels (X11's
+        // Xft.dpi), and never larger than the screen's usable area. The window opens no smaller.
+        int minimumWidth = 0;
+        int minimumHeight = 0;
         std::string title = "Tornevik";
         // SDL's video driver ("x11", "wayland", "offscreen"...); empty lets SDL choose.
         std::string videoDriver;
-        // The size is that of a screen of 96 dots per inch, grown by the desktop's scale on a denser
-        // one where the window system counts in pixels (X11's Xft.dpi); elsewhere window
-        // coordinates are the desktop's own units already.
-        bool followDesktopScale = false;
         Settings::Renderer renderer = Settings::Renderer::AUTO;
         Settings::Scaling scaling = Settings::Scaling::STRETCH;
         bool vsync = true;  // for the accelerated renderer
@@ -87,11 +92,17 @@ private:
     SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
 
     static SDL_Window* openWindow(const Options& options, WindowFit::Size size);
+    // The size to open at before the desktop's scale is known: the size asked for, or the share of
+    // the screen's height, within the screen's usable area.
+    static WindowFit::Size firstSize(const Options& options);
+    // Sets the window's minimum size (Options::minimumWidth) and grows the window to it.
+    static void applyMinimumSize(SDL_Window* window, const Options& options);
     // The presenter the options ask for; may replace the window (see the class comment).
     static std::unique_ptr<SdlPresenter> makePresenter(SDL_Window*& window, const Options& options,
                                                        WindowFit::Size size);
-    // Grows the window by the desktop's scale (Options::followDesktopScale), within the screen.
-    static void followDesktopScale(SDL_Window* window, const Options& options);
+    // Brings a window the user made smaller than its minimum back to it, where no window manager
+    // holds the minimum itself.
+    void keepMinimumSize();
     // Scales the window down, should its frame push it off the screen. The window manager tells
     // the frame's size only some time after the window appears, so this runs on the first window
     // events until the size is known.
@@ -121,6 +132,7 @@ private:
     std::uint64_t _presented = 0;
     std::function<void()> _firstFrameListener;
     WindowFit::Size _restoredSize;
+    WindowFit::Size _minimumSize;  // 0 × 0 when any size will do
     bool _frameKnown = false;      // the window manager's frame was taken into account
     std::size_t _framePixels = 0;  // of the frame as last sized
 };

@@ -291,12 +291,14 @@ KeyEvent DisplayRoot::keyEvent(const char* type, unsigned keyCode, unsigned char
     return event;
 }
 
-void DisplayRoot::keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
+bool DisplayRoot::keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {
     DisplayObject* target = keyTarget();
     auto keep = target->shared();
     KeyEvent event = keyEvent(EventType::KEY_DOWN, keyCode, charCode, ctrl, shift, alt);
-    if (target->dispatchEvent(event) && target->root() == this)
+    const bool allowed = target->dispatchEvent(event);
+    if (allowed && target->root() == this)
         target->handleKeyDown(event);
+    return allowed;
 }
 
 void DisplayRoot::keyUp(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt) {

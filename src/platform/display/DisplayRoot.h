@@ -57,7 +57,8 @@ public:
     void pointerMove(double x, double y);
     void pointerUp(double x, double y);
     void pointerWheel(double x, double y, int delta);
-    void keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
+    // False when a listener prevented the key's default.
+    bool keyDown(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
     void keyUp(unsigned keyCode, unsigned charCode, bool ctrl, bool shift, bool alt);
     void textInput(const std::string& utf8);
     // Re-checks the hover target at the last pointer position (the tree may have moved under a

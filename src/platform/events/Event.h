@@ -101,6 +101,10 @@ public:
 // Key codes are the platform's virtual-key values (the framework's key-code table).
 class KeyEvent : public Event {
 public:
+    // The desktop keyboard's Escape, as the back ends report it to the display root; what takes
+    // it prevents its default, else it stands in for the device's Back key.
+    static constexpr unsigned ESCAPE = 27;
+
     using Event::Event;
     unsigned keyCode = 0;
     unsigned charCode = 0;  // the character's code point when the key types one, else 0

@@ -39,6 +39,9 @@ public:
     static void setDevice(std::shared_ptr<Accelerometer> source);
 
     virtual bool isSupported() const { return true; }
+    // True for a sensor in real hardware, whose readings carry real use's noise, knocks and handling;
+    // false for a made or replayed source (the keyboard tilt, a recording, injected readings).
+    virtual bool isHardware() const { return false; }
     // What the screen tells the user about this source, in Spanish, while something needs their
     // attention (a phone that cannot be reached, measuring paused, ...); "" while all is well.
     virtual std::string note() const { return ""; }

@@ -58,6 +58,8 @@ public:
     State state() const { return _state; }
     // What the screen says about the state, in Spanish; "" while readings flow.
     std::string note() const override;
+    // A phone's sensor: its readings carry the noise and knocks of real use.
+    bool isHardware() const override { return true; }
     // "MÓVIL " and the host.
     std::string displayName() const override { return "MÓVIL " + host(); }
     // Segments begun since the source started (the first one included).

@@ -19,6 +19,8 @@ public:
     static std::shared_ptr<SdlAccelerometer> open();
     ~SdlAccelerometer() override;
 
+    bool isHardware() const override { return true; }
+
     // Converts SDL's three values (m/s²) into a reading.
     static AccelerometerReading fromSi(const float values[3], std::int64_t timeMs);
 

@@ -207,10 +207,6 @@ std::string applyText(std::string& target, const std::string& value, const char*
     return "";
 }
 
-std::string windowText(const Settings& settings) {
-    return std::to_string(settings.windowWidth) + "x" + std::to_string(settings.windowHeight);
-}
-
 }  // namespace
 
 std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
@@ -253,7 +249,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
         {"phone", "--phone", "the phone's phyphox remote-access address: http://HOST:PORT", "", Form::TEXT,
          true, [&s](const std::string& v) { return applyPhone(s, v); }},
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
-         windowText(defaults), Form::TEXT, true, [&s](const std::string& v) { return applyWindow(s, v); }},
+         "at first 80 % of the screen's height", Form::TEXT, true,
+         [&s](const std::string& v) { return applyWindow(s, v); }},
         {"renderer", "--renderer",
          "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated", "auto",
          Form::TEXT, true,
@@ -265,8 +262,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
                                 "must be auto, software or accelerated");
          }},
         {"scaling", "--scaling",
-         "how the design area fills the window: stretch or letterbox (proportions kept)", "stretch",
-         Form::TEXT, true,
+         "how the design area fills the window: letterbox (proportions kept, bars around) or stretch",
+         "letterbox", Form::TEXT, true,
          [&s](const std::string& v) {
              return applyChoice(
                  s.scaling, v,

@@ -13,8 +13,8 @@ struct Settings {
     enum class SensorSource { SDL, KEYBOARD, FILE, INJECT, PHYPHOX };
     // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
     enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
-    // How the design area fills the window: stretched on each axis, or whole in its proportions
-    // with black bars.
+    // How the design area fills the window: stretched on each axis, or (the default) whole in its
+    // proportions with black bars.
     enum class Scaling { STRETCH, LETTERBOX };
 
     static constexpr int MAX_WINDOW_SIDE = 16384;
@@ -46,7 +46,7 @@ struct Settings {
     int windowHeight = 640;
     bool windowChosen = false;  // the size came from the settings file or the command line
     Renderer renderer = Renderer::AUTO;
-    Scaling scaling = Scaling::STRETCH;
+    Scaling scaling = Scaling::LETTERBOX;
     bool debug = false;
 
     // Command-line only.

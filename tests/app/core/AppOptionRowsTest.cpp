@@ -31,7 +31,7 @@ protected:
 
 TEST_F(AppOptionRowsTest, TheAppsSettingsAreReadBesideThePlatforms) {
     ASSERT_EQ(parse({}).status, SettingsLoader::Status::OK);
-    EXPECT_EQ(_options.counting, AppOptions::Counting::RULE);
+    EXPECT_EQ(_options.counting, AppOptions::Counting::AUTO);
     EXPECT_EQ(_options.command, AppOptions::Command::RUN);
 
     std::string file = writeFile("s.json", R"({"counting": "smoothed"})");
@@ -39,6 +39,8 @@ TEST_F(AppOptionRowsTest, TheAppsSettingsAreReadBesideThePlatforms) {
     EXPECT_EQ(_options.counting, AppOptions::Counting::SMOOTHED);
     ASSERT_EQ(parse({"--settings", file, "--counting", "rule"}).status, SettingsLoader::Status::OK);
     EXPECT_EQ(_options.counting, AppOptions::Counting::RULE);
+    ASSERT_EQ(parse({"--settings", file, "--counting", "auto"}).status, SettingsLoader::Status::OK);
+    EXPECT_EQ(_options.counting, AppOptions::Counting::AUTO);
 
     std::string script = writeFile("flow.txt", "tap btnEntrar\n");
     auto result = parse({"--script", script, "--store", "/tmp/x.db", "export", "--csv", "/tmp/out", "--json",
@@ -60,7 +62,7 @@ TEST_F(AppOptionRowsTest, TheAppsSettingsAreReadBesideThePlatforms) {
 
 TEST_F(AppOptionRowsTest, BadAppSettingsAreNamedWithExitCodeTwo) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--counting", "filtered"}, "option --counting must be rule or smoothed (it is \"filtered\")"},
+        {{"--counting", "filtered"}, "option --counting must be auto, rule or smoothed (it is \"filtered\")"},
         {{"--settings", writeFile("bad.json", R"({"counting": "RULE"})")}, "\"counting\" in"},
         {{"--script", "/no/such/flow.txt"},
          "option --script names /no/such/flow.txt, which is not a readable file"},

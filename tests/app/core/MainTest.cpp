@@ -95,4 +95,16 @@ TEST_F(MainTest, PushRegistrationNeedsBothIdsAndAnAvailableService) {
     }
 }
 
+// Ctrl+Q ends the app, whatever has the focus; Q alone or with Alt Gr (Ctrl and Alt) types.
+TEST_F(MainTest, CtrlQEndsTheApp) {
+    auto main = boot();
+    _backend.advance(100);
+    _backend.pressKey(81, 'q');
+    _backend.pressKey(81, 0, true, false, true);
+    EXPECT_FALSE(_backend.deviceServices().exitRequested);
+    _backend.pressKey(81, 0, true);
+    EXPECT_TRUE(_backend.deviceServices().exitRequested);
+    EXPECT_TRUE(_backend.quitRequested());
+}
+
 }  // namespace

@@ -206,7 +206,7 @@ TEST(LogrosCkeckerAlertTest, TheAlertCoversTheTitleOfTheMenuBehindIt) {
                               "\"fecha\": \"2026-03-10\", \"msFecha\": 0}]\n" +
                                   screentest::toMenuWithoutExtension() +
                                   // The removal scheduled by the check at start is past.
-                                  "wait 4000\ntap btnEntrenar\nwait 50\ntap btnManual\nwait 50\n" +
+                                  "wait 4000\ntap btnEntrenar\nwait 600\ntap btnManual\nwait 600\n" +
                                   screentest::throughDialog("tfRepeticiones", "10") +
                                   "tap BACKGROUND/btnGuardar\nwait 2500\n"
                                   "expect state StateMenu\n"

@@ -8,7 +8,8 @@
 #include "app/scenario/ScenarioScript.h"
 
 // Script pieces shared by the screen tests, which drive the whole app headless through the
-// scenario runner (one runner, and so one run of the app, per test).
+// scenario runner (one runner, and so one run of the app, per test). A new screen takes taps only
+// ScreenTransition::SETTLE_MS after it came, so the pieces wait that long.
 namespace screentest {
 
 inline int run(ScenarioRunner& runner, const std::string& text) {
@@ -27,12 +28,12 @@ inline std::string throughDialog(const std::string& field, const std::string& te
 
 // From the intro to the registration form by the e-mail button.
 inline std::string toForm() {
-    return "boot\ntap btnEmail\nwait 50\nexpect state StateForm\n";
+    return "boot\ntap btnEmail\nwait 600\nexpect state StateForm\n";
 }
 
 // From the intro to the main menu without the social extension and without a record.
 inline std::string toMenuWithoutExtension() {
-    return "social unavailable\nboot\nwait 2000\nexpect state StateMenu\n";
+    return "social unavailable\nboot\nwait 2600\nexpect state StateMenu\n";
 }
 
 inline std::string basicData(const std::string& fecha) {

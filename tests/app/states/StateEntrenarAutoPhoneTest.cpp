@@ -24,7 +24,7 @@ using screentest::run;
 using screentest::throughDialog;
 
 const std::string TO_AUTO = "today 2026-03-14\n" + screentest::toMenuWithoutExtension() +
-                            "tap btnEntrenar\nwait 50\ntap btnAutomatico\nwait 50\n"
+                            "tap btnEntrenar\nwait 600\ntap btnAutomatico\nwait 50\n"
                             "expect state StateEntrenarAuto\n";
 
 std::vector<platform::AccelerometerReading> trace(const char* name) {
@@ -49,7 +49,8 @@ TEST(StateEntrenarAutoPhoneTest, TheButtonConnectsAPhoneAndKeepsItsAddress) {
     tornevik::test::FakePhyphox phone(trace("three-quick-repetitions.txt"), 2.0);
     ScenarioRunner runner{platform::Settings{}};
     const std::string address = phone.url().substr(std::string("http://").size());
-    ASSERT_EQ(run(runner, TO_AUTO + throughDialog("btnConectarMovil", address)), ScenarioRunner::PASSED);
+    ASSERT_EQ(run(runner, TO_AUTO + "wait 600\n" + throughDialog("btnConectarMovil", address)),
+              ScenarioRunner::PASSED);
     phone.play();
     // Three repetitions: the first starts the clock and is not counted.
     ASSERT_EQ(run(runner,
@@ -66,9 +67,9 @@ TEST(StateEntrenarAutoPhoneTest, ARefusedAddressIsNamedAndTheSourceStays) {
     ScenarioRunner runner{platform::Settings{}};
     auto before = platform::Accelerometer::device();
     ASSERT_EQ(
-        run(runner, TO_AUTO + throughDialog("btnConectarMovil", "10.0.0.2/get") +
+        run(runner, TO_AUTO + "wait 600\n" + throughDialog("btnConectarMovil", "10.0.0.2:99999") +
                         "expect visible mcAyudaPhyphox true\nexpect visible mcAyudaMovil false\n"
-                        "expect text tfAvisoMovil \"La dirección «10.0.0.2/get» no sirve: escribe la que "
+                        "expect text tfAvisoMovil \"La dirección «10.0.0.2:99999» no sirve: escribe la que "
                         "muestra phyphox, como 192.168.1.20:8080.\"\n"),
         ScenarioRunner::PASSED);
     EXPECT_EQ(platform::Accelerometer::device(), before);

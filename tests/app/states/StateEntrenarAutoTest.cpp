@@ -19,7 +19,7 @@ namespace {
 using screentest::run;
 
 const std::string TO_AUTO = "today 2026-03-14\n" + screentest::toMenuWithoutExtension() +
-                            "tap btnEntrenar\nwait 50\ntap btnAutomatico\nwait 50\n"
+                            "tap btnEntrenar\nwait 600\ntap btnAutomatico\nwait 50\n"
                             "expect state StateEntrenarAuto\n";
 
 std::shared_ptr<platform::Accelerometer> recording(const char* name) {

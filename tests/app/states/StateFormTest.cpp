@@ -105,7 +105,7 @@ TEST_F(StateFormRequestTest, AfterChoosingEmailItCarriesMailAndWeightAsTyped) {
 TEST_F(StateFormRequestTest, AfterAFacebookLoginItAlsoCarriesTheNameInHeight) {
     auto requests = registerWith(
         "social login ok\nsocial profile {\"friends\": [{\"name\": \"Ana & Luis=Pérez?\", \"id\": \"9\"}]}\n"
-        "boot\ntap btnFacebook\nwait 50\nexpect state StateForm\n");
+        "boot\ntap btnFacebook\nwait 600\nexpect state StateForm\n");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].variable("mail"), "a_b-c@x.es");
     EXPECT_EQ(requests[0].variable("weight"), "9,5");

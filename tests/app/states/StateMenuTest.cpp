@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StateMenuTest, ShowsTheSideMenuWithItsBannersAndSkipsThePanelOnceAGoalIsStored) {
     ScenarioRunner runner{platform::Settings{}};
     EXPECT_EQ(run(runner,
-                  "store pesoIdeal 70\nsocial unavailable\nboot\nwait 2000\nexpect state StateMenu\n"
+                  "store pesoIdeal 70\nsocial unavailable\nboot\nwait 2600\nexpect state StateMenu\n"
                   "expect visible FOREGROUND/btnLogo true\nexpect visible FOREGROUND/banner1 true\n"
                   "tap btnLogros\nwait 50\nexpect state StateListadoLogros\n"),
               ScenarioRunner::PASSED);

@@ -29,7 +29,7 @@ TEST_P(StatePesoMensualTest, StoresAReadableWeightAndOpensTheMenu) {
     std::string script = "today 2026-03-14\nsocial unavailable\n" + screentest::basicData("2026-01-01") +
                          screentest::lastWeighIn("2026-02-01") +
                          "store pesoIdeal 73\nstore subirOBajar \"b\"\n"
-                         "boot\nwait 2000\nexpect state StatePesoMensual\n"
+                         "boot\nwait 2600\nexpect state StatePesoMensual\n"
                          "tap tfPeso\n";
     if (*weighing.typed)
         script += std::string("type \"") + weighing.typed + "\"\n";

@@ -6,7 +6,9 @@
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
+#include "platform/device/Application.h"
 #include "platform/display/TextField.h"
+#include "platform/events/Event.h"
 
 namespace {
 
@@ -156,6 +158,52 @@ TEST_F(InputTextDialogTest, NothingBeneathIsReachedWhileOpenOrByTheReleaseOfTheS
     // Afterwards the screen takes taps again.
     _backend.tap(320, 600);
     EXPECT_TRUE(reached(Q3VX_GenericButton::MOUSE_UP));
+}
+
+// Enter saves as the save button does, whether the input has the focus yet or not; the desktop's
+// Escape closes without copying and goes no further; the device's Back key leaves the dialog open.
+TEST_F(InputTextDialogTest, EnterSavesEscapeClosesAndNeitherLeavesTheScreen) {
+    int backs = 0;
+    platform::Application::instance().addEventListener(
+        platform::EventType::KEY_DOWN, [&](platform::Event& e) {
+            if (static_cast<platform::KeyEvent&>(e).keyCode == platform::Application::KEY_BACK)
+                ++backs;
+            e.preventDefault();
+        });
+    struct Case {
+        std::int64_t after;  // ms from opening
+        bool escape;
+        const char* field;
+    } cases[] = {{InputTextDialog::FOCUS_DELAY_MS, false, "81"},
+                 {100, false, "81"},
+                 {InputTextDialog::FOCUS_DELAY_MS, true, "80"},
+                 {100, true, "80"}};
+    InputTextDialog& dialog = InputTextDialog::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.after) + (c.escape ? " Escape" : " Enter"));
+        _field->setText("80");
+        dialog.openDialog(_field, "PESO", "0-9", 4);
+        _backend.advance(c.after);
+        dialog.inputField()->setText("81");
+        if (c.escape)
+            _backend.escapeKey();
+        else
+            _backend.pressKey(13, 13);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(_field->text(), c.field);
+        EXPECT_EQ(_backend.root().focus(), nullptr);
+        _backend.advance(InputTextDialog::FOCUS_DELAY_MS);
+        EXPECT_EQ(_backend.root().focus(), nullptr) << "the pending focus step was cancelled";
+    }
+    EXPECT_EQ(backs, 0);
+
+    // With the dialog closed, Escape is the device's Back key again; Back itself keeps it open.
+    _backend.escapeKey();
+    EXPECT_EQ(backs, 1);
+    open("80");
+    _backend.deviceKey(platform::Application::KEY_BACK);
+    EXPECT_EQ(backs, 2);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(InputTextDialogTest, TabKeepsTheFocusInTheDialog) {

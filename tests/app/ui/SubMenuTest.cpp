@@ -316,6 +316,47 @@ TEST_F(SubMenuTest, OpenButtonSlidesThePanelAndASecondPressDuringASlideReversesI
     EXPECT_EQ(panel->x(), 0);
 }
 
+// A press and release outside the open panel only closes it: the screen behind (a button over the
+// whole design area) hears nothing, during the closing slide neither; once closed it does again.
+TEST_F(SubMenuTest, ATapOutsideTheOpenPanelClosesItAndReachesNothingBehind) {
+    useServers(LoopbackServer::closedUrl(), LoopbackServer::closedUrl());
+    auto screen = std::make_shared<platform::Clip>();
+    screen->graphics().beginFill(0x2A2C33);
+    screen->graphics().drawRect(0, 0, 640, 1136);
+    screen->graphics().endFill();
+    std::vector<std::string> reports;
+    auto behind = std::make_shared<Q3VX_GenericButton>(
+        "behind", screen, [&](const std::string& kind, Q3VX_GenericButton*) { reports.push_back(kind); });
+    Q3VX_Stage::getInstance().addElement(screen, Q3VX_StageLayerTypes::BACKGROUND, true);
+    SubMenu& menu = SubMenu::getInstance();
+    menu.show();
+    const double width = menu.panel()->width();
+    ASSERT_LT(width, 600);
+    const double outsideX = (width + 640) / 2;
+
+    menu.open(true);
+    _backend.tap(20, 200);  // on the panel, between its picture and its first button
+    EXPECT_TRUE(menu.isOpen());
+    _backend.tap(outsideX, 600);
+    EXPECT_FALSE(menu.isOpen());
+    EXPECT_TRUE(menu.panel()->visible()) << "it slides closed";
+    _backend.advance(200);
+    _backend.tap(outsideX, 600);
+    _backend.tap(20, 200);  // where the sliding panel no longer is
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(menu.isOpen());
+    _backend.advance(400);
+    EXPECT_FALSE(menu.panel()->visible());
+    EXPECT_FALSE(menu.outside()->visible());
+    _backend.tap(outsideX, 600);
+    EXPECT_FALSE(reports.empty());
+
+    // Closed at once (a section was chosen), it takes its cover away at once too.
+    menu.open(true);
+    menu.close(true);
+    EXPECT_FALSE(menu.outside()->visible());
+}
+
 // ---- section buttons ----
 
 struct SectionCase {

@@ -5,9 +5,11 @@
 #include "framework/core/Q3VX_AbstractMain.h"
 #include "framework/core/Q3VX_StateClass.h"
 #include "framework/stage/Q3VX_Stage.h"
+#include "framework/stage/Q3VX_StageLayerTypes.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
+#include "platform/events/Event.h"
 
 namespace {
 
@@ -97,6 +99,37 @@ TEST_F(ScreenTransitionTest, SnapshotCoversNewScreenFromItsFirstFrameAndIsGoneAf
     EXPECT_EQ(transition.container()->numChildren(), 0);
     for (auto [x, y] : {std::pair{2, 2}, std::pair{320, 568}, std::pair{637, 1133}})
         EXPECT_TRUE(near(pixel(x, y), BLUE)) << x << "," << y;
+}
+
+// The second click of a double click, a press held past the first moments and a press held from
+// the old screen reach nothing of the new one; once settled it takes taps.
+TEST_F(ScreenTransitionTest, ClicksOfTheFirstMomentsOfAChangeReachNothing) {
+    int releases = 0;
+    Q3VX_Stage::getInstance()
+        .layer(Q3VX_StageLayerTypes::BACKGROUND)
+        ->addEventListener(platform::EventType::MOUSE_UP, [&](platform::Event&) { ++releases; });
+    const PointerGuard& guard = ScreenTransition::getInstance().guard();
+
+    _loop->changeState(Q3VX_StateClass::of<BlueState>());
+    _backend.advance(20);
+    ASSERT_TRUE(guard.isRaised());
+    _backend.tap(320, 600);
+    _backend.advance(200);
+    _backend.pointerDown(320, 600);
+    _backend.advance(ScreenTransition::SETTLE_MS);
+    EXPECT_TRUE(guard.isRaised()) << "a held press keeps it";
+    _backend.pointerUp(320, 600);
+    EXPECT_FALSE(guard.isRaised());
+    EXPECT_EQ(releases, 0);
+    _backend.tap(320, 600);
+    EXPECT_EQ(releases, 1);
+
+    _backend.pointerDown(320, 600);
+    _loop->changeState(Q3VX_StateClass::of<RedSlideState>());
+    _backend.advance(ScreenTransition::SETTLE_MS + 100);
+    _backend.pointerUp(320, 600);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FALSE(guard.isRaised());
 }
 
 TEST_F(ScreenTransitionTest, SecondChangeDuringASlideRestartsFromTheCurrentDisplay) {

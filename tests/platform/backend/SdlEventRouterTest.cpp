@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -136,13 +137,48 @@ TEST_F(SdlEventRouterTest, backAndMenuGoToTheApplicationOnly) {
     _router.route(key(SDL_KEYDOWN, SDLK_MENU, SDL_SCANCODE_MENU));
     EXPECT_FALSE(_services.exitRequested) << "Menu has no default action";
     _router.route(key(SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK));
-    _router.route(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, true));
+    _router.route(key(SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK, KMOD_NONE, true));
     Application::instance().removeEventListener(listener);
 
     EXPECT_EQ(deviceKeys,
               (std::vector<unsigned>{Application::KEY_MENU, Application::KEY_MENU, Application::KEY_BACK}));
     EXPECT_TRUE(rootKeys.empty());
     EXPECT_TRUE(_services.exitRequested) << "Back's default action ends the app";
+}
+
+TEST_F(SdlEventRouterTest, escapeIsBackUnlessTheRootTakesIt) {
+    bool take = false;
+    std::vector<unsigned> rootKeys;
+    _root.addEventListener(EventType::KEY_DOWN, [&](Event& e) {
+        rootKeys.push_back(static_cast<KeyEvent&>(e).keyCode);
+        if (take)
+            e.preventDefault();
+    });
+    using Device = std::vector<std::pair<std::string, unsigned>>;
+    Device device;
+    for (const char* type : {EventType::KEY_DOWN, EventType::KEY_UP})
+        Application::instance().addEventListener(type, [&](Event& e) {
+            device.emplace_back(e.type(), static_cast<KeyEvent&>(e).keyCode);
+            e.preventDefault();
+        });
+
+    _router.route(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    _router.route(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, true));
+    _router.route(key(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    EXPECT_EQ(rootKeys, (std::vector<unsigned>{27, 27}));
+    EXPECT_EQ(device, (Device{{EventType::KEY_DOWN, Application::KEY_BACK},
+                              {EventType::KEY_UP, Application::KEY_BACK}}))
+        << "an untaken Escape is one press of Back";
+
+    // Taken by the press, the release is not Back either, even when nothing takes the repeats.
+    device.clear();
+    take = true;
+    _router.route(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    take = false;
+    _router.route(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, true));
+    _router.route(key(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
+    EXPECT_TRUE(device.empty());
+    EXPECT_FALSE(_services.exitRequested);
 }
 
 TEST_F(SdlEventRouterTest, focusAndLifecycleActivateAndDeactivateOnce) {

@@ -107,7 +107,7 @@ TEST(SdlKeyMapTest, charCodeFollowsShiftCapsAndNumLock) {
 TEST(SdlKeyMapTest, recognisesTheDeviceKeys) {
     using Device = SdlKeyMap::DeviceKey;
     EXPECT_EQ(SdlKeyMap::deviceKey(SDLK_AC_BACK), Device::BACK);
-    EXPECT_EQ(SdlKeyMap::deviceKey(SDLK_ESCAPE), Device::BACK);
+    EXPECT_EQ(SdlKeyMap::deviceKey(SDLK_ESCAPE), Device::ESCAPE);
     EXPECT_EQ(SdlKeyMap::deviceKey(SDLK_MENU), Device::MENU);
     EXPECT_EQ(SdlKeyMap::deviceKey(SDLK_F1), Device::MENU);
     EXPECT_EQ(SdlKeyMap::deviceKey(SDLK_F2), Device::NONE);

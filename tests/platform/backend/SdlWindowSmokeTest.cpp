@@ -16,8 +16,10 @@
 #include "platform/time/Scheduler.h"
 
 // Last: Xlib defines plain words (None, Status, Bool) as macros.
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace platform;
 
@@ -320,19 +322,83 @@ void publishDesktopDpi(const std::string& display, int dpi) {
     XCloseDisplay(connection);
 }
 
-TEST_F(SdlWindowTest, aFirstWindowGrowsWithTheDesktopsScaleWithinTheScreen) {
-    publishDesktopDpi(_display->name(), 192);
+TEST_F(SdlWindowTest, aFirstWindowOpensAtAShareOfTheScreensHeightInTheGivenProportions) {
     SdlWindowBackend::Options options;
-    options.width = 200;
-    options.height = 300;
-    options.followDesktopScale = true;
+    options.width = 640;
+    options.height = 1136;
+    options.screenShare = 0.8;
     open(options);
     int width = 0, height = 0;
     SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(height, 640);  // of the screen's 800
+    EXPECT_EQ(width, 361);
+}
+
+// The X11 window of the backend, for xdotool and the window manager's hints.
+::Window x11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE ? info.info.x11.window : 0;
+}
+
+TEST_F(SdlWindowTest, theWindowOpensAtLeastAtItsMinimumAndComesBackWhenMadeSmaller) {
+    SdlWindowBackend::Options options;
+    options.width = 200;
+    options.height = 300;
+    options.minimumWidth = 300;
+    options.minimumHeight = 500;
+    open(options);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 500);
+
+    // A window manager learns the minimum from the window's size hints.
+    ::Display* connection = XOpenDisplay(_display->name().c_str());
+    ASSERT_NE(connection, nullptr);
+    const ::Window window = x11Window(_backend->window());
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(connection, window, &hints, &supplied), 0);
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 300);
+    EXPECT_EQ(hints.min_height, 500);
+
+    // Without a window manager nothing holds the hint, so the window itself goes back to it.
+    auto xSize = [&] {
+        ::Window rootWindow = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        XGetGeometry(connection, window, &rootWindow, &x, &y, &w, &h, &border, &depth);
+        return std::pair<unsigned, unsigned>(w, h);
+    };
+    ASSERT_TRUE(_display->xdotool({"windowsize", std::to_string(window), "150", "200"}));
+    EXPECT_EQ(xSize(), (std::pair<unsigned, unsigned>(150, 200)));
+    EXPECT_TRUE(pumpUntil([&] { return xSize() == std::pair<unsigned, unsigned>(300, 500); }));
+    EXPECT_TRUE(pumpUntil([&] { return _backend->viewport().pixelWidth() == 300; }));
+    EXPECT_EQ(_backend->viewport().pixelHeight(), 500);
+    XCloseDisplay(connection);
+}
+
+TEST_F(SdlWindowTest, theMinimumGrowsWithTheDesktopsScaleAndStaysWithinTheScreen) {
+    publishDesktopDpi(_display->name(), 192);
+    SdlWindowBackend::Options options;
+    options.width = 100;
+    options.height = 100;
+    options.minimumWidth = 200;
+    options.minimumHeight = 300;
+    open(options);
+    int width = 0, height = 0;
+    SDL_GetWindowMinimumSize(_backend->window(), &width, &height);
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 600);
-    EXPECT_EQ(_backend->viewport().pixelWidth(), 400);
-    EXPECT_TRUE(nearColour(windowPixel(399, 599), CORNER)) << std::hex << windowPixel(399, 599);
+    _backend.reset();
+
+    options.minimumHeight = 500;  // 1000 pixels on the desktop, more than the screen's 800
+    open(options);
+    SDL_GetWindowMinimumSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 800);
 }
 
 TEST_F(SdlWindowTest, aSizeAskedForIsKeptOnAHighDensityDesktop) {

@@ -41,7 +41,7 @@ TEST_F(SettingsLoaderTest, DefaultsNeedNoFile) {
     EXPECT_EQ(s.windowHeight, 640);
     EXPECT_FALSE(s.windowChosen);
     EXPECT_EQ(s.renderer, Settings::Renderer::AUTO);
-    EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
+    EXPECT_EQ(s.scaling, Settings::Scaling::LETTERBOX);
     EXPECT_EQ(s.social, Settings::Extension::NONE);
     EXPECT_EQ(s.server, "https://www.tornevik.example");  // the registration sends personal data
     EXPECT_TRUE(s.settingsFile.empty());
@@ -72,7 +72,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
                          "--renderer",
                          "software",
                          "--scaling",
-                         "letterbox",
+                         "stretch",
                          "--debug",
                          "--headless",
                          "--shots",
@@ -94,7 +94,7 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.windowHeight, 1280);
     EXPECT_TRUE(s.windowChosen);
     EXPECT_EQ(s.renderer, Settings::Renderer::SOFTWARE);
-    EXPECT_EQ(s.scaling, Settings::Scaling::LETTERBOX);
+    EXPECT_EQ(s.scaling, Settings::Scaling::STRETCH);
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
@@ -170,7 +170,7 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
 TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     std::string file = writeFile("my.json", R"({"server": "http://file.example", "window": "480x800",
         "debug": true, "pushAppId": "0123abcd-4567-89ef-abcd-0123456789ab", "sensor": "inject",
-        "store": "/tmp/from-file.db", "renderer": "accelerated", "scaling": "letterbox"})");
+        "store": "/tmp/from-file.db", "renderer": "accelerated", "scaling": "stretch"})");
     auto result =
         parse({"--settings", file, "--server", "http://cli.example", "--no-debug", "--renderer", "auto"});
     ASSERT_EQ(result.status, SettingsLoader::Status::OK) << result.message;
@@ -178,7 +178,7 @@ TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     EXPECT_EQ(result.settings.windowWidth, 480);
     EXPECT_TRUE(result.settings.windowChosen);
     EXPECT_EQ(result.settings.renderer, Settings::Renderer::AUTO);
-    EXPECT_EQ(result.settings.scaling, Settings::Scaling::LETTERBOX);
+    EXPECT_EQ(result.settings.scaling, Settings::Scaling::STRETCH);
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
     EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
@@ -260,9 +260,9 @@ TEST_F(SettingsLoaderTest, HelpListsTheOptionsWithExitCodeZero) {
          {std::string("--server"), std::string("--push-app-id"), std::string("--window"),
           std::string("--headless"), std::string("--version"), std::string("pushSenderNumber"),
           defaults.server, defaults.graph, defaults.facebookAppId, defaults.pushAppId,
-          defaults.pushSenderNumber, std::string("360x640"), std::string("keyboard"),
+          defaults.pushSenderNumber, std::string("80 % of the screen"), std::string("keyboard"),
           std::string("tornevik.db"), std::string("--renderer"), std::string("--scaling"),
-          std::string("letterbox"), std::string("accelerated")}) {
+          std::string("stretch"), std::string("accelerated")}) {
         EXPECT_NE(result.message.find(part), std::string::npos) << part;
     }
 }

@@ -130,7 +130,9 @@ void Q3VX_ConsoleElementsController::onCommandLine(const std::string& kind,
 }
 
 void Q3VX_ConsoleElementsController::executeCommand(const std::string& command) {
-    std::vector<std::string> pieces = split(command, ':');
+    // The prompt tells the user to type the help key itself, so the bare key asks for help too.
+    std::vector<std::string> pieces =
+        split(command == Q3VX_Messenger::HELP_MESSAGE ? "#" + command : command, ':');
     const std::string& keyPart = pieces.front();
     if (keyPart.empty() || keyPart.front() != '#') {
         Q3VX_Console::getInstance().addLog(
@@ -143,6 +145,10 @@ void Q3VX_ConsoleElementsController::executeCommand(const std::string& command) 
     std::vector<std::string> parameters;
     if (pieces.size() > 1)
         parameters = split(pieces[1], ',');
+    // The messenger lists the keys; how to send one is said first.
+    if (key == Q3VX_Messenger::HELP_MESSAGE)
+        Q3VX_Console::getInstance().addLog("Q3VX_ConsoleElementsController::executeCommand", HELP_TEXT,
+                                           Q3VX_ConsoleMessageTypes::LOG);
     Q3VX_Messenger::getInstance().sendMessage(key, std::any(parameters));
 }
 

@@ -20,7 +20,9 @@ class Q3VX_ConsoleElement_Watch;
 //
 // The command line takes "#key" or "#key:param_1,...,param_n" and sends the key through the
 // messenger with the parameters as a std::vector<std::string> payload (empty for "#key"). Anything
-// else is logged as a malformed command and nothing is sent.
+// else is logged as a malformed command and nothing is sent, except the bare help key "help" that
+// the prompt tells the user to type: it is the help command "#help", which logs HELP_TEXT and then
+// the messenger's list of console keys.
 //
 // Missing "mcTypes", "mcLogTab" or "mcWatchTab" leave that part out without a log; a missing
 // elements clip is reported on the debug output and leaves the whole area out.
@@ -35,6 +37,9 @@ public:
     static constexpr const char* WINDOW_LOG_PLAY = "mcButtonLogPlay";
     static constexpr const char* WINDOW_FOCUSIN_TEXT = "#";
     static const std::string WINDOW_FOCUSOUT_TEXT;
+    // Logged first by the help command ("help" or "#help"), before the messenger lists the keys.
+    static constexpr const char* HELP_TEXT =
+        "Commands are typed as '#key' or '#key:param_1,param_2,...,param_n'; the keys are:";
 
     explicit Q3VX_ConsoleElementsController(std::shared_ptr<platform::Clip> source);
     ~Q3VX_ConsoleElementsController() override;

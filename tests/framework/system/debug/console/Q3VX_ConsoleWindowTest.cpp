@@ -165,10 +165,8 @@ TEST_F(ConsoleWindowTest, CommandsReachTheMessengerAndMalformedOnesAreLogged) {
         {"#spawn", {{}}, nullptr, ""},
         {"#spawn:one:ignored", {{"one"}}, nullptr, ""},
         {"spawn:ant", {}, "Q3VX_ConsoleElementsController::executeCommand", format},
-        {"help", {}, "Q3VX_ConsoleElementsController::executeCommand", format},
         {"", {}, "Q3VX_ConsoleElementsController::executeCommand", format},
         {"# spawn", {}, "Q3VX_Messenger::sendMessage", "The key is not registered"},
-        {"#help", {}, "Q3VX_Messenger::Command", "help"},
     };
     for (const auto& c : cases) {
         received.clear();
@@ -176,12 +174,26 @@ TEST_F(ConsoleWindowTest, CommandsReachTheMessengerAndMalformedOnesAreLogged) {
         elements().executeCommand(c.command);
         EXPECT_EQ(received, c.sent) << c.command;
         if (c.origin) {
-            const char* type = c.message == "help" ? Q3VX_ConsoleMessageTypes::LOG
-                                                   : Q3VX_ConsoleMessageTypes::FRAMEWORK_ERROR;
-            EXPECT_TRUE(logged(c.origin, c.message, type)) << c.command;
+            EXPECT_TRUE(logged(c.origin, c.message, Q3VX_ConsoleMessageTypes::FRAMEWORK_ERROR)) << c.command;
         } else {
             EXPECT_EQ(logCount(), 0u) << c.command;
         }
+    }
+
+    // The word the prompt names lists the commands, as "#help" does, with how to type them first;
+    // keys not marked for the console stay out of the list.
+    messenger.registerKey("reset", true);
+    for (const char* help : {"help", "#help"}) {
+        console.clearLog();
+        elements().executeCommand(help);
+        EXPECT_TRUE(logged("Q3VX_ConsoleElementsController::executeCommand",
+                           Q3VX_ConsoleElementsController::HELP_TEXT, Q3VX_ConsoleMessageTypes::LOG))
+            << help;
+        EXPECT_TRUE(logged("Q3VX_Messenger::Command", "help", Q3VX_ConsoleMessageTypes::LOG)) << help;
+        EXPECT_TRUE(logged("Q3VX_Messenger::Command", "reset", Q3VX_ConsoleMessageTypes::LOG)) << help;
+        EXPECT_FALSE(logged("Q3VX_Messenger::Command", "spawn", Q3VX_ConsoleMessageTypes::LOG)) << help;
+        EXPECT_EQ(logCount(), 3u) << help;
+        EXPECT_TRUE(received.empty());
     }
 }
 
