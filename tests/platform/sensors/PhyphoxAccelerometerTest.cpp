@@ -75,6 +75,13 @@ protected:
         runFor(300);
     }
 
+    // Plays the phone, listens to the source and runs until `count` readings have come.
+    bool playAndListen(FakePhyphox& phone, PhyphoxAccelerometer& source, std::size_t count) {
+        phone.play();
+        listen(source);
+        return runUntil([&] { return _readings.size() > count; });
+    }
+
     void expectTimesNeverGoBack() const {
         for (std::size_t i = 1; i < _readings.size(); ++i)
             ASSERT_LE(_readings[i - 1].timeMs, _readings[i].timeMs) << "reading " << i;
@@ -127,9 +134,7 @@ TEST_F(PhyphoxAccelerometerTest, APausedPhoneIsAskedToStartAndNothingIsLost) {
     const auto readings = trace("ten-repetitions.txt");
     FakePhyphox phone(readings, 4.0);
     PhyphoxAccelerometer source(phone.url());
-    phone.play();
-    listen(source);
-    ASSERT_TRUE(runUntil([&] { return _readings.size() > 50; }));
+    ASSERT_TRUE(playAndListen(phone, source, 50));
     phone.pause();
     ASSERT_TRUE(runUntil([&] { return phone.startRequests() > 0; }));
     ASSERT_TRUE(runUntil([&] { return source.state() == State::RECEIVING && phone.measuring(); }));
@@ -154,9 +159,7 @@ TEST_F(PhyphoxAccelerometerTest, ANewSessionStartsASegmentAndTheCountGoesOn) {
     const auto readings = trace("ten-repetitions.txt");
     FakePhyphox phone(readings, 4.0);
     PhyphoxAccelerometer source(phone.url());
-    phone.play();
-    listen(source);
-    ASSERT_TRUE(runUntil([&] { return _readings.size() > 100; }));
+    ASSERT_TRUE(playAndListen(phone, source, 100));
     phone.newSession();
     ASSERT_TRUE(runUntil([&] { return source.segments() == 2; }));
     EXPECT_NE(source.note().find("Nueva sesión"), std::string::npos);
@@ -169,9 +172,7 @@ TEST_F(PhyphoxAccelerometerTest, APhoneThatGoesAwayAndComesBackLosesNothing) {
     const auto readings = trace("ten-repetitions.txt");
     FakePhyphox phone(readings, 4.0);
     PhyphoxAccelerometer source(phone.url());
-    phone.play();
-    listen(source);
-    ASSERT_TRUE(runUntil([&] { return _readings.size() > 50; }));
+    ASSERT_TRUE(playAndListen(phone, source, 50));
     phone.goAway();
     ASSERT_TRUE(runUntil([&] { return source.state() == State::LOST; }));
     EXPECT_NE(source.note().find("conexión"), std::string::npos);
@@ -202,9 +203,7 @@ TEST_P(PhyphoxFaultTest, FaultyAnswersShowANoteAndReadingsGoOnAfterThem) {
     const auto readings = trace("ten-repetitions.txt");
     FakePhyphox phone(readings, 4.0);
     PhyphoxAccelerometer source(phone.url());
-    phone.play();
-    listen(source);
-    ASSERT_TRUE(runUntil([&] { return _readings.size() > 20; }));
+    ASSERT_TRUE(playAndListen(phone, source, 20));
     phone.setFault(c.fault);
     ASSERT_TRUE(runUntil([&] { return source.state() == c.state; }));
     EXPECT_NE(source.note().find(c.noteHas), std::string::npos) << source.note();
