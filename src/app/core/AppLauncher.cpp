@@ -40,6 +40,7 @@ std::shared_ptr<platform::Accelerometer> AppLauncher::makeSensor(const platform:
     platform::AccelerometerOptions options;
     options.argument = settings.sensorArgument;
     options.iioRoot = settings.iioRoot;
+    options.phone = settings.phone;
     // A recording plays in a loop, so that a long session keeps counting.
     options.loop = true;
     return platform::AccelerometerFactory::create(settings.sensor, options, error);

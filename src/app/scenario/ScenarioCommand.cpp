@@ -153,6 +153,17 @@ bool wait(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line
     return noMore(cursor, command, error);
 }
 
+bool waitReal(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    double ms = 0;
+    if (!duration(cursor.word(), ms) || ms > double(ScenarioScript::MAX_REAL_WAIT_MS)) {
+        error = "wait real needs a whole number of milliseconds from 0 to " +
+                std::to_string(ScenarioScript::MAX_REAL_WAIT_MS);
+        return false;
+    }
+    line.numbers = {ms};
+    return noMore(cursor, command, error);
+}
+
 bool drag(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     if (!pathArgument(cursor, command, line, error))
         return false;
@@ -328,6 +339,7 @@ std::span<const ScenarioCommand> ScenarioCommand::all() {
         {"store", Moment::BEFORE_BOOT, store, &R::storeValue},
         {"boot", Moment::NO_APP, nothing, &R::boot},
         {"wait", Moment::WITH_APP, wait, &R::wait},
+        {"wait real", Moment::WITH_APP, waitReal, &R::waitReal},
         {"settle", Moment::WITH_APP, nothing, &R::settle},
         {"tap", Moment::WITH_APP, pathAndOffset, &R::tap},
         {"press", Moment::WITH_APP, pathAndOffset, &R::press},

@@ -255,6 +255,27 @@ std::string ScenarioRunner::wait(const ScenarioLine& line) {
     return "";
 }
 
+std::string ScenarioRunner::waitReal(const ScenarioLine& line) {
+    const auto ms = static_cast<std::int64_t>(line.numbers[0]);
+    platform::Scheduler& scheduler = platform::Scheduler::instance();
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t advanced = 0;
+    while (advanced < ms) {
+        // A result posted by background work (a download, a phone's answer) ends the wait early.
+        scheduler.waitForWork(std::min(TICK_MS, ms - advanced) * 1000);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const std::int64_t due = std::min<std::int64_t>(ms, elapsed.count());
+        if (due > advanced) {
+            _backend->advance(due - advanced);
+            advanced = due;
+        } else {
+            scheduler.runDue();
+        }
+    }
+    return "";
+}
+
 std::string ScenarioRunner::tap(const ScenarioLine& line) {
     return pointer(line, true, true);
 }

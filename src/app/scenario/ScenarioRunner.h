@@ -75,6 +75,9 @@ private:
     std::string storeValue(const ScenarioLine& line);
     std::string boot(const ScenarioLine& line);
     std::string wait(const ScenarioLine& line);
+    // Lets the ticks follow the real clock for the line's time, so that sources that produce
+    // readings in real time (a phone on the network) are heard.
+    std::string waitReal(const ScenarioLine& line);
     std::string settle(const ScenarioLine& line);
     std::string tap(const ScenarioLine& line);
     std::string press(const ScenarioLine& line);

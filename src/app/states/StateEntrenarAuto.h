@@ -14,6 +14,7 @@
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
+#include "platform/util/Subscription.h"
 
 // The live series: the phone rides on the device and every accelerometer reading goes through the
 // repetition detector (the way of counting is the run's setting); tfRepeticiones shows the count.
@@ -36,11 +37,21 @@
 // With the smoothed counting, which counts nothing until the phone lies still on the device, the
 // phone's note's text (tfAyudaMovil) says so, "COLOCA EL MÓVIL EN EL APARATO", and then that
 // counting has begun, "LISTO"; a hint of the source comes first.
+//
+// While a live source has a trouble of its own to tell (a phone on the network that cannot be
+// reached, measuring paused, ...) a fourth note shows the source's name and that hint instead; the
+// notes are refreshed every NOTE_REFRESH_MS, since trouble comes without readings.
+//
+// "CONECTAR MÓVIL" opens the text dialog for the phone's phyphox address (http:// may be left
+// out). A good address is kept in the user's settings file (a windowed run's only) and listened to
+// at once: the count, the clock and the detector go on. A refused one is named in the note.
 class StateEntrenarAuto : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
     static constexpr double ANGULO_MIN = RepetitionDetector::ANGULO_MIN;
     static constexpr std::int64_t TICK_MS = SecondsClock::TICK_MS;
+    static constexpr std::int64_t NOTE_REFRESH_MS = 250;
+    static constexpr const char* PHONE_KEY = "phone";
 
     explicit StateEntrenarAuto(std::shared_ptr<Q3VX_AbstractStateParameters> params);
 
@@ -65,6 +76,9 @@ private:
     Settling settling() const;
     // Writes the source's name and hint into a note, or puts the artwork's words back.
     void writeNote(const std::string& name, const std::string& title, const std::string& text);
+    void askForPhone();
+    void connectPhone(const std::string& typed);
+    void showNote(const std::string& title, const std::string& note);
     void save();
 
     ScreenParts _parts;
@@ -78,8 +92,12 @@ private:
         FittedText title;
         std::shared_ptr<platform::TextField> text;
         std::string artworkTitle, artworkText;
+        std::string titleShown;  // what the title was last set to, "" before the first time
     };
     std::map<std::string, NoteText> _notes;
     // Set by the first "guardar": later releases change nothing.
     bool _saved = false;
+    // A refused address typed in, shown until another one is typed.
+    std::string _refused;
+    platform::Subscription _noteRefresh;
 };

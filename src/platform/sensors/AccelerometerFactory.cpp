@@ -6,6 +6,7 @@
 #include "platform/sensors/InjectedAccelerometer.h"
 #include "platform/sensors/KeyboardTiltAccelerometer.h"
 #include "platform/sensors/NoAccelerometer.h"
+#include "platform/sensors/PhyphoxAccelerometer.h"
 #include "platform/sensors/RecordedAccelerometer.h"
 #include "platform/sensors/SdlAccelerometer.h"
 #include "platform/sensors/SdlGamepadSensorApi.h"
@@ -35,6 +36,15 @@ Made makeIio(const AccelerometerOptions& options, std::string& error) {
     return IioAccelerometer::find(options.iioRoot, options.argument, error);
 }
 
+Made makePhyphox(const AccelerometerOptions& options, std::string& error) {
+    error = PhyphoxAccelerometer::checkAddress(options.argument);
+    if (!error.empty()) {
+        error = "phone address \"" + options.argument + "\" " + error;
+        return nullptr;
+    }
+    return std::make_shared<PhyphoxAccelerometer>(options.argument);
+}
+
 Made makeRecording(const AccelerometerOptions& options, std::string& error) {
     AccelerometerRecording recording;
     if (!recording.load(options.argument)) {
@@ -47,7 +57,8 @@ Made makeRecording(const AccelerometerOptions& options, std::string& error) {
 std::vector<AccelerometerSourceRow> makeRows() {
     return {
         {"auto", Argument::NONE, "",
-         "the first there of gamepad, iio and sdl, else keyboard; one that turns up later is taken",
+         "the first there of gamepad, iio, phyphox (with a phone address) and sdl, else keyboard; one that "
+         "turns up later is taken",
          [](const AccelerometerOptions& o, std::string&) { return makeAuto(o); }, nullptr},
         {"gamepad", Argument::NONE, "", "a game controller with motion sensors (the first one plugged in)",
          [](const AccelerometerOptions&, std::string&) -> Made {
@@ -63,6 +74,16 @@ std::vector<AccelerometerSourceRow> makeRows() {
              return IioAccelerometer::find(o.iioRoot, "", ignored);
          },
          true},
+        {"phyphox", Argument::REQUIRED, "URL",
+         "a phone running phyphox with remote access (http://HOST:PORT); auto takes it when a phone address "
+         "is set",
+         makePhyphox,
+         [](const AccelerometerOptions& o) -> Made {
+             if (o.phone.empty() || !PhyphoxAccelerometer::checkAddress(o.phone).empty())
+                 return nullptr;
+             return std::make_shared<PhyphoxAccelerometer>(o.phone);
+         },
+         false, PhyphoxAccelerometer::checkAddress},
         {"sdl", Argument::NONE, "", "the device's sensor through SDL",
          [](const AccelerometerOptions&, std::string&) -> Made {
              Made sensor = SdlAccelerometer::open();

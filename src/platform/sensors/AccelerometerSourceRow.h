@@ -13,6 +13,7 @@ struct AccelerometerOptions {
     std::string argument;  // the text after "NAME:", "" when none was given
     std::string iioRoot;   // the folder of the IIO devices
     bool loop = false;     // a recording plays again from its start when it ends
+    std::string phone;     // the phone's phyphox address the automatic choice takes, "" for none
 };
 
 // One accelerometer source a user can choose: its name in the settings, whether text follows the
@@ -31,6 +32,9 @@ struct AccelerometerSourceRow {
     // for a source it never takes. Gives nullptr when the source is not there.
     std::function<std::shared_ptr<Accelerometer>(const AccelerometerOptions&)> makeForAuto;
     bool retryForAuto = false;  // ask makeForAuto again at each look while it gives nothing
+    // Refuses the text after the colon with the reason ("" when it is good), where a setting must be
+    // refused at once rather than when the source is made; nullptr for no check.
+    std::function<std::string(const std::string& argument)> checkArgument;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/sensors/AccelerometerFactory.h"
+#include "platform/sensors/PhyphoxAccelerometer.h"
 
 namespace platform {
 
@@ -126,11 +127,21 @@ std::string applyExtension(Settings::Extension& target, const std::string& value
     return "";
 }
 
+std::string applyPhone(Settings& settings, const std::string& value) {
+    if (std::string problem = PhyphoxAccelerometer::checkAddress(value); !problem.empty())
+        return problem;
+    settings.phone = value;
+    return "";
+}
+
 std::string applySensor(Settings& settings, const std::string& value) {
     std::string argument, error;
     const AccelerometerSourceRow* row = AccelerometerFactory::parse(value, argument, error);
     if (!row)
         return error;
+    if (row->checkArgument)
+        if (std::string problem = row->checkArgument(argument); !problem.empty())
+            return "names " + row->name + " with an address that " + problem;
     settings.sensor = row->name;
     settings.sensorArgument = argument;
     return "";
@@ -233,6 +244,8 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
          Form::TEXT, true, [&s](const std::string& v) { return applySensor(s, v); }},
         {"iioRoot", "--iio-root", "the folder of the Linux IIO devices", defaults.iioRoot, Form::TEXT, false,
          [&s](const std::string& v) { return applyFolder(s.iioRoot, v); }},
+        {"phone", "--phone", "the phone's phyphox remote-access address: http://HOST:PORT", "", Form::TEXT,
+         true, [&s](const std::string& v) { return applyPhone(s, v); }},
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
          "at first 80 % of the screen's height", Form::TEXT, true,
          [&s](const std::string& v) { return applyWindow(s, v); }},

@@ -41,6 +41,9 @@ struct Settings {
     std::string sensor = "auto";
     std::string sensorArgument;
     std::string iioRoot = "/sys/bus/iio/devices";  // where the Linux IIO devices are found
+    // The phone's phyphox remote-access address (http://HOST:PORT), taken by the automatic choice;
+    // "" when none is set.
+    std::string phone;
     int windowWidth = 360;
     int windowHeight = 640;
     bool windowChosen = false;  // the size came from the settings file or the command line

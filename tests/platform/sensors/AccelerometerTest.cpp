@@ -104,7 +104,7 @@ TEST(AccelerometerTest, SettingTextNamesARowOfTheTable) {
         EXPECT_EQ(argument, c.argument);
     }
     EXPECT_EQ(AccelerometerFactory::choices(),
-              "auto, gamepad, iio[:NAME], sdl, keyboard, inject, none or file:PATH");
+              "auto, gamepad, iio[:NAME], phyphox:URL, sdl, keyboard, inject, none or file:PATH");
 }
 
 // A listener held by a handle stops the source when the handle is dropped, and a handle that

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,18 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
 }
 
+TEST_F(SettingsLoaderTest, APhoneIsNamedOnTheCommandLineOrKeptAsItsAddress) {
+    auto named = parse({"--sensor", "phyphox:http://192.168.1.20:8080"});
+    ASSERT_EQ(named.status, SettingsLoader::Status::OK) << named.message;
+    EXPECT_EQ(named.settings.sensor, "phyphox");
+    EXPECT_EQ(named.settings.sensorArgument, "http://192.168.1.20:8080");
+    // The address alone does not choose the source.
+    auto kept = parse({"--phone", "http://phone.local:8080"});
+    ASSERT_EQ(kept.status, SettingsLoader::Status::OK) << kept.message;
+    EXPECT_EQ(kept.settings.sensor, Settings().sensor);
+    EXPECT_EQ(kept.settings.phone, "http://phone.local:8080");
+}
+
 TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
     struct Case {
         std::vector<std::string> args;
@@ -129,6 +142,10 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--push", "onesignal"}, "--push"},
         {{"--sensor", "gyro"}, "--sensor"},
         {{"--sensor", "file:"}, "--sensor"},
+        {{"--sensor", "phyphox:http://10.0.0.2:8080/get"}, "phyphox:http://10.0.0.2:8080/get"},
+        {{"--sensor", "phyphox:"}, "--sensor"},
+        {{"--phone", "ftp://10.0.0.2"}, "ftp://10.0.0.2"},
+        {{"--phone", "http://10.0.0.2:99999"}, "--phone"},
         {{"--window", "360"}, "--window"},
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
@@ -301,6 +318,8 @@ TEST_F(SettingsLoaderTest, AProgramAddsRowsAndSubcommands) {
         EXPECT_NE(result.message.find(named), std::string::npos) << result.message;
     }
     std::string help = run({"--help"}).message;
+    // The footer is wrapped to the terminal's width: where its lines break depends on every key.
+    std::replace(help.begin(), help.end(), '\n', ' ');
     for (const char* part :
          {"--colour", "the colour of the app", "grey", "paint", "--into", "keys server,", "colour (texts"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
