@@ -233,6 +233,8 @@ std::string ScenarioRunner::execute(const ScenarioLine& line) {
             return press(line, false, true);
         case Kind::DRAG:
             return drag(line);
+        case Kind::WHEEL:
+            return wheel(line);
         case Kind::TYPE:
             _backend->typeText(line.text);
             return "";
@@ -331,6 +333,16 @@ std::string ScenarioRunner::drag(const ScenarioLine& line) {
     }
     _backend->pointerMove(x + dx, y + dy);
     _backend->pointerUp(x + dx, y + dy);
+    return "";
+}
+
+std::string ScenarioRunner::wheel(const ScenarioLine& line) {
+    double x = 0, y = 0;
+    std::string problem = pointAt(line.path, x, y);
+    if (!problem.empty())
+        return problem;
+    _backend->pointerMove(x, y);
+    _backend->wheel(x, y, static_cast<int>(line.numbers[0]));
     return "";
 }
 

@@ -63,6 +63,7 @@ private:
     std::string pointAt(const std::string& path, double& x, double& y);
     std::string press(const ScenarioLine& line, bool down, bool up);
     std::string drag(const ScenarioLine& line);
+    std::string wheel(const ScenarioLine& line);
     std::string key(const std::string& name);
     std::string accelFile(const std::string& file);
     std::string settle();

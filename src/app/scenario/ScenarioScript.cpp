@@ -261,6 +261,19 @@ bool drag(Cursor& cursor, const std::string& command, ScenarioLine& line, std::s
     return noMore(cursor, command, error);
 }
 
+bool wheel(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    double steps = 0;
+    if (!number(cursor.word(), steps) || steps != std::trunc(steps) || steps == 0 || std::abs(steps) > 100) {
+        error =
+            "wheel needs PATH STEPS (a whole number from -100 to 100, not 0; positive away from the user)";
+        return false;
+    }
+    line.numbers = {steps};
+    return noMore(cursor, command, error);
+}
+
 bool key(Cursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     line.key = cursor.word();
     if (line.key.empty()) {
@@ -411,6 +424,7 @@ const LineRow LINE_ROWS[] = {
     {"press", Kind::PRESS, Moment::WITH_APP, pathAndOffset},
     {"release", Kind::RELEASE, Moment::WITH_APP, pathAndOffset},
     {"drag", Kind::DRAG, Moment::WITH_APP, drag},
+    {"wheel", Kind::WHEEL, Moment::WITH_APP, wheel},
     {"type", Kind::TYPE, Moment::WITH_APP, quotedOnly},
     {"key", Kind::KEY, Moment::WITH_APP, key},
     {"accel", Kind::ACCEL, Moment::WITH_APP, accel},

@@ -20,6 +20,7 @@ struct ScenarioLine {
         PRESS,                // press PATH [DX DY]                   path, numbers (offset)
         RELEASE,              // release PATH [DX DY]                 path, numbers (offset)
         DRAG,                 // drag PATH DX DY MS                   path, numbers
+        WHEEL,                // wheel PATH STEPS                     path, numbers[0]
         TYPE,                 // type "TEXT"                          text
         KEY,                  // key NAME                             key
         ACCEL,                // accel Z...                           numbers
