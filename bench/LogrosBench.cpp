@@ -40,7 +40,8 @@ struct DragScene {
     std::unique_ptr<DragScroll> scroll;
     double fingerX = 540, step = -8;
 
-    DragScene() {
+    // `cached`: the items are drawn from pictures of themselves, as the app's list screen does.
+    explicit DragScene(bool cached) {
         Scheduler::instance().useVirtualClock();
         auto screen = ArtworkLibrary::app().instantiateAs<Clip>("A_Logros");
         strip = ArtworkLibrary::app().instantiateAs<Clip>("A_ScrollLogros");
@@ -50,6 +51,8 @@ struct DragScene {
         }
         auto mask = screen->getChildByName("mcMask");
         strip->setMask(mask);
+        for (const auto& item : strip->children())
+            item->setCacheAsBitmap(cached);
         screen->getChildAs<DisplayContainer>("mcContainer")->addChild(strip);
         root->addChild(screen);
         DragScroll::Settings settings;
@@ -82,7 +85,7 @@ struct DragScene {
 };
 
 void BM_DragFrame(benchmark::State& state) {
-    DragScene scene;
+    DragScene scene(true);
     for (int i = 0; i < 20; ++i)
         scene.frame();  // past the hold area
     for (auto _ : state)
@@ -91,8 +94,9 @@ void BM_DragFrame(benchmark::State& state) {
         state.SkipWithError("the strip does not follow the finger");
 }
 
+// Every part drawn, none from a kept picture: what the screen costs to draw from nothing.
 void BM_FullRedraw(benchmark::State& state) {
-    DragScene scene;
+    DragScene scene(false);
     for (auto _ : state)
         scene.renderer.renderAll(*scene.root);
 }
@@ -139,7 +143,7 @@ BENCHMARK(BM_CardFill)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     const BudgetTable table({
-        {"BM_DragFrame", "BM_FullRedraw", "target < 10% of budget"},
+        {"BM_DragFrame", "BM_FullRedraw", "target < 10% of budget, <= 0.3x the full redraw"},
         {"BM_FullRedraw", "", ""},
         {"BM_ShareCard", "BM_CardFill", "target < 100% of budget"},
         {"BM_CardFill", "", "the floor"},

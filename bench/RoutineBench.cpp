@@ -1,7 +1,8 @@
 // The routine screens: one second of the timed player (strip move, slider, time text and the
 // redraw of what they damaged) against the frame budget and the full redraw of the same screen,
-// and a change of screen into a player (the old screen's snapshot, building the player, the first
-// frame) against the frame budget.
+// one frame of the slide between two screens against that full redraw, and a change of screen into
+// a player (the old screen's snapshot, building the player, the first frame) against the frame
+// budget.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/states/StateRutina1.h"
 #include "app/states/StateRutina3.h"
 #include "app/states/StateTipoRutinas.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -23,7 +25,8 @@ constexpr int TICKS = 1800;  // fewer than the variant's seconds, so that the st
 
 // The app's stage with an in-memory store; one for the program.
 struct App : HeadlessApp {
-    std::unique_ptr<platform::KeyValueStore> store = platform::KeyValueStore::openInMemory().store;
+    std::unique_ptr<platform::KeyValueStore> store =
+        platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
 
     App() { LocalStorage::useStore(store.get()); }
 
@@ -83,6 +86,30 @@ void openFromSelection(benchmark::State& state) {
     }
 }
 
+// One frame of the slide that uncovers the timed player: the picture of the selection screen cut
+// in two halves moving apart over the player. The slide is started again every SLIDE_FRAMES frames,
+// before it ends.
+void BM_TransitionSlideFrame(benchmark::State& state) {
+    constexpr int SLIDE_FRAMES = 100;
+    App& a = app();
+    AppData::getInstance().tipoRutina = VARIANTE;
+    int frame = SLIDE_FRAMES;
+    for (auto _ : state) {
+        if (frame == SLIDE_FRAMES) {
+            state.PauseTiming();
+            a.open<StateTipoRutinas>();
+            a.settle();
+            a.open<StateRutina3>();
+            a.render();
+            frame = 0;
+            state.ResumeTiming();
+        }
+        a.backend.advance(16);
+        a.render();
+        ++frame;
+    }
+}
+
 void BM_OpenPagedPlayer(benchmark::State& state) {
     openFromSelection<StateRutina1>(state);
 }
@@ -93,6 +120,7 @@ void BM_OpenTimedPlayer(benchmark::State& state) {
 
 BENCHMARK(BM_TimedPlayerTick)->Unit(benchmark::kMicrosecond)->Iterations(TICKS)->Repetitions(5);
 BENCHMARK(BM_TimedPlayerFullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransitionSlideFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPagedPlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
 
@@ -100,8 +128,9 @@ BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     const BudgetTable table({
-        {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget"},
+        {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget, <= 0.2x the full redraw"},
         {"BM_TimedPlayerFullRedraw", "", "the same screen drawn whole"},
+        {"BM_TransitionSlideFrame", "BM_TimedPlayerFullRedraw", "target <= 0.5x the full redraw"},
         {"BM_OpenPagedPlayer", "", "target <= 100% of budget (one frame)"},
         {"BM_OpenTimedPlayer", "", "target <= 100% of budget (one frame)"},
     });

@@ -1,6 +1,9 @@
 // Writing one key of a few hundred bytes and flushing it durably, against a raw write of the
-// same bytes plus fsync on the same disk, measured in the same run; prints the ratios. The files go to
-// $TORNEVIK_BENCH_DIR, or the current folder.
+// same bytes plus fsync on the same disk, measured in the same run; prints the ratios. Then the
+// user store with twenty years of use (58,400 series) against an empty one: the start (open, read,
+// and what the first screens ask for), the peak resident memory of a process that starts so, and
+// saving one more series against a raw write plus fsync. The files go to $TORNEVIK_BENCH_DIR, or
+// the current folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -17,6 +20,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "RecordingReporter.h"
+#include "app/utils/storage/HistoryTables.h"
+#include "app/utils/storage/LocalStorage.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -183,14 +193,176 @@ void BM_StoreFlushVersusRawWrite(benchmark::State& state) {
 // One long session, then sessions of 50 writes each (the app is started often and writes little).
 BENCHMARK(BM_StoreFlushVersusRawWrite)->Arg(0)->Arg(50)->Iterations(5000)->Unit(benchmark::kMillisecond);
 
+constexpr int HISTORY_DAYS = 20 * 365;
+constexpr int SERIES_PER_DAY = 8;
+
+// Two user stores on disk, made once: an empty one and one with twenty years of series.
+class Histories {
+public:
+    static Histories& instance() {
+        static Histories histories;
+        return histories;
+    }
+    std::string emptyPath() const { return (_dir / "empty.db").string(); }
+    std::string fullPath() const { return (_dir / "full.db").string(); }
+
+private:
+    Histories() : _dir(benchDir() / "history") {
+        fs::create_directories(_dir);
+        for (const std::string& path : {emptyPath(), fullPath()}) {
+            removeDatabase(path);
+        }
+        platform::KeyValueStore::open(emptyPath(), HistoryTables::layouts());
+        auto full = platform::KeyValueStore::open(fullPath(), HistoryTables::layouts());
+        nlohmann::json series = nlohmann::json::array();
+        for (int day = 0; day < HISTORY_DAYS; ++day) {
+            char fecha[16];
+            std::snprintf(fecha, sizeof fecha, "%04d-%02d-%02d", 2006 + day / 365, 1 + day % 365 / 31,
+                          1 + day % 31 % 28);
+            for (int k = 0; k < SERIES_PER_DAY; ++k) {
+                series.push_back({{"repeticiones", 10 + (day + k) % 40},
+                                  {"tiempo", 60},
+                                  {"fecha", fecha},
+                                  {"msFecha", 0}});
+            }
+        }
+        full.store->set(LocalStorage::KEY_SERIES, series);
+        full.store->flush();
+    }
+    fs::path _dir;
+};
+
+// What a start of the app does with the store: open it, read it, and ask what the intro, the
+// achievements check and the menu ask.
+void startWith(const std::string& path) {
+    LocalStorage::resetInstance();
+    LocalStorage::useStorePath(path);
+    LocalStorage& storage = LocalStorage::getInstance();
+    benchmark::DoNotOptimize(storage.pedirPeso());
+    benchmark::DoNotOptimize(storage.cantRepeticiones());
+    benchmark::DoNotOptimize(storage.getReportePeso().size());
+}
+
+void BM_StartEmpty(benchmark::State& state) {
+    const std::string path = Histories::instance().emptyPath();
+    for (auto _ : state) {
+        startWith(path);
+    }
+    LocalStorage::resetInstance();
+}
+
+void BM_StartTwentyYears(benchmark::State& state) {
+    const std::string path = Histories::instance().fullPath();
+    for (auto _ : state) {
+        startWith(path);
+    }
+    state.counters["series"] = static_cast<double>(LocalStorage::getInstance().cantSeries());
+    LocalStorage::resetInstance();
+}
+
+BENCHMARK(BM_StartEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartTwentyYears)->Unit(benchmark::kMillisecond);
+
+// One more series saved into twenty years of them, taking turns with a raw write + fsync.
+double g_saveRawUs = 0, g_saveStoreUs = 0;
+
+void BM_SaveSeriesTwentyYears(benchmark::State& state) {
+    const std::string path = Histories::instance().fullPath();
+    LocalStorage::resetInstance();
+    LocalStorage::useStorePath(path);
+    LocalStorage& storage = LocalStorage::getInstance();
+    int fd = open((benchDir() / "raw-series.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const std::string record = RegistroSerie(25, 60, "2026-03-14").toJson().dump();
+    std::vector<double> raw, store;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        bool ok = pwrite(fd, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size()) &&
+                  fsync(fd) == 0;
+        auto middle = Clock::now();
+        storage.setSerie(25, 60, "2026-03-14");
+        auto end = Clock::now();
+        raw.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
+        store.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+        if (!ok) {
+            state.SkipWithError("the raw write failed");
+            break;
+        }
+    }
+    close(fd);
+    g_saveRawUs = median(raw);
+    g_saveStoreUs = median(store);
+    state.counters["ratio"] = g_saveRawUs > 0 ? g_saveStoreUs / g_saveRawUs : 0;
+    LocalStorage::resetInstance();
+}
+
+BENCHMARK(BM_SaveSeriesTwentyYears)->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+// The peak resident memory, in KiB, of a child process that starts with the store at `path`.
+long peakResidentKiB(const std::string& path) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return -1;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        startWith(path);
+        std::ifstream status("/proc/self/status");
+        long peak = -1;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                peak = std::stol(line.substr(6));
+            }
+        }
+        bool sent = write(fds[1], &peak, sizeof peak) == sizeof peak;
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    long peak = -1;
+    if (read(fds[0], &peak, sizeof peak) != sizeof peak) {
+        peak = -1;
+    }
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    return peak;
+}
+
+// The history figures beside their baselines and targets.
+void printHistory(const std::map<std::string, double>& times) {
+    auto time = [&](const char* name) {
+        auto found = times.find(name);
+        return found == times.end() ? -1.0 : found->second;
+    };
+    if (time("BM_StartEmpty") >= 0 && time("BM_StartTwentyYears") >= 0) {
+        std::printf(
+            "start with 20 years of series: %.2f ms, empty store %.2f ms: %+.2f ms (target within +5 ms)\n",
+            time("BM_StartTwentyYears") / 1000, time("BM_StartEmpty") / 1000,
+            (time("BM_StartTwentyYears") - time("BM_StartEmpty")) / 1000);
+        long empty = peakResidentKiB(Histories::instance().emptyPath());
+        long full = peakResidentKiB(Histories::instance().fullPath());
+        std::printf(
+            "peak resident memory of a start: %.1f MiB, empty store %.1f MiB: %+.2f MiB (target within +3 "
+            "MiB)\n",
+            full / 1024.0, empty / 1024.0, (full - empty) / 1024.0);
+    }
+    if (g_saveRawUs > 0) {
+        std::printf(
+            "saving a series into 20 years of them: %.1f us, raw write + fsync %.1f us: %.2fx (target <= "
+            "1.5x)\n",
+            g_saveStoreUs, g_saveRawUs, g_saveStoreUs / g_saveRawUs);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printHistory(reporter.times);
     if (g_summaries.empty()) {
-        std::printf("no baseline measured\n");
-        return 1;
+        return 0;  // only the history was asked for
     }
     std::printf(
         "payload %zu bytes; ratio to a raw write + fsync in the same loop (target <= 1.5), median / mean:\n",

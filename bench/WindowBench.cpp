@@ -37,6 +37,7 @@
 
 #include "RecordingReporter.h"
 #include "SdlTestDisplay.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
 
@@ -96,7 +97,7 @@ bool prepareWorkDir() {
         return false;
     workDir() = pattern;
     std::string today = platform::LocalDate::today().format();
-    auto opened = platform::KeyValueStore::open((workDir() / "store.db").string());
+    auto opened = platform::KeyValueStore::open((workDir() / "store.db").string(), HistoryTables::layouts());
     if (!opened.store)
         return false;
     opened.store->set("basicData", {{"peso", 80}, {"email", "ana@example.com"}, {"fecha", today}});

@@ -1,6 +1,7 @@
 # Builds the Debian package of the build folder with CPack, checks its files and dependencies,
 # and has lintian find no error in it.
-# Needs -DBUILD=<build folder> -DWORK=<folder> -DVERSION=<project version>.
+# Needs -DBUILD=<build folder> -DWORK=<folder> -DVERSION=<project version>
+# -DARCHITECTURE=<Debian architecture of the package>.
 include(${CMAKE_CURRENT_LIST_DIR}/Run.cmake)
 need(dpkg-deb dpkg)
 need(dpkg-shlibdeps dpkg-dev)
@@ -8,10 +9,14 @@ need(lintian lintian)
 file(REMOVE_RECURSE ${WORK})
 
 run(0 cpack --config ${BUILD}/CPackConfig.cmake -G DEB -B ${WORK})
-file(GLOB packages ${WORK}/tornevik_${VERSION}-*.deb)
+file(GLOB packages ${WORK}/tornevik_${VERSION}-*_${ARCHITECTURE}.deb)
 list(LENGTH packages found)
 if(NOT found EQUAL 1)
-    message(FATAL_ERROR "cpack made no single package tornevik_${VERSION}-*.deb:\n${output}")
+    message(FATAL_ERROR "cpack made no single package tornevik_${VERSION}-*_${ARCHITECTURE}.deb:\n${output}")
+endif()
+run(0 dpkg-deb --field ${packages} Architecture)
+if(NOT output STREQUAL "${ARCHITECTURE}\n")
+    message(FATAL_ERROR "the package is for architecture ${output}, not ${ARCHITECTURE}")
 endif()
 
 run(0 dpkg-deb --contents ${packages})

@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/data/AppSettings.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/ext/ExtensionFactory.h"
@@ -17,7 +18,8 @@ int AppLauncher::exitCodeFor(platform::KeyValueStore::OpenStatus status) {
 
 std::unique_ptr<platform::KeyValueStore> AppLauncher::openStore(const platform::Settings& settings,
                                                                 std::string& error, int* exitCode) {
-    platform::KeyValueStore::OpenResult opened = platform::KeyValueStore::open(storePath(settings));
+    platform::KeyValueStore::OpenResult opened =
+        platform::KeyValueStore::open(storePath(settings), HistoryTables::layouts());
     if (!opened.store) {
         error = opened.message.empty() ? "the store " + storePath(settings) + " cannot be opened"
                                        : opened.message;

@@ -15,6 +15,7 @@
 #include "app/core/AppLauncher.h"
 #include "app/data/AppSettings.h"
 #include "app/scenario/PathFinder.h"
+#include "app/scenario/ScenarioCommand.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
@@ -35,7 +36,6 @@
 #include "platform/time/Scheduler.h"
 
 namespace fs = std::filesystem;
-using Kind = ScenarioLine::Kind;
 
 namespace {
 
@@ -167,11 +167,9 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         return _storeFailure;
     }
     for (const ScenarioLine& line : script.lines()) {
-        std::string difference;
-        if (line.needsApp() && !_main)
-            difference = boot();
-        if (difference.empty())
-            difference = execute(line);
+        if (line.needsApp())
+            startApp();
+        std::string difference = execute(line);
         if (difference.empty())
             difference = saveTwitterImage();
         if (!difference.empty()) {
@@ -183,13 +181,12 @@ int ScenarioRunner::run(const ScenarioScript& script) {
     return PASSED;
 }
 
-std::string ScenarioRunner::boot() {
+void ScenarioRunner::startApp() {
     if (_main)
-        return "";
+        return;
     _main = AppLauncher::boot(_backend->root());
     // The first tick builds the first screen, so that the next line finds it.
     _backend->advance(TICK_MS + 1);
-    return "";
 }
 
 void ScenarioRunner::tick() {
@@ -203,88 +200,77 @@ std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string&
 std::string ScenarioRunner::execute(const ScenarioLine& line) {
     if (line.beforeBootOnly() && _main)
         return std::string("the app is already running: \"") + line.name() + "\" must come before boot";
-    switch (line.kind) {
-        case Kind::TODAY: {
-            auto date = platform::LocalDate::fromYmd(line.year, line.month, line.day);
-            if (!date)
-                return "no such date";
-            platform::LocalDate::setTodayOverride(*date);
-            return "";
-        }
-        case Kind::SOCIAL_UNAVAILABLE:
-            _social->setSupported(false);
-            return "";
-        case Kind::STORE:
-            if (!_store->set(line.key, line.json) || !_store->flush())
-                return "the store refused the value: " + _store->lastError();
-            return "";
-        case Kind::BOOT:
-            return boot();
-        case Kind::WAIT:
-            _backend->advance(static_cast<std::int64_t>(line.numbers[0]));
-            return "";
-        case Kind::SETTLE:
-            return settle();
-        case Kind::TAP:
-            return press(line, true, true);
-        case Kind::PRESS:
-            return press(line, true, false);
-        case Kind::RELEASE:
-            return press(line, false, true);
-        case Kind::DRAG:
-            return drag(line);
-        case Kind::WHEEL:
-            return wheel(line);
-        case Kind::TYPE:
-            _backend->typeText(line.text);
-            return "";
-        case Kind::KEY:
-            return key(line.key);
-        case Kind::ACCEL:
-            for (double z : line.numbers) {
-                _accelerometer->pushZ(z);
-                tick();
-            }
-            return "";
-        case Kind::ACCEL_FILE:
-            return accelFile(line.text);
-        case Kind::SOCIAL_LOGIN:
-            _social->scriptLogin(line.key == "ok" ? platform::ScriptedSocialExtension::LoginOutcome::OK
-                                 : line.key == "cancel"
-                                     ? platform::ScriptedSocialExtension::LoginOutcome::CANCEL
-                                     : platform::ScriptedSocialExtension::LoginOutcome::FAIL);
-            return "";
-        case Kind::SOCIAL_PROFILE:
-            _social->scriptProfile(line.json);
-            return "";
-        case Kind::SOCIAL_PROFILE_FAIL:
-            _social->scriptProfileFailure();
-            return "";
-        case Kind::EXPECT_STATE:
-            return expectState(line.text);
-        case Kind::EXPECT_TEXT:
-            return expectText(line);
-        case Kind::EXPECT_VISIBLE:
-            return expectVisible(line);
-        case Kind::EXPECT_STORE:
-            return expectStore(line);
-        case Kind::EXPECT_LOG:
-            return expectLog(line.text);
-        case Kind::EXPECT_FRAME:
-            return expectFrame(line);
-        case Kind::EXPECT_X:
-        case Kind::EXPECT_Y:
-            return expectPosition(line);
-        case Kind::EXPECT_ABSENT:
-            return expectAbsent(line);
-        case Kind::EXPECT_COUNT:
-            return expectCount(line);
-        case Kind::EXPECT_POSTED:
-            return expectPosted(line);
-        case Kind::SCREENSHOT:
-            return screenshot(line.text);
+    return (this->*line.command->run)(line);
+}
+
+std::string ScenarioRunner::today(const ScenarioLine& line) {
+    auto date = platform::LocalDate::fromYmd(line.year, line.month, line.day);
+    if (!date)
+        return "no such date";
+    platform::LocalDate::setTodayOverride(*date);
+    return "";
+}
+
+std::string ScenarioRunner::socialUnavailable(const ScenarioLine&) {
+    _social->setSupported(false);
+    return "";
+}
+
+std::string ScenarioRunner::storeValue(const ScenarioLine& line) {
+    if (!_store->set(line.key, line.json) || !_store->flush())
+        return "the store refused the value: " + _store->lastError();
+    return "";
+}
+
+std::string ScenarioRunner::boot(const ScenarioLine&) {
+    startApp();
+    return "";
+}
+
+std::string ScenarioRunner::wait(const ScenarioLine& line) {
+    _backend->advance(static_cast<std::int64_t>(line.numbers[0]));
+    return "";
+}
+
+std::string ScenarioRunner::tap(const ScenarioLine& line) {
+    return pointer(line, true, true);
+}
+
+std::string ScenarioRunner::press(const ScenarioLine& line) {
+    return pointer(line, true, false);
+}
+
+std::string ScenarioRunner::release(const ScenarioLine& line) {
+    return pointer(line, false, true);
+}
+
+std::string ScenarioRunner::type(const ScenarioLine& line) {
+    _backend->typeText(line.text);
+    return "";
+}
+
+std::string ScenarioRunner::accel(const ScenarioLine& line) {
+    for (double z : line.numbers) {
+        _accelerometer->pushZ(z);
+        tick();
     }
-    return "unknown line";
+    return "";
+}
+
+std::string ScenarioRunner::socialLogin(const ScenarioLine& line) {
+    using Outcome = platform::ScriptedSocialExtension::LoginOutcome;
+    _social->scriptLogin(line.key == "ok"       ? Outcome::OK
+                         : line.key == "cancel" ? Outcome::CANCEL
+                                                : Outcome::FAIL);
+    return "";
+}
+
+std::string ScenarioRunner::socialProfile(const ScenarioLine& line) {
+    if (line.flag)
+        _social->scriptProfileFailure();
+    else
+        _social->scriptProfile(line.json);
+    return "";
 }
 
 std::string ScenarioRunner::pointAt(const std::string& path, double& x, double& y) {
@@ -299,7 +285,7 @@ std::string ScenarioRunner::pointAt(const std::string& path, double& x, double& 
     return "";
 }
 
-std::string ScenarioRunner::press(const ScenarioLine& line, bool down, bool up) {
+std::string ScenarioRunner::pointer(const ScenarioLine& line, bool down, bool up) {
     double x = 0, y = 0;
     std::string problem = pointAt(line.path, x, y);
     if (!problem.empty())
@@ -346,7 +332,8 @@ std::string ScenarioRunner::wheel(const ScenarioLine& line) {
     return "";
 }
 
-std::string ScenarioRunner::key(const std::string& name) {
+std::string ScenarioRunner::key(const ScenarioLine& line) {
+    const std::string& name = line.key;
     if (name == "BACK" || name == "MENU") {
         _backend->deviceKey(name == "BACK" ? platform::Application::KEY_BACK
                                            : platform::Application::KEY_MENU);
@@ -375,8 +362,8 @@ std::string ScenarioRunner::key(const std::string& name) {
     return "";
 }
 
-std::string ScenarioRunner::accelFile(const std::string& file) {
-    fs::path path = file;
+std::string ScenarioRunner::accelFile(const ScenarioLine& line) {
+    fs::path path = line.text;
     std::error_code error;
     if (path.is_relative() && !_scriptDir.empty() && !fs::exists(path, error) &&
         fs::exists(_scriptDir / path, error))
@@ -393,7 +380,7 @@ std::string ScenarioRunner::accelFile(const std::string& file) {
     return "";
 }
 
-std::string ScenarioRunner::settle() {
+std::string ScenarioRunner::settle(const ScenarioLine&) {
     platform::HttpClient& http = platform::HttpClient::instance();
     platform::Scheduler& scheduler = platform::Scheduler::instance();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SETTLE_LIMIT_MS);
@@ -411,7 +398,8 @@ std::string ScenarioRunner::settle() {
     return "";
 }
 
-std::string ScenarioRunner::expectState(const std::string& name) {
+std::string ScenarioRunner::expectState(const ScenarioLine& line) {
+    const std::string& name = line.text;
     const auto& state = _main->gameLoop()->currentState();
     std::string actual = state ? demangle(typeid(*state).name()) : "(none)";
     if (actual == name)
@@ -451,7 +439,8 @@ std::string ScenarioRunner::expectStore(const ScenarioLine& line) {
            (stored ? actual.dump() : "(absent)");
 }
 
-std::string ScenarioRunner::expectLog(const std::string& text) {
+std::string ScenarioRunner::expectLog(const ScenarioLine& line) {
+    const std::string& text = line.text;
     for (const auto& message : Q3VX_Console::messages())
         if (message.message().find(text) != std::string::npos ||
             (message.origin() + " " + message.message()).find(text) != std::string::npos)
@@ -473,13 +462,20 @@ std::string ScenarioRunner::expectFrame(const ScenarioLine& line) {
            std::to_string(clip->currentFrame()) + " of " + std::to_string(clip->totalFrames());
 }
 
-std::string ScenarioRunner::expectPosition(const ScenarioLine& line) {
+std::string ScenarioRunner::expectX(const ScenarioLine& line) {
+    return expectPosition(line, true);
+}
+
+std::string ScenarioRunner::expectY(const ScenarioLine& line) {
+    return expectPosition(line, false);
+}
+
+std::string ScenarioRunner::expectPosition(const ScenarioLine& line, bool horizontal) {
     // Positions are laid out in design units; half a unit absorbs eased and scaled arithmetic.
     constexpr double TOLERANCE = 0.5;
     auto object = find(line.path, false);
     if (!object)
         return "nothing matches \"" + line.path + "\"";
-    const bool horizontal = line.kind == Kind::EXPECT_X;
     const double actual = horizontal ? object->x() : object->y();
     if (std::fabs(actual - line.numbers[0]) <= TOLERANCE)
         return "";
@@ -530,10 +526,10 @@ std::string ScenarioRunner::saveTwitterImage() {
     return "";
 }
 
-std::string ScenarioRunner::screenshot(const std::string& name) {
+std::string ScenarioRunner::screenshot(const ScenarioLine& line) {
     std::error_code error;
     fs::create_directories(_shotsDir, error);
-    std::string path = (fs::path(_shotsDir) / name).string();
+    std::string path = (fs::path(_shotsDir) / line.text).string();
     if (!_backend->screenshot(path))
         return "cannot write " + path;
     std::printf("%s\n", path.c_str());

@@ -56,28 +56,49 @@ public:
     const std::string& shotsDir() const { return _shotsDir; }
 
 private:
-    // Each returns "" when the line held, or what differed.
+    // The rows of the scenario lines name the operations below.
+    friend struct ScenarioCommand;
+
+    // Runs one line; "" when it held, or what differed.
     std::string execute(const ScenarioLine& line);
-    std::string boot();
-    std::string openStore();
-    std::string pointAt(const std::string& path, double& x, double& y);
-    std::string press(const ScenarioLine& line, bool down, bool up);
+    // What each kind of line does, in the order of the rows; each returns "" when the line held,
+    // or what differed.
+    std::string today(const ScenarioLine& line);
+    std::string socialUnavailable(const ScenarioLine& line);
+    std::string storeValue(const ScenarioLine& line);
+    std::string boot(const ScenarioLine& line);
+    std::string wait(const ScenarioLine& line);
+    std::string settle(const ScenarioLine& line);
+    std::string tap(const ScenarioLine& line);
+    std::string press(const ScenarioLine& line);
+    std::string release(const ScenarioLine& line);
     std::string drag(const ScenarioLine& line);
     std::string wheel(const ScenarioLine& line);
-    std::string key(const std::string& name);
-    std::string accelFile(const std::string& file);
-    std::string settle();
-    std::string expectState(const std::string& name);
+    std::string type(const ScenarioLine& line);
+    std::string key(const ScenarioLine& line);
+    std::string accel(const ScenarioLine& line);
+    std::string accelFile(const ScenarioLine& line);
+    std::string socialLogin(const ScenarioLine& line);
+    std::string socialProfile(const ScenarioLine& line);
+    std::string expectState(const ScenarioLine& line);
     std::string expectText(const ScenarioLine& line);
     std::string expectVisible(const ScenarioLine& line);
     std::string expectStore(const ScenarioLine& line);
-    std::string expectLog(const std::string& text);
+    std::string expectLog(const ScenarioLine& line);
     std::string expectFrame(const ScenarioLine& line);
-    std::string expectPosition(const ScenarioLine& line);
+    std::string expectX(const ScenarioLine& line);
+    std::string expectY(const ScenarioLine& line);
     std::string expectAbsent(const ScenarioLine& line);
     std::string expectCount(const ScenarioLine& line);
     std::string expectPosted(const ScenarioLine& line);
-    std::string screenshot(const std::string& name);
+    std::string screenshot(const ScenarioLine& line);
+
+    void startApp();
+    std::string openStore();
+    std::string pointAt(const std::string& path, double& x, double& y);
+    // Moves the pointer onto the line's object and presses and/or releases it there.
+    std::string pointer(const ScenarioLine& line, bool down, bool up);
+    std::string expectPosition(const ScenarioLine& line, bool horizontal);
     // Writes the picture of a tweet posted since the last line into the shots folder, when one is
     // given.
     std::string saveTwitterImage();

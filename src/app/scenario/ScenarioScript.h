@@ -7,44 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-// One line of a scenario script, parsed. Which fields are used depends on the kind.
-struct ScenarioLine {
-    enum class Kind {
-        TODAY,                // today YYYY-MM-DD                     date
-        SOCIAL_UNAVAILABLE,   // social unavailable                   (before boot)
-        STORE,                // store KEY JSON                       key, json (before boot)
-        BOOT,                 // boot
-        WAIT,                 // wait MS                              numbers[0]
-        SETTLE,               // settle
-        TAP,                  // tap PATH [DX DY]                     path, numbers (offset)
-        PRESS,                // press PATH [DX DY]                   path, numbers (offset)
-        RELEASE,              // release PATH [DX DY]                 path, numbers (offset)
-        DRAG,                 // drag PATH DX DY MS                   path, numbers
-        WHEEL,                // wheel PATH STEPS                     path, numbers[0]
-        TYPE,                 // type "TEXT"                          text
-        KEY,                  // key NAME                             key
-        ACCEL,                // accel Z...                           numbers
-        ACCEL_FILE,           // accel-file PATH                      text (the file)
-        SOCIAL_LOGIN,         // social login ok|cancel|fail          key
-        SOCIAL_PROFILE,       // social profile JSON                  json
-        SOCIAL_PROFILE_FAIL,  // social profile fail
-        EXPECT_STATE,         // expect state NAME                    text
-        EXPECT_TEXT,          // expect text PATH "TEXT"              path, text
-        EXPECT_VISIBLE,       // expect visible PATH true|false       path, flag
-        EXPECT_STORE,         // expect store KEY JSON                key, json
-        EXPECT_LOG,           // expect log "SUBSTRING"               text
-        EXPECT_FRAME,         // expect frame PATH N                  path, numbers[0]
-        EXPECT_X,             // expect x PATH N                      path, numbers[0]
-        EXPECT_Y,             // expect y PATH N                      path, numbers[0]
-        EXPECT_ABSENT,        // expect absent PATH                   path
-        EXPECT_COUNT,         // expect count PATH N                  path, numbers[0]
-        EXPECT_POSTED,        // expect posted facebook|twitter "TEXT"  key, text
-        SCREENSHOT,           // screenshot NAME.png                  text
-    };
+struct ScenarioCommand;
 
-    Kind kind = Kind::BOOT;
-    int number = 0;      // 1-based line number in the file
-    std::string source;  // the line as written, without surrounding blanks
+// One line of a scenario script, parsed. Which fields are used depends on its kind, its row in
+// ScenarioCommand, whose reader fills them.
+struct ScenarioLine {
+    const ScenarioCommand* command = nullptr;  // the row of the line's kind; set by the parser
+    int number = 0;                            // 1-based line number in the file
+    std::string source;                        // the line as written, without surrounding blanks
     std::string path;
     std::string text;
     std::string key;
@@ -83,7 +53,7 @@ public:
     int errorLine() const { return _errorLine; }
 
     // The names of the kinds of line, as a script writes them ("tap", "expect state", ...), in
-    // the order of ScenarioLine::Kind.
+    // the order of the rows.
     static std::vector<std::string> lineNames();
 
     // Parses one non-blank, non-comment line; false with `error` set when it is not understood.

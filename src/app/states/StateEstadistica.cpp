@@ -4,10 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "app/logros/LogrosCkecker.h"
+#include "app/states/StateEstadisticaPeso.h"
+#include "app/states/StateForm.h"
 #include "app/states/StateMenuEstadisticas.h"
+#include "app/ui/InputTextDialog.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/Int32Clamp.h"
+#include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
+#include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "platform/artwork/ArtworkLibrary.h"
 
@@ -24,9 +30,12 @@ void StateEstadistica::create() {
     write(_tfType, "");
     write(_tfTime, "");
     crearGrafico();
-    _btnVolver = _parts.addButton(
-        artwork, "btnVolver", "volver",
-        [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
+    auto callback = [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); };
+    _btnVolver = _parts.addButton(artwork, "btnVolver", "volver", callback);
+    _btnAnadirPeso = _parts.addButton(artwork, "btnAnadirPeso", "anadirPeso", callback);
+    if (!_serie.addsWeighIn)
+        _btnAnadirPeso->hide();
+    _tfNota = artwork->getChildAs<platform::TextField>("tfNota");
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
 }
@@ -118,11 +127,43 @@ void StateEstadistica::write(const std::shared_ptr<platform::TextField>& field, 
 }
 
 void StateEstadistica::onButton(const std::string& kind, Q3VX_GenericButton* button) {
-    if (kind == Q3VX_GenericButton::MOUSE_UP && button == _btnVolver.get() && _gameLoop)
+    if (kind != Q3VX_GenericButton::MOUSE_UP || _asking)
+        return;
+    if (button == _btnVolver.get() && _gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenuEstadisticas>());
+    if (button == _btnAnadirPeso.get() && _serie.addsWeighIn) {
+        _pesoNuevo = std::make_shared<platform::TextField>();
+        InputTextDialog::getInstance().openDialog(_pesoNuevo, StateForm::PESO_DIALOG_TITLE,
+                                                  StateForm::PESO_DIALOG_RESTRICT,
+                                                  StateForm::PESO_DIALOG_MAX_CHARS);
+        _asking = true;
+    }
+}
+
+// The dialog has no callback: it closes when its answer is saved, which the tick notices.
+void StateEstadistica::update() {
+    if (_asking && !InputTextDialog::getInstance().isVisible()) {
+        _asking = false;
+        saveWeighIn();
+    }
+}
+
+void StateEstadistica::saveWeighIn() {
+    const auto peso = NumberText::read(_pesoNuevo ? _pesoNuevo->text() : "");
+    if (!peso) {
+        write(_tfNota, BAD_PESO);
+        return;
+    }
+    LocalStorage::getInstance().anotarPeso(*peso);
+    LogrosCkecker::getInstance().checkLogros();
+    if (_gameLoop)
+        _gameLoop->changeState(Q3VX_StateClass::of<StateEstadisticaPeso>());
 }
 
 void StateEstadistica::destroy() {
+    if (_asking)
+        InputTextDialog::getInstance().hide();
+    _asking = false;
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

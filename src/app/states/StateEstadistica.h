@@ -18,7 +18,10 @@
 // A line chart of one series from the store, on A_DetalleEstadisticas: the repetitions of the last
 // seven days (StateEstadisticaRepeticiones) or the last weigh-ins (StateEstadisticaPeso). Both are
 // this class with the Serie that tells them apart; the chart is drawn once, in create(), and
-// "volver" leads back to the statistics menu.
+// "volver" leads back to the statistics menu. The weight chart's "AÑADIR PESO" files a weigh-in
+// at any time (as the monthly one: the current weight and a weigh-in of today, then the
+// achievement check) and shows the chart afresh; a text that reads as no number stores nothing
+// and says so in tfNota.
 //
 // Geometry comes from the chart frame mcContainer, whose origin is value 0 on the baseline: column
 // i is at the x of mcReg(i), and the largest value of the series at the y of mcY1 (the other
@@ -51,7 +54,13 @@ public:
         const std::array<const char*, COLUMNS>* fixedLabels;
         // The label of the column of an entry, from its date text.
         std::string (*columnLabel)(const std::string& date);
+        // The chart offers "AÑADIR PESO" (btnAnadirPeso): a weigh-in of today, typed into the text
+        // dialog; otherwise the button is hidden.
+        bool addsWeighIn = false;
     };
+    static constexpr const char* BAD_PESO = "PESO NO VÁLIDO: NO SE HA GUARDADO NADA";
+
+    void update() override;
 
     void destroy() override;
 
@@ -70,6 +79,7 @@ protected:
 private:
     void findChildren(const std::shared_ptr<platform::Clip>& artwork);
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
+    void saveWeighIn();
     void writeValueLabels(std::int32_t largest);
     static void write(const std::shared_ptr<platform::TextField>& field, const std::string& text);
     static std::int32_t valueOf(const ReporteEntry& entry);
@@ -88,4 +98,9 @@ private:
     std::array<std::shared_ptr<platform::TextField>, COLUMNS> _tfFecha;
     std::shared_ptr<platform::DisplayContainer> _bars;
     std::shared_ptr<Q3VX_GenericButton> _btnVolver;
+    std::shared_ptr<Q3VX_GenericButton> _btnAnadirPeso;
+    std::shared_ptr<platform::TextField> _tfNota;
+    // The weight typed for "AÑADIR PESO", while its dialog is open.
+    std::shared_ptr<platform::TextField> _pesoNuevo;
+    bool _asking = false;
 };

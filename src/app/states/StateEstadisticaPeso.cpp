@@ -4,7 +4,7 @@
 #include "app/utils/storage/LocalStorage.h"
 
 const StateEstadistica::Serie StateEstadisticaPeso::SERIE = {
-    [] { return LocalStorage::getInstance().getReportePeso(); }, nullptr, &DateInitials::month};
+    [] { return LocalStorage::getInstance().getReportePeso(); }, nullptr, &DateInitials::month, true};
 
 StateEstadisticaPeso::StateEstadisticaPeso(std::shared_ptr<Q3VX_AbstractStateParameters> params)
     : StateEstadistica(std::move(params), SERIE) {}

@@ -37,6 +37,10 @@ void StateListadoLogros::create() {
     }
     if (_mcMask)
         _strip->setMask(_mcMask);
+    // The items stay as they are while the strip moves under the finger: each is drawn once into a
+    // picture of its own and then only copied to its new place.
+    for (const auto& item : _strip->children())
+        item->setCacheAsBitmap(true);
     // A press bubbles up from the item it lands on; a share button stops it on the way.
     _listening.push_back(_strip->listen(platform::EventType::MOUSE_DOWN, [this](platform::Event& event) {
         withPointer(event, [this](const auto& p) { onStripDown(p); });

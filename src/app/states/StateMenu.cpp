@@ -18,7 +18,8 @@ void StateMenu::create() {
     const auto artwork = _parts.addArtwork(SYMBOL, "StateMenu::create");
 
     for (const SectionScreens::Section& section : SectionScreens::sections())
-        makeButton(artwork, section.child, section.id);
+        if (section.onHub)
+            makeButton(artwork, section.child, section.id);
     _mcPesoIdeal = artwork->getChildByName("mcPesoIdeal");
     auto panel = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcPesoIdeal);
     if (panel) {

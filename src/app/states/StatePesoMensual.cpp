@@ -3,7 +3,6 @@
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/SubMenu.h"
-#include "app/utils/DateUtils.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -36,9 +35,7 @@ void StatePesoMensual::save() {
     const auto peso = NumberText::read(_tfPeso->text());
     if (!peso)
         return;
-    auto& storage = LocalStorage::getInstance();
-    storage.setPesoActual(*peso);
-    storage.setPeso(*peso, DateUtils::getFormattedDate());
+    LocalStorage::getInstance().anotarPeso(*peso);
     LogrosCkecker::getInstance().checkLogros();
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());

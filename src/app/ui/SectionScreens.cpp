@@ -1,5 +1,6 @@
 #include "app/ui/SectionScreens.h"
 
+#include "app/states/StateHistorial.h"
 #include "app/states/StateIntroPlanes.h"
 #include "app/states/StateListadoLogros.h"
 #include "app/states/StateMenu.h"
@@ -9,13 +10,14 @@
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 
-const std::array<SectionScreens::Section, 5>& SectionScreens::sections() {
-    static const std::array<Section, 5> rows = {{
+const std::array<SectionScreens::Section, 6>& SectionScreens::sections() {
+    static const std::array<Section, 6> rows = {{
         {"btnEntrenar", "entrenar", &Q3VX_StateClass::of<StateMenuEntrenar>},
         {"btnRutinas", "rutinas", &Q3VX_StateClass::of<StateTipoRutinas>},
         {"btnEstadisticas", "estadisticas", &Q3VX_StateClass::of<StateMenuEstadisticas>},
         {"btnPlanes", "planes", &Q3VX_StateClass::of<StateIntroPlanes>},
         {"btnLogros", "logros", &Q3VX_StateClass::of<StateListadoLogros>},
+        {"btnHistorial", "historial", &Q3VX_StateClass::of<StateHistorial>, false},
     }};
     return rows;
 }

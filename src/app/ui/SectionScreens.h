@@ -8,17 +8,18 @@
 
 class Q3VX_AbstractGameLoop;
 
-// The app's five sections and the screen each leads to, for every control that opens one (the
-// hub's large buttons and the side menu). "logo" leads back to the hub. A new section is one row
-// of sections().
+// The app's sections and the screen each leads to, for every control that opens one (the hub's
+// large buttons and the side menu; a section off the hub is in the side menu only). "logo" leads
+// back to the hub. A new section is one row of sections().
 class SectionScreens {
 public:
     struct Section {
         const char* child;  // the button's name in the artwork
         const char* id;
         Q3VX_StateClass (*screen)();
+        bool onHub = true;  // the hub has a large button for it
     };
-    static const std::array<Section, 5>& sections();
+    static const std::array<Section, 6>& sections();
     static constexpr const char* NO_SCREEN = "No screen is built for the section ";
     static constexpr const char* NO_LOOP = "No game loop to change the screen with: ";
 

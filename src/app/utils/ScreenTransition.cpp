@@ -38,12 +38,9 @@ void ScreenTransition::takeScreenShot() {
     Q3VX_Stage& stage = Q3VX_Stage::getInstance();
     std::int32_t width = stage.stageWidth() > 0 ? stage.stageWidth() : 640;
     std::int32_t height = stage.stageHeight() > 0 ? stage.stageHeight() : 1136;
-    _picture = platform::BitmapData::create(width, height, false, OPAQUE_WHITE);
-    if (!_picture)
-        return;
-    if (platform::DisplayRoot* root = stage.realStage())
-        _picture->draw(*root, platform::Matrix(), true);
-
+    platform::DisplayRoot* root = stage.realStage();
+    // Each slice is drawn straight from the display: a picture of the whole screen beside its
+    // slices would hold the screen's pixels twice while the slide runs.
     const int sliceWidth = width / SLICE_W;
     const int sliceHeight = height / SLICE_H;
     for (int row = 0; row < SLICE_H; ++row) {
@@ -53,7 +50,10 @@ void ScreenTransition::takeScreenShot() {
                 continue;
             platform::Rect area{double(column * sliceWidth), double(row * sliceHeight), double(sliceWidth),
                                 double(sliceHeight)};
-            image->copyPixels(*_picture, area, platform::Point{0, 0});
+            if (root) {
+                platform::Rect inside = image->rect();
+                image->draw(*root, platform::Matrix::translation(-area.x, -area.y), true, &inside);
+            }
             auto slice = std::make_shared<platform::DisplayContainer>();
             slice->addChild(std::make_shared<platform::Bitmap>(image));
             slice->setPosition(area.x, area.y);
@@ -71,6 +71,8 @@ void ScreenTransition::show() {
 void ScreenTransition::hide() {
     _container->setVisible(false);
     _container->removeChildren();
+    // The pictures are let go once the slide is over.
+    _slices.clear();
 }
 
 void ScreenTransition::animateScreen() {

@@ -36,12 +36,12 @@ public:
     ScreenTransition(const ScreenTransition&) = delete;
     ScreenTransition& operator=(const ScreenTransition&) = delete;
 
-    // Stops a running slide, empties the container, renders the whole display into a new picture
-    // and cuts it into slices placed in the (still invisible) container.
+    // Stops a running slide, empties the container and renders the whole display into slices
+    // placed in the (still invisible) container.
     void takeScreenShot();
     // Makes the container visible and raises the pointer guard for SETTLE_MS.
     void show();
-    // Makes the container invisible and removes all its children.
+    // Makes the container invisible and removes (and lets go of) all its slices.
     void hide();
     // Slides the left slice out to the left and the right one to the right; hides the container
     // when the right one arrives.
@@ -49,7 +49,6 @@ public:
 
     // For tests and the scenario driver.
     const std::shared_ptr<platform::DisplayContainer>& container() const { return _container; }
-    const std::shared_ptr<platform::BitmapData>& picture() const { return _picture; }
     const std::vector<std::shared_ptr<platform::DisplayContainer>>& slices() const { return _slices; }
     const PointerGuard& guard() const { return _guard; }
 
@@ -58,7 +57,6 @@ private:
     void stopSlices();
 
     std::shared_ptr<platform::DisplayContainer> _container;
-    std::shared_ptr<platform::BitmapData> _picture;
     std::vector<std::shared_ptr<platform::DisplayContainer>> _slices;
     PointerGuard _guard{"mcSettleGuard"};
 };

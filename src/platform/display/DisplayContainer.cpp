@@ -95,6 +95,7 @@ std::shared_ptr<DisplayObject> DisplayContainer::detach(const DisplayObject* chi
     if (index >= 0) {
         _children.erase(_children.begin() + index);
         held->_parent = nullptr;
+        staleCaches(true);
     }
     return held;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/BitmapCache.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
@@ -338,7 +339,25 @@ bool DisplayObject::handleTextInput(const std::string&) {
 
 void DisplayObject::invalidate() {
     ++_version;
+    if (_bitmapCache)
+        _bitmapCache->stale = true;
     damageChanged();
+}
+
+void DisplayObject::setCacheAsBitmap(bool value) {
+    if (value == _cacheAsBitmap)
+        return;
+    _cacheAsBitmap = value;
+    _bitmapCache = value ? std::make_unique<BitmapCache>() : nullptr;
+    // The cached picture and the direct drawing may differ in the last bit of a blended colour.
+    damageChanged();
+}
+
+void DisplayObject::staleCaches(bool self) {
+    for (DisplayObject* object = self ? this : _parent; object; object = object->_parent) {
+        if (object->_bitmapCache)
+            object->_bitmapCache->stale = true;
+    }
 }
 
 void DisplayObject::damageChanged() {
@@ -350,6 +369,9 @@ void DisplayObject::damageChanged() {
         // What a mask covers changes what its owner shows.
         if (object->_maskOwner)
             object->_maskOwner->damageChanged();
+        // A change of place or opacity leaves the object's own picture as it is, not its parents'.
+        if (object != this && object->_bitmapCache)
+            object->_bitmapCache->stale = true;
         top = object;
     }
     if (!_queuedForDamage) {

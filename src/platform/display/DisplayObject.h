@@ -11,6 +11,7 @@
 
 namespace platform {
 
+struct BitmapCache;
 class DisplayContainer;
 class DisplayRoot;
 class KeyEvent;
@@ -155,6 +156,16 @@ public:
     // Marks the object's look as changed, so that the next frame redraws the area it covered and
     // covers.
     void invalidate();
+
+    // Whether the object is drawn from a picture of itself and its children that is kept until
+    // something inside it changes. Moving the object by whole pixels then costs one copy of the
+    // picture instead of drawing every part again; a move by a fraction of a pixel, a scale or a
+    // rotation draws the picture again. Off by default; meant for objects that move while their
+    // content stays, such as the items of a strip that is dragged. Turning it off frees the picture.
+    bool cacheAsBitmap() const { return _cacheAsBitmap; }
+    void setCacheAsBitmap(bool value);
+    // The kept picture (nullptr without one), for the renderer.
+    BitmapCache* bitmapCache() const { return _bitmapCache.get(); }
     // A counter bumped by every change to this object's own look (not its children's).
     std::uint64_t version() const { return _version; }
 
@@ -172,6 +183,8 @@ private:
     // Queues the object's area for redrawing without touching version() (a change of place,
     // opacity or order rather than of the object's own drawing).
     void damageChanged();
+    // Marks the kept pictures of this object's parents (and its own, with `self`) as stale.
+    void staleCaches(bool self);
 
     std::string _name;
     std::string _symbolName;
@@ -184,6 +197,8 @@ private:
     bool _doubleClickEnabled = true;
     bool _tabEnabled = true;
     bool _queuedForDamage = false;
+    bool _cacheAsBitmap = false;
+    std::unique_ptr<BitmapCache> _bitmapCache;
     std::shared_ptr<DisplayObject> _mask;
     DisplayObject* _maskOwner = nullptr;  // the object this one masks, if any
     DisplayContainer* _parent = nullptr;

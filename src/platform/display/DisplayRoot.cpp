@@ -79,7 +79,7 @@ std::vector<DisplayObject*> pathFromTop(DisplayObject* object) {
 DisplayRoot::DisplayRoot(int designWidth, int designHeight)
     : _stageWidth(std::max(designWidth, 0)), _stageHeight(std::max(designHeight, 0)) {
     currentRoot = this;
-    _damage = {0, 0, double(_stageWidth), double(_stageHeight)};
+    _damage.add({0, 0, double(_stageWidth), double(_stageHeight)});
 }
 
 DisplayRoot::~DisplayRoot() {
@@ -406,8 +406,7 @@ void DisplayRoot::moveDragged() {
 // ---- damage ----
 
 void DisplayRoot::addDamage(const Rect& area) {
-    if (area.isFinite())
-        _damage = _damage.united(area);
+    _damage.add(area);
 }
 
 void DisplayRoot::queueDamage(DisplayObject* object) {
@@ -461,9 +460,8 @@ void DisplayRoot::recordDamage(DisplayObject* object) const {
     }
     Rect before = object->lastDrawnBounds;
     Rect now = coverArea(*object, object->concatenatedMatrix(), drawn, 0);
-    if (before.isFinite())
-        _damage = _damage.united(before);
-    _damage = _damage.united(now);
+    _damage.add(before);
+    _damage.add(now);
     // Parents must keep covering what their children draw.
     for (DisplayObject* parent = object->parent(); parent; parent = parent->parent())
         parent->lastDrawnBounds = parent->lastDrawnBounds.united(now);
@@ -487,26 +485,37 @@ void DisplayRoot::flushDamage() const {
     }
 }
 
-Rect DisplayRoot::clippedDamage() const {
-    if (_damage.isEmpty())
+Rect DisplayRoot::clipped(const Rect& area) const {
+    if (area.isEmpty())
         return {};
     // Whole units with a margin of one, for antialiased edges.
-    double left = std::floor(_damage.left()) - 1, top = std::floor(_damage.top()) - 1;
-    double right = std::ceil(_damage.right()) + 1, bottom = std::ceil(_damage.bottom()) + 1;
+    double left = std::floor(area.left()) - 1, top = std::floor(area.top()) - 1;
+    double right = std::ceil(area.right()) + 1, bottom = std::ceil(area.bottom()) + 1;
     return Rect{left, top, right - left, bottom - top}.intersected(
         {0, 0, double(_stageWidth), double(_stageHeight)});
 }
 
 Rect DisplayRoot::damage() const {
     flushDamage();
-    return clippedDamage();
+    return clipped(_damage.bounds());
 }
 
 Rect DisplayRoot::takeDamage() {
-    flushDamage();
-    Rect area = clippedDamage();
-    _damage = {};
+    Rect area = damage();
+    _damage.clear();
     return area;
+}
+
+std::vector<Rect> DisplayRoot::takeDamageAreas() {
+    flushDamage();
+    std::vector<Rect> areas;
+    for (const Rect& area : _damage.areas()) {
+        Rect inside = clipped(area);
+        if (!inside.isEmpty())
+            areas.push_back(inside);
+    }
+    _damage.clear();
+    return areas;
 }
 
 void DisplayRoot::subtreeLeaving(DisplayObject* object) {

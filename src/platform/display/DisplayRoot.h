@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DamageRegion.h"
 #include "platform/display/DisplayContainer.h"
 
 namespace platform {
@@ -88,6 +89,8 @@ public:
     void addDamage(const Rect& area);
     Rect damage() const;
     Rect takeDamage();
+    // The same area as a few rectangles (DamageRegion), each clipped and widened like damage().
+    std::vector<Rect> takeDamageAreas();
     bool hasDamage() const { return !damage().isEmpty(); }
 
     // The object being dragged, if any (see DisplayObject::startDrag).
@@ -130,7 +133,8 @@ private:
     // Turns the queued objects into damage.
     void flushDamage() const;
     void recordDamage(DisplayObject* object) const;
-    Rect clippedDamage() const;
+    // An area in whole units with a margin of one, within the stage.
+    Rect clipped(const Rect& area) const;
     // A subtree is about to leave the root: its area is damaged, and focus, hover, press and drag
     // inside it are dropped.
     void subtreeLeaving(DisplayObject* object);
@@ -146,7 +150,7 @@ private:
     Tracked _lastClickTarget;
     std::int64_t _lastClickMs = 0;
     InputServices* _services = nullptr;
-    mutable Rect _damage;
+    mutable DamageRegion _damage;
     mutable std::vector<std::weak_ptr<EventDispatcher>> _damageQueue;
     std::weak_ptr<DisplayObject> _dragged;
     bool _dragHasBounds = false;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/display/Bitmap.h"
+#include "platform/display/BitmapCache.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/render/RenderContext.h"
@@ -34,6 +36,9 @@ Painter::Painter(void* cairo, const Options& options) : _cairo(cairo), _options(
 void Painter::paint(const DisplayObject& object, const Matrix& transform) {
     _masks.clear();
     collectMasks(object);
+    _occluders.clear();
+    if (_options.occlusion)
+        collectOccluders(object, transform, 0);
     if (!_options.ignoreOwnLook)
         node(object, transform, 1.0);
     else if (object.mask())
@@ -72,6 +77,61 @@ void Painter::collectMasks(const DisplayObject& object) {
     if (auto* container = dynamic_cast<const DisplayContainer*>(&object))
         for (const auto& child : container->children())
             collectMasks(*child);
+}
+
+void Painter::collectOccluders(const DisplayObject& object, const Matrix& toSpace, int depth) {
+    // Only what the walk below draws straight into the target, unchanged: a group, a mask or a kept
+    // picture would change what reaches the pixels.
+    constexpr int MAX_DEPTH = 64;
+    if (depth > MAX_DEPTH || !object.visible() || object.alpha() < 1 || object.mask() || isMask(&object) ||
+        object.bitmapCache())
+        return;
+    if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+        const auto& data = bitmap->bitmapData();
+        Matrix m = toSpace.concat(_options.base);
+        if (!data || data->transparent() || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0) || !drawable(m))
+            return;
+        // The pixels the image's rectangle covers whole; its edges are antialiased.
+        Rect area = m.apply(bitmap->contentBounds());
+        double l = std::ceil(area.x), t = std::ceil(area.y);
+        Rect inner{l, t, std::floor(area.right()) - l, std::floor(area.bottom()) - t};
+        // Small images hide little; a short list keeps the test per drawn object cheap.
+        constexpr double MIN_SIDE = 32;
+        if (inner.width >= MIN_SIDE && inner.height >= MIN_SIDE)
+            _occluders.push_back({&object, inner});
+        return;
+    }
+    if (auto* container = dynamic_cast<const DisplayContainer*>(&object))
+        for (const auto& child : container->children())
+            collectOccluders(*child, child->localMatrix().concat(toSpace), depth + 1);
+}
+
+void Painter::passOccluder(const DisplayObject& object) {
+    // Occluders are met in the order they were found; those before one that is met were passed
+    // (or not drawn at all).
+    for (auto it = _occluders.begin(); it != _occluders.end(); ++it) {
+        if (it->object == &object) {
+            _occluders.erase(_occluders.begin(), it + 1);
+            return;
+        }
+    }
+}
+
+bool Painter::occluded(const Rect& area) const {
+    if (_occluders.empty())
+        return false;
+    Rect device = _options.base.apply(area);
+    if (!_options.cull.isEmpty())
+        device = device.intersected(_options.base.apply(_options.cull));
+    if (device.isEmpty())
+        return false;
+    for (const Occluder& occluder : _occluders) {
+        const Rect& o = occluder.device;
+        if (device.x >= o.x && device.y >= o.y && device.right() <= o.right() &&
+            device.bottom() <= o.bottom())
+            return true;
+    }
+    return false;
 }
 
 bool Painter::isMask(const DisplayObject* object) const {
@@ -143,9 +203,17 @@ bool Painter::beginGroup(const DisplayObject& object, const Matrix& toSpace, con
 }
 
 void Painter::drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha) {
+    if (object.bitmapCache() && drawCached(object, toSpace, alpha))
+        return;
+    drawContentAndChildren(object, toSpace, alpha);
+}
+
+void Painter::drawContentAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha) {
     Rect content = object.contentBounds();
+    passOccluder(object);
     if (!content.isEmpty() && drawable(toSpace) &&
-        (_options.cull.isEmpty() || toSpace.apply(content).intersects(_options.cull))) {
+        (_options.cull.isEmpty() || toSpace.apply(content).intersects(_options.cull)) &&
+        !occluded(toSpace.apply(content))) {
         auto* cr = static_cast<cairo_t*>(_cairo);
         cairo_save(cr);
         setMatrix(toSpace);
@@ -160,6 +228,75 @@ void Painter::drawSelfAndChildren(const DisplayObject& object, const Matrix& toS
         for (const auto& child : container->children())
             node(*child, child->localMatrix().concat(toSpace), alpha);
     }
+}
+
+bool Painter::drawCached(const DisplayObject& object, const Matrix& toSpace, double alpha) {
+    BitmapCache& cache = *object.bitmapCache();
+    Matrix toTarget = toSpace.concat(_options.base);
+    if (!drawable(toTarget))
+        return false;
+    Rect local = object.getBounds(&object);
+    if (local.isEmpty())
+        return true;
+    if ((!_options.cull.isEmpty() && !toSpace.apply(local).intersects(_options.cull)) ||
+        occluded(toSpace.apply(local)))
+        return true;
+    // The whole pixels of the translation move the picture; the rest is drawn into it.
+    double shiftX = std::floor(toTarget.tx), shiftY = std::floor(toTarget.ty);
+    Matrix linear = toTarget;
+    linear.tx -= shiftX;
+    linear.ty -= shiftY;
+    if (!cache.placed || toTarget.tx != cache.placeX || toTarget.ty != cache.placeY) {
+        if (cache.placed)
+            cache.movedInFrame = _options.frame;
+        cache.placed = true;
+        cache.placeX = toTarget.tx;
+        cache.placeY = toTarget.ty;
+    }
+    if (_options.frame == 0 || cache.movedInFrame != _options.frame)
+        return false;
+    const Matrix& was = cache.linear;
+    bool same = cache.picture && was.a == linear.a && was.b == linear.b && was.c == linear.c &&
+                was.d == linear.d && std::abs(was.tx - linear.tx) < 1e-9 &&
+                std::abs(was.ty - linear.ty) < 1e-9;
+    if (cache.stale || !same) {
+        Rect area = linear.apply(local);
+        double left = std::floor(area.x), top = std::floor(area.y);
+        double width = std::ceil(area.right()) - left, height = std::ceil(area.bottom()) - top;
+        if (!(width >= 1 && height >= 1 && width <= BitmapData::MAX_SIDE && height <= BitmapData::MAX_SIDE))
+            return false;
+        if (!cache.picture || cache.picture->width() != int(width) || cache.picture->height() != int(height))
+            cache.picture = BitmapData::create(int(width), int(height), true, 0);
+        else
+            cache.picture->fillRect(cache.picture->rect(), 0);
+        if (!cache.picture)
+            return false;
+        cache.linear = linear;
+        cache.left = int(left);
+        cache.top = int(top);
+        cache.stale = false;
+        auto* target = static_cast<cairo_surface_t*>(cache.picture->nativeSurface());
+        cairo_t* pictureCairo = cairo_create(target);
+        Options options = _options;
+        options.base = linear.concat(Matrix::translation(-left, -top));
+        options.cull = {};
+        Painter painter(pictureCairo, options);
+        painter._masks = _masks;
+        painter.drawContentAndChildren(object, Matrix{}, 1.0);
+        cairo_destroy(pictureCairo);
+        cache.picture->markDirty();
+    }
+    auto* cr = static_cast<cairo_t*>(_cairo);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(cache.picture->nativeSurface()),
+                             shiftX + cache.left, shiftY + cache.top);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    return true;
 }
 
 void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -15,7 +16,10 @@ namespace platform {
 // another's mask. Alpha below 1 is folded into the colours of an object that paints each pixel at
 // most once (a single-path shape, a bitmap, a container holding one such object); anything else
 // is drawn into an offscreen group clipped to its bounds and painted with the alpha. A masked
-// object is drawn into a group and painted through the mask's drawing.
+// object is drawn into a group and painted through the mask's drawing. An object that caches
+// itself as a bitmap (DisplayObject::setCacheAsBitmap) is drawn from its kept picture, placed on
+// whole pixels. With `occlusion`, the own drawing of an object that an opaque bitmap drawn after it
+// hides completely is left out.
 class Painter {
 public:
     struct Options {
@@ -29,6 +33,13 @@ public:
         // Draw the object given to paint() even when it is hidden or transparent, at full opacity
         // (a snapshot of the object as it is in itself); its children keep theirs.
         bool ignoreOwnLook = false;
+        // Skip drawing what an opaque bitmap drawn later covers whole pixel by pixel (the renderer's
+        // frames, where a screen's picture slides over the next screen).
+        bool occlusion = false;
+        // The renderer's frame number (0: not a frame, as for snapshots). An object that caches
+        // itself is drawn from its picture only in a frame in which it moved; at rest it is drawn
+        // directly, exactly as without the cache.
+        std::uint64_t frame = 0;
     };
 
     // `cairo` is a cairo_t*.
@@ -45,6 +56,11 @@ public:
 private:
     void node(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawSelfAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    // Draws an object that caches itself from its kept picture, drawing the picture first where it
+    // is missing, stale or made for another transform; false, with nothing drawn, where no picture
+    // can be made (a transform that is not drawable, a picture over the size limit).
+    void drawContentAndChildren(const DisplayObject& object, const Matrix& toSpace, double alpha);
+    bool drawCached(const DisplayObject& object, const Matrix& toSpace, double alpha);
     void drawMasked(const DisplayObject& object, const Matrix& toSpace, double alpha);
     // Draws an object masked by an opaque upright rectangle as a plain clip; false, with nothing
     // drawn, for any other mask (which needs the groups of drawMasked).
@@ -55,6 +71,14 @@ private:
     // is empty or outside the cull area.
     bool beginGroup(const DisplayObject& object, const Matrix& toSpace, const Rect& bounds);
     void collectMasks(const DisplayObject& object);
+    // Finds the opaque, upright bitmaps that will certainly be drawn at full opacity, with the
+    // whole target pixels each covers.
+    void collectOccluders(const DisplayObject& object, const Matrix& toSpace, int depth);
+    // Whether an area (in the space of the cull area), as far as it lies in the cull area, is
+    // under an occluder not drawn yet.
+    bool occluded(const Rect& area) const;
+    // Drops the occluders up to `object` once it is drawn.
+    void passOccluder(const DisplayObject& object);
     bool isMask(const DisplayObject* object) const;
     bool canFoldAlpha(const DisplayObject& object) const;
     void setMatrix(const Matrix& toSpace);
@@ -62,6 +86,11 @@ private:
     void* _cairo;
     Options _options;
     std::vector<const DisplayObject*> _masks;
+    struct Occluder {
+        const DisplayObject* object;
+        Rect device;
+    };
+    std::vector<Occluder> _occluders;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/display/DisplayRoot.h"
 #include "platform/render/Painter.h"
@@ -58,23 +59,28 @@ int Renderer::pixelHeight() const {
 Rect Renderer::render(DisplayRoot& root) {
     if (!_frame)
         return {};
-    Rect damage = root.takeDamage();
+    ++_frameNumber;
+    std::vector<Rect> damage = root.takeDamageAreas();
     Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
     if (_fullRedraw) {
         drawArea(root, full);
         _fullRedraw = false;
         return full;
     }
-    if (damage.isEmpty() || !damage.isFinite())
-        return {};
-    // The damaged design area in whole pixels, so that no antialiased edge is left half drawn.
-    double l = std::floor(damage.x * _scaleX), t = std::floor(damage.y * _scaleY);
-    double r = std::ceil(damage.right() * _scaleX), b = std::ceil(damage.bottom() * _scaleY);
-    Rect pixels = Rect{l, t, r - l, b - t}.intersected(full);
-    if (pixels.isEmpty())
-        return {};
-    drawArea(root, pixels);
-    return pixels;
+    Rect drawn;
+    for (const Rect& area : damage) {
+        if (area.isEmpty() || !area.isFinite())
+            continue;
+        // The damaged design area in whole pixels, so that no antialiased edge is left half drawn.
+        double l = std::floor(area.x * _scaleX), t = std::floor(area.y * _scaleY);
+        double r = std::ceil(area.right() * _scaleX), b = std::ceil(area.bottom() * _scaleY);
+        Rect pixels = Rect{l, t, r - l, b - t}.intersected(full);
+        if (pixels.isEmpty())
+            continue;
+        drawArea(root, pixels);
+        drawn = drawn.united(pixels);
+    }
+    return drawn;
 }
 
 void Renderer::renderAll(DisplayRoot& root) {
@@ -99,6 +105,8 @@ void Renderer::drawArea(DisplayRoot& root, const Rect& pixels) {
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
     options.deviceScale = std::min(_scaleX, _scaleY);
+    options.occlusion = true;
+    options.frame = _frameNumber;
     options.cull = {pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
     Painter(cr, options).paint(root, root.localMatrix());
     cairo_restore(cr);

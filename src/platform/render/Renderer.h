@@ -26,7 +26,8 @@ public:
     // Changes the pixel size (the next frame is a full redraw); bad sizes and scales (as above)
     // are ignored and keep the frame as it is.
     void resize(int designWidth, int designHeight, double scaleX, double scaleY);
-    // Redraws what changed; returns the redrawn area in pixels (empty when nothing changed).
+    // Redraws what changed, each damaged area on its own; returns the bounds of the redrawn areas
+    // in pixels (empty when nothing changed).
     Rect render(DisplayRoot& root);
     // Redraws everything.
     void renderAll(DisplayRoot& root);
@@ -50,6 +51,7 @@ private:
     void* _cairo = nullptr;  // a cairo_t* on the frame, kept between frames
     std::uint32_t _background = 0xFF000000;
     bool _fullRedraw = true;
+    std::uint64_t _frameNumber = 0;  // counts render() calls; objects that cache themselves use it
 };
 
 }  // namespace platform

@@ -234,8 +234,9 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
          "at first 80 % of the screen's height", Form::TEXT, true,
          [&s](const std::string& v) { return applyWindow(s, v); }},
         {"renderer", "--renderer",
-         "how the window is drawn: auto (software where OpenGL has no GPU), software or accelerated", "auto",
-         Form::TEXT, true,
+         "how the window is drawn: auto (software where OpenGL has no GPU), software or "
+         "accelerated (meant for a GPU)",
+         "auto", Form::TEXT, true,
          [&s](const std::string& v) {
              return applyChoice(s.renderer, v,
                                 {{"auto", Settings::Renderer::AUTO},

@@ -10,6 +10,7 @@
 #include <fstream>
 #include "framework/stage/Q3VX_Stage.h"
 
+#include "app/utils/storage/HistoryTables.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clip.h"
@@ -95,7 +96,7 @@ TEST(ScenarioRunnerStoreTest, OnlyAStoreFromTheCommandLineIsUsed) {
     std::filesystem::remove_all(folder);
     const std::string userStore = (folder / "tornevik.db").string();
     {
-        auto opened = platform::KeyValueStore::open(userStore);
+        auto opened = platform::KeyValueStore::open(userStore, HistoryTables::layouts());
         ASSERT_TRUE(opened.store) << opened.message;
         opened.store->set("pesoActual", 80.5);
     }
@@ -120,7 +121,7 @@ TEST(ScenarioRunnerStoreTest, OnlyAStoreFromTheCommandLineIsUsed) {
             EXPECT_EQ(bytes(), before);
         }
     }
-    auto opened = platform::KeyValueStore::open(userStore);
+    auto opened = platform::KeyValueStore::open(userStore, HistoryTables::layouts());
     ASSERT_TRUE(opened.store) << opened.message;
     EXPECT_FALSE(opened.store->has("pesoActual"));
     EXPECT_EQ(opened.store->get("pesoIdeal"), nlohmann::json(70));

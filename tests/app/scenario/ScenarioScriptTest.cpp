@@ -9,74 +9,71 @@
 
 namespace {
 
-using Kind = ScenarioLine::Kind;
-
 TEST(ScenarioScriptTest, GoodLines) {
     struct Case {
         // A constructor, so that rows may leave out the trailing fields.
-        Case(const char* line, Kind kind, std::string path = "", std::string text = "", std::string key = "",
-             std::vector<double> numbers = {})
+        Case(const char* line, const char* name, std::string path = "", std::string text = "",
+             std::string key = "", std::vector<double> numbers = {})
             : line(line),
-              kind(kind),
+              name(name),
               path(std::move(path)),
               text(std::move(text)),
               key(std::move(key)),
               numbers(std::move(numbers)) {}
         const char* line;
-        Kind kind;
+        const char* name;  // the row the line is read by
         std::string path, text, key;
         std::vector<double> numbers;
     };
     const Case cases[] = {
-        {"today 2026-03-14", Kind::TODAY},
-        {"today 2028-02-29", Kind::TODAY},
-        {"social unavailable", Kind::SOCIAL_UNAVAILABLE},
-        {"store pesos [{\"fecha\": \"2026-03-01\", \"peso\": 80}]", Kind::STORE, "", "", "pesos"},
-        {"boot", Kind::BOOT},
-        {"wait 2000", Kind::WAIT, "", "", "", {2000}},
-        {"wait 0", Kind::WAIT, "", "", "", {0}},
-        {"wait 3600000", Kind::WAIT, "", "", "", {3600000}},
-        {"settle", Kind::SETTLE},
-        {"tap btnEmail", Kind::TAP, "btnEmail"},
-        {"  tap\tFOREGROUND/A_SubMenu/btnOpen  ", Kind::TAP, "FOREGROUND/A_SubMenu/btnOpen"},
-        {"press mcBotones/btnLogros", Kind::PRESS, "mcBotones/btnLogros"},
-        {"tap mcFuera 270 -12.5", Kind::TAP, "mcFuera", "", "", {270, -12.5}},
-        {"release \"btn Ok\"", Kind::RELEASE, "btn Ok"},
-        {"drag mcList 200 0 500", Kind::DRAG, "mcList", "", "", {200, 0, 500}},
-        {"drag mcList -3.5 -120 0", Kind::DRAG, "mcList", "", "", {-3.5, -120, 0}},
-        {"type \"75,5\"", Kind::TYPE, "", "75,5"},
-        {"type \"dice \\\"hola\\\" y \\\\\"", Kind::TYPE, "", "dice \"hola\" y \\"},
-        {"type \"\"", Kind::TYPE, "", ""},
-        {"key BACK", Kind::KEY, "", "", "BACK"},
-        {"key KEY_A", Kind::KEY, "", "", "KEY_A"},
-        {"accel 0.2 -0.1 0.3", Kind::ACCEL, "", "", "", {0.2, -0.1, 0.3}},
-        {"accel-file recordings/ten.csv", Kind::ACCEL_FILE, "", "recordings/ten.csv"},
-        {"social login cancel", Kind::SOCIAL_LOGIN, "", "", "cancel"},
-        {"social profile {\"friends\": [{\"name\": \"Ana\", \"id\": \"7\"}]}", Kind::SOCIAL_PROFILE},
-        {"social profile fail", Kind::SOCIAL_PROFILE_FAIL},
-        {"expect state StateMenu", Kind::EXPECT_STATE, "", "StateMenu"},
-        {"expect text INTERFACE/tfPeso \"75,5\"", Kind::EXPECT_TEXT, "INTERFACE/tfPeso", "75,5"},
-        {"expect visible mcPicContainer false", Kind::EXPECT_VISIBLE, "mcPicContainer"},
-        {"expect store registro {\"mail\": \"a@b.c\"}", Kind::EXPECT_STORE, "", "", "registro"},
-        {"expect store logros null", Kind::EXPECT_STORE, "", "", "logros"},
-        {"expect log \"get user data\"", Kind::EXPECT_LOG, "", "get user data"},
-        {"screenshot menu-2.png", Kind::SCREENSHOT, "", "menu-2.png"},
-        {"expect frame mcRutina 3", Kind::EXPECT_FRAME, "mcRutina", "", "", {3}},
-        {"expect x A_ScrollLogros -1260.5", Kind::EXPECT_X, "A_ScrollLogros", "", "", {-1260.5}},
-        {"expect y mcTipo/mcFondo 695", Kind::EXPECT_Y, "mcTipo/mcFondo", "", "", {695}},
-        {"expect absent btnFb", Kind::EXPECT_ABSENT, "btnFb"},
-        {"expect count A_PuntoRef 7", Kind::EXPECT_COUNT, "A_PuntoRef", "", "", {7}},
-        {"expect count A_PuntoRef 0", Kind::EXPECT_COUNT, "A_PuntoRef", "", "", {0}},
-        {"expect posted facebook \"He desbloqueado\"", Kind::EXPECT_POSTED, "", "He desbloqueado",
-         "facebook"},
-        {"expect posted twitter \"\"", Kind::EXPECT_POSTED, "", "", "twitter"},
+        {"today 2026-03-14", "today"},
+        {"today 2028-02-29", "today"},
+        {"social unavailable", "social unavailable"},
+        {"store pesos [{\"fecha\": \"2026-03-01\", \"peso\": 80}]", "store", "", "", "pesos"},
+        {"boot", "boot"},
+        {"wait 2000", "wait", "", "", "", {2000}},
+        {"wait 0", "wait", "", "", "", {0}},
+        {"wait 3600000", "wait", "", "", "", {3600000}},
+        {"settle", "settle"},
+        {"tap btnEmail", "tap", "btnEmail"},
+        {"  tap\tFOREGROUND/A_SubMenu/btnOpen  ", "tap", "FOREGROUND/A_SubMenu/btnOpen"},
+        {"press mcBotones/btnLogros", "press", "mcBotones/btnLogros"},
+        {"tap mcFuera 270 -12.5", "tap", "mcFuera", "", "", {270, -12.5}},
+        {"release \"btn Ok\"", "release", "btn Ok"},
+        {"drag mcList 200 0 500", "drag", "mcList", "", "", {200, 0, 500}},
+        {"drag mcList -3.5 -120 0", "drag", "mcList", "", "", {-3.5, -120, 0}},
+        {"type \"75,5\"", "type", "", "75,5"},
+        {"type \"dice \\\"hola\\\" y \\\\\"", "type", "", "dice \"hola\" y \\"},
+        {"type \"\"", "type", "", ""},
+        {"key BACK", "key", "", "", "BACK"},
+        {"key KEY_A", "key", "", "", "KEY_A"},
+        {"accel 0.2 -0.1 0.3", "accel", "", "", "", {0.2, -0.1, 0.3}},
+        {"accel-file recordings/ten.csv", "accel-file", "", "recordings/ten.csv"},
+        {"social login cancel", "social login", "", "", "cancel"},
+        {"social profile {\"friends\": [{\"name\": \"Ana\", \"id\": \"7\"}]}", "social profile"},
+        {"social profile fail", "social profile"},
+        {"expect state StateMenu", "expect state", "", "StateMenu"},
+        {"expect text INTERFACE/tfPeso \"75,5\"", "expect text", "INTERFACE/tfPeso", "75,5"},
+        {"expect visible mcPicContainer false", "expect visible", "mcPicContainer"},
+        {"expect store registro {\"mail\": \"a@b.c\"}", "expect store", "", "", "registro"},
+        {"expect store logros null", "expect store", "", "", "logros"},
+        {"expect log \"get user data\"", "expect log", "", "get user data"},
+        {"screenshot menu-2.png", "screenshot", "", "menu-2.png"},
+        {"expect frame mcRutina 3", "expect frame", "mcRutina", "", "", {3}},
+        {"expect x A_ScrollLogros -1260.5", "expect x", "A_ScrollLogros", "", "", {-1260.5}},
+        {"expect y mcTipo/mcFondo 695", "expect y", "mcTipo/mcFondo", "", "", {695}},
+        {"expect absent btnFb", "expect absent", "btnFb"},
+        {"expect count A_PuntoRef 7", "expect count", "A_PuntoRef", "", "", {7}},
+        {"expect count A_PuntoRef 0", "expect count", "A_PuntoRef", "", "", {0}},
+        {"expect posted facebook \"He desbloqueado\"", "expect posted", "", "He desbloqueado", "facebook"},
+        {"expect posted twitter \"\"", "expect posted", "", "", "twitter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ScenarioLine line;
         std::string error;
         ASSERT_TRUE(ScenarioScript::parseLine(c.line, 3, line, error)) << error;
-        EXPECT_EQ(line.kind, c.kind);
+        EXPECT_STREQ(line.name(), c.name);
         EXPECT_EQ(line.path, c.path);
         EXPECT_EQ(line.text, c.text);
         EXPECT_EQ(line.key, c.key);
@@ -98,6 +95,32 @@ TEST(ScenarioScriptTest, ArgumentsOfDatesJsonAndFlags) {
     EXPECT_TRUE(line.flag);
     ASSERT_TRUE(ScenarioScript::parseLine("expect store logros null", 1, line, error));
     EXPECT_TRUE(line.json.is_null());
+    // One row reads both forms of "social profile"; the flag tells a failure from a payload.
+    ASSERT_TRUE(ScenarioScript::parseLine("social profile fail", 1, line, error));
+    EXPECT_TRUE(line.flag);
+    ASSERT_TRUE(ScenarioScript::parseLine("social profile {\"id\": \"7\"}", 1, line, error));
+    EXPECT_FALSE(line.flag);
+    EXPECT_EQ(line.json, nlohmann::json::parse("{\"id\": \"7\"}"));
+}
+
+TEST(ScenarioScriptTest, ErrorsSayWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fly away", "unknown command \"fly\""},
+        {"expect colour red",
+         "expect needs state, text, visible, store, log, frame, x, y, absent, count or posted"},
+        {"social", "social needs unavailable, login or profile"},
+        {"boot now", "unexpected text after \"boot\": now"},
+        {"expect x mcList left", "expect x needs PATH and a number"},
+        {"expect y mcList", "expect y needs PATH and a number"},
+        {"expect count A_PuntoRef -1", "expect count needs PATH and a whole number, 0 or more"},
+        {"social profile {", "social profile needs a JSON value or fail (the value is not valid JSON)"},
+    };
+    for (const auto& [text, expected] : cases) {
+        ScenarioLine line;
+        std::string error;
+        EXPECT_FALSE(ScenarioScript::parseLine(text, 1, line, error)) << text;
+        EXPECT_EQ(error, expected) << text;
+    }
 }
 
 TEST(ScenarioScriptTest, BadLines) {

@@ -147,7 +147,7 @@ TEST_F(StateEstadisticaTest, ValueLabelsAreSharesOfTheLargestCutToWholeNumbers) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.largest);
         LocalStorage::resetInstance();
-        _store = platform::KeyValueStore::openInMemory().store;
+        _store = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
         LocalStorage::useStore(_store.get());
         LocalStorage::getInstance().setPeso(c.largest, "2026-03-01");
         auto chart = open<StateEstadisticaPeso>();

@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, SubMenuSectionTest,
     ::testing::Values(SectionCase{"btnLogo", false, true}, SectionCase{"btnEntrenar", true, true},
                       SectionCase{"btnRutinas", true, true}, SectionCase{"btnEstadisticas", true, true},
-                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, true}),
+                      SectionCase{"btnPlanes", true, true}, SectionCase{"btnLogros", true, true},
+                      SectionCase{"btnHistorial", true, true}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.child); });
 
 // ---- profile ----
@@ -459,7 +460,7 @@ public:
 };
 
 TEST(SubMenuKeysTest, MenuTogglesThePanelAndBackClosesItAndAsksForTheMainMenu) {
-    auto store = platform::KeyValueStore::openInMemory().store;
+    auto store = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
     LocalStorage::useStore(store.get());
     platform::Settings settings;
     settings.server = LoopbackServer::closedUrl();

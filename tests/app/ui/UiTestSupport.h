@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/AppSettings.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/core/Q3VX_AbstractMain.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         // As the app's entry does: logged errors do not open the debug console over the screen.
         Q3VX_Console::getInstance().setDebugEnabled(false);
-        _store = platform::KeyValueStore::openInMemory().store;
+        _store = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
         LocalStorage::useStore(_store.get());
         _loop = Q3VX_AbstractGameLoop::build<Q3VX_AbstractGameLoop>(60);
         _main = std::make_shared<Q3VX_AbstractMain>(_loop, 640, 1136);

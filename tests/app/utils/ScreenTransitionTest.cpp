@@ -7,6 +7,8 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
@@ -59,6 +61,12 @@ protected:
         _backend.advance(20);
     }
     std::uint32_t pixel(int x, int y) { return _backend.renderFrame().getPixel32(x, y); }
+    // A pixel of a slice's picture, in the slice's own coordinates.
+    static std::uint32_t slicePixel(const ScreenTransition& transition, std::size_t slice, int x, int y) {
+        auto image =
+            std::dynamic_pointer_cast<platform::Bitmap>(transition.slices().at(slice)->getChildAt(0));
+        return image && image->bitmapData() ? image->bitmapData()->getPixel32(x, y) : 0;
+    }
 
     platform::HeadlessBackend _backend;
     std::shared_ptr<Q3VX_AbstractGameLoop> _loop;
@@ -143,9 +151,9 @@ TEST_F(ScreenTransitionTest, SecondChangeDuringASlideRestartsFromTheCurrentDispl
     ScreenTransition& transition = ScreenTransition::getInstance();
     ASSERT_EQ(transition.slices().size(), 2u);
     EXPECT_EQ(transition.container()->numChildren(), 2);
-    // The new picture is taken without the old slices: the blue screen from edge to edge.
-    EXPECT_TRUE(near(transition.picture()->getPixel32(320, 568), BLUE));
-    EXPECT_TRUE(near(transition.picture()->getPixel32(2, 568), BLUE));
+    // The new pictures are taken without the old slices: the blue screen from edge to edge.
+    EXPECT_TRUE(near(slicePixel(transition, 1, 0, 568), BLUE));
+    EXPECT_TRUE(near(slicePixel(transition, 0, 2, 568), BLUE));
     EXPECT_DOUBLE_EQ(transition.slices()[0]->x(), 0);
     EXPECT_DOUBLE_EQ(transition.slices()[1]->x(), 320);
     _backend.advance(2100);

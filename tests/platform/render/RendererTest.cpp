@@ -1,8 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/display/Bitmap.h"
@@ -11,6 +13,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/render/PixelMatch.h"
+#include "platform/render/RenderContext.h"
 
 namespace platform {
 namespace {
@@ -233,25 +236,31 @@ TEST_F(RendererTest, OnlyAnOpaqueCoveringBackgroundReplacesTheClear) {
 // Every pixel of a frame drawn by damaged areas matches a full redraw of the same tree, at the
 // design scale and at a fractional one (where damaged edges fall inside pixels). Antialiased edges
 // rasterised under a different clip may differ by a few levels.
-TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
-    for (double scale : {1.0, 1.37}) {
-        SCOPED_TRACE(::testing::Message() << "scale " << scale);
-        auto stage = std::make_shared<DisplayRoot>(100, 100);
-        Renderer own(100, 100, scale);
-        auto panel = std::make_shared<DisplayContainer>();
+// A small screen with a panel, shapes, a bitmap, text, a mask and an opaque picture over part of
+// it, built alike for each case so that one copy can serve as the reference of another.
+struct DamageScene {
+    std::shared_ptr<DisplayRoot> stage = std::make_shared<DisplayRoot>(100, 100);
+    std::shared_ptr<DisplayContainer> panel = std::make_shared<DisplayContainer>();
+    std::shared_ptr<Shape> back = rect(0, 0, 60, 40, 0x2A2C33);
+    std::shared_ptr<Shape> dot = std::make_shared<Shape>();
+    std::shared_ptr<BitmapData> pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
+    std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>(pixels, true);
+    std::shared_ptr<TextField> text = std::make_shared<TextField>();
+    std::shared_ptr<Shape> masked = rect(0, 0, 30, 30, 0xFF00FF);
+    std::shared_ptr<Shape> window = std::make_shared<Shape>();
+    std::shared_ptr<Shape> extra = rect(0, 0, 15, 15, 0x00FFFF);
+    std::shared_ptr<Bitmap> cover = std::make_shared<Bitmap>(BitmapData::create(45, 50, false, 0xFF804020));
+
+    // `cached`: the panel is drawn from a kept picture of itself.
+    explicit DamageScene(bool cached) {
         panel->setPosition(10, 10);
-        auto back = rect(0, 0, 60, 40, 0x2A2C33);
-        auto dot = std::make_shared<Shape>();
         dot->graphics().lineStyle(2, 0xFFFFFF);
         dot->graphics().beginFill(0xCEDE00);
         dot->graphics().drawCircle(0, 0, 8);
         dot->setPosition(20, 20);
-        auto pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
-        auto image = std::make_shared<Bitmap>(pixels, true);
         image->setPosition(70, 60);
         image->setScaleX(2.5);
         image->setRotation(20);
-        auto text = std::make_shared<TextField>();
         TextFormat format;
         format.size = 14;
         format.color = 0xFFFFFF;
@@ -259,61 +268,178 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
         text->setAutoSize(TextAutoSize::LEFT);
         text->setText("Añade");
         text->setPosition(5, 75);
-        auto masked = rect(0, 0, 30, 30, 0xFF00FF);
         masked->setPosition(60, 10);
-        auto window = std::make_shared<Shape>();
         window->graphics().beginFill(0);
         window->graphics().drawCircle(75, 25, 10);
+        cover->setPosition(-40, 45);
         panel->addChild(back);
         panel->addChild(dot);
+        panel->setCacheAsBitmap(cached);
         stage->addChild(panel);
         stage->addChild(image);
         stage->addChild(text);
         stage->addChild(masked);
         stage->addChild(window);
+        stage->addChild(cover);
         masked->setMask(window);
-        auto extra = rect(0, 0, 15, 15, 0x00FFFF);
-        own.render(*stage);
+    }
+};
 
-        const std::function<void()> changes[] = {
-            [&] { dot->setPosition(45.3, 27.7); },
-            [&] { panel->setX(22.5); },
-            [&] { panel->setAlpha(0.6); },
-            [&] { dot->graphics().drawRect(-5, 10, 30, 4); },
-            [&] {
-                pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000);
-            },
-            [&] { image->setRotation(-35); },
-            [&] { text->setText("¡Hola, señor!"); },
-            [&] { text->setText("ñ"); },
-            [&] { window->setX(-12.4); },
-            [&] { masked->setMask(nullptr); },
-            [&] { window->setY(8); },
-            [&] { masked->setMask(window); },
-            [&] { stage->addChild(extra); },
-            [&] { extra->setPosition(60, 5); },
-            [&] { back->setVisible(false); },
-            [&] { panel->removeChild(dot.get()); },
-            [&] { stage->removeChild(extra.get()); },
-            [&] { panel->setScaleX(0.5); },
-        };
-        int step = 0;
-        for (const auto& change : changes) {
-            SCOPED_TRACE(::testing::Message() << "change " << step++);
-            change();
-            own.render(*stage);
-            Renderer fresh(100, 100, scale);
-            fresh.renderAll(*stage);
-            int mismatches = 0;
-            for (int y = 0; y < own.pixelHeight(); ++y)
-                for (int x = 0; x < own.pixelWidth(); ++x)
-                    if (!test::colorNear(own.frame().getPixel32(x, y), fresh.frame().getPixel32(x, y), 4) &&
-                        ++mismatches < 4)
-                        ADD_FAILURE()
-                            << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 4).message();
-            EXPECT_EQ(mismatches, 0);
+TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
+    const std::function<void(DamageScene&)> changes[] = {
+        [](DamageScene& s) { s.dot->setPosition(45.3, 27.7); },
+        [](DamageScene& s) { s.panel->setX(22.5); },
+        [](DamageScene& s) { s.panel->setX(25.5); },
+        [](DamageScene& s) { s.panel->setAlpha(0.6); },
+        [](DamageScene& s) { s.dot->graphics().drawRect(-5, 10, 30, 4); },
+        [](DamageScene& s) {
+            s.dot->setX(30);  // a change inside the panel as it moves by whole pixels
+            s.panel->setX(27.5);
+        },
+        [](DamageScene& s) {
+            s.pixels->fillRect({0, 0, 4, 4}, 0xFFFF0000);
+        },
+        [](DamageScene& s) { s.image->setRotation(-35); },
+        [](DamageScene& s) { s.text->setText("¡Hola, señor!"); },
+        [](DamageScene& s) { s.cover->setX(-12.6); },
+        [](DamageScene& s) { s.text->setText("ñ"); },
+        [](DamageScene& s) { s.cover->setX(-2.3); },
+        [](DamageScene& s) { s.window->setX(-12.4); },
+        [](DamageScene& s) { s.masked->setMask(nullptr); },
+        [](DamageScene& s) { s.window->setY(8); },
+        [](DamageScene& s) { s.masked->setMask(s.window); },
+        [](DamageScene& s) { s.stage->addChild(s.extra); },
+        [](DamageScene& s) { s.extra->setPosition(60, 5); },
+        [](DamageScene& s) { s.back->setVisible(false); },
+        [](DamageScene& s) { s.panel->removeChild(s.dot.get()); },
+        [](DamageScene& s) { s.stage->removeChild(s.extra.get()); },
+        [](DamageScene& s) { s.panel->setScaleX(0.5); },
+        [](DamageScene& s) { s.cover->setAlpha(0.5); },
+    };
+    for (bool cached : {false, true}) {
+        for (double scale : {1.0, 1.37}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << (cached ? ", cached" : ""));
+            DamageScene scene(cached), reference(false);
+            Renderer own(100, 100, scale);
+            own.render(*scene.stage);
+            int step = 0;
+            for (const auto& change : changes) {
+                SCOPED_TRACE(::testing::Message() << "change " << step++);
+                change(scene);
+                change(reference);
+                own.render(*scene.stage);
+                Renderer fresh(100, 100, scale);
+                fresh.renderAll(*reference.stage);
+                int mismatches = 0;
+                for (int y = 0; y < own.pixelHeight(); ++y)
+                    for (int x = 0; x < own.pixelWidth(); ++x)
+                        if (!test::colorNear(own.frame().getPixel32(x, y), fresh.frame().getPixel32(x, y),
+                                             4) &&
+                            ++mismatches < 4)
+                            ADD_FAILURE()
+                                << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 4).message();
+                EXPECT_EQ(mismatches, 0);
+            }
         }
     }
+}
+
+// Draws a filled rectangle and counts how often it is drawn.
+class CountingBox : public DisplayObject {
+public:
+    explicit CountingBox(Rect area) : _area(area) {}
+    Rect contentBounds() const override { return _area; }
+    void drawContent(RenderContext& context) const override {
+        ++draws;
+        auto* cr = static_cast<cairo_t*>(context.cairo());
+        cairo_set_source_rgba(cr, 0, 0.5, 1, context.alpha());
+        cairo_rectangle(cr, _area.x, _area.y, _area.width, _area.height);
+        cairo_fill(cr);
+    }
+    mutable int draws = 0;
+
+private:
+    Rect _area;
+};
+
+TEST_F(RendererTest, AMovingCachedObjectIsDrawnAgainOnlyWhenItChangesOrMovesByAFractionOfAPixel) {
+    auto item = std::make_shared<DisplayContainer>();
+    auto box = std::make_shared<CountingBox>(Rect{0, 0, 20, 20});
+    item->addChild(box);
+    item->setCacheAsBitmap(true);
+    root->addChild(item);
+    renderer.render(*root);
+    EXPECT_EQ(box->draws, 1);  // at rest: drawn directly
+    for (double x : {3.0, 17.0, 40.0}) {
+        item->setX(x);
+        renderer.render(*root);
+    }
+    EXPECT_EQ(box->draws, 2);  // one picture, moved twice more
+    EXPECT_TRUE(pixelNear(frame(), 45, 10, 0xFF0080FF));
+    EXPECT_TRUE(pixelNear(frame(), 35, 10, BLACK));
+    item->setX(40.5);
+    renderer.render(*root);
+    EXPECT_EQ(box->draws, 3);
+    box->setAlpha(0.5);  // a change inside the item, which rests
+    renderer.render(*root);
+    EXPECT_EQ(box->draws, 4);
+    EXPECT_TRUE(pixelNear(frame(), 45, 10, 0xFF004080));
+    for (double x : {60.5, 70.5}) {
+        item->setX(x);
+        renderer.render(*root);
+    }
+    EXPECT_EQ(box->draws, 5);  // the picture of the same fraction was stale: made again once
+    EXPECT_TRUE(pixelNear(frame(), 75, 10, 0xFF004080));
+    box->setX(2);  // a change inside the item while it moves
+    item->setX(71.5);
+    renderer.render(*root);
+    EXPECT_EQ(box->draws, 6);
+    EXPECT_TRUE(pixelNear(frame(), 92, 10, 0xFF004080));
+    item->setCacheAsBitmap(false);
+    EXPECT_EQ(item->bitmapCache(), nullptr);
+}
+
+TEST_F(RendererTest, WhatAnOpaqueBitmapAboveHidesWholeIsNotDrawn) {
+    struct Case {
+        const char* name;
+        Rect box;
+        bool opaque;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"hidden whole", {20, 20, 30, 30}, true, true},
+        {"partly outside the picture", {20, 20, 50, 30}, true, false},
+        {"under a picture with transparency", {20, 20, 30, 30}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = std::make_shared<DisplayRoot>(100, 100);
+        Renderer own(100, 100);
+        auto box = std::make_shared<CountingBox>(c.box);
+        stage->addChild(box);
+        auto picture = std::make_shared<Bitmap>(BitmapData::create(50, 50, !c.opaque, 0xFF336699));
+        picture->setPosition(10.5, 10);
+        stage->addChild(picture);
+        own.render(*stage);
+        EXPECT_EQ(box->draws, c.hidden ? 0 : 1);
+        EXPECT_TRUE(pixelNear(own.frame(), 30, 30, 0xFF336699));
+    }
+}
+
+TEST_F(RendererTest, TwoDistantChangesRedrawTwoSmallAreas) {
+    auto left = rect(0, 0, 10, 10, 0xFF0000);
+    auto right = rect(90, 90, 10, 10, 0xFF0000);
+    auto middle = std::make_shared<CountingBox>(Rect{40, 40, 20, 20});
+    root->addChild(middle);
+    root->addChild(left);
+    root->addChild(right);
+    renderer.render(*root);
+    left->setX(2);
+    right->setX(-2);
+    renderer.render(*root);
+    EXPECT_EQ(middle->draws, 1);
+    EXPECT_TRUE(pixelNear(frame(), 11, 5, 0xFFFF0000));
+    EXPECT_TRUE(pixelNear(frame(), 1, 5, BLACK));
 }
 
 }  // namespace

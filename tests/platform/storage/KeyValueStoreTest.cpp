@@ -252,6 +252,8 @@ TEST_F(KeyValueStoreTest, WhatIsNotAStoreOfOursIsRefusedAndLeftUntouched) {
         {"another program's id", [&] { makeDatabase(given, "PRAGMA application_id=1234;" + foreignSql); },
          "another program"},
         {"another program's tables", [&] { makeDatabase(given, foreignSql); }, "tables that are not"},
+        {"another program's tables, its log closed",
+         [&] { makeDatabase(given, "PRAGMA journal_mode=WAL;" + foreignSql); }, "tables that are not"},
         {"another program's tables, in its log",
          [&] { makeDatabase(given, "PRAGMA journal_mode=WAL;" + foreignSql, true); }, "tables that are not"},
         {"another program's table named like ours",
@@ -583,6 +585,14 @@ TEST_F(KeyValueStoreTest, AFullDiskLosesNoReturnedFlushAndTheRetrySucceeds) {
 namespace {
 
 // XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+// The store file is private to its owner from the start, as the exports are.
+TEST_F(KeyValueStoreTest, ANewStoreIsReadableByItsOwnerOnly) {
+    ASSERT_TRUE(KeyValueStore::open(_path).store);
+    struct stat info {};
+    ASSERT_EQ(stat(_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(KeyValueStorePathTest, TheDefaultPlaceFollowsXdgDataHome) {
     auto saved = [](const char* name) {
         const char* value = std::getenv(name);

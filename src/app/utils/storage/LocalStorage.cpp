@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "app/utils/DateUtils.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/JsonFields.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/storage/RecordTable.h"
 #include "platform/time/LocalDate.h"
 
 namespace {
@@ -49,12 +51,12 @@ std::unique_ptr<LocalStorage> LocalStorage::create() {
         return std::unique_ptr<LocalStorage>(new LocalStorage(handedStore, nullptr));
     }
     std::string path = handedPath.empty() ? platform::KeyValueStore::defaultPath() : handedPath;
-    auto opened = platform::KeyValueStore::open(path);
+    auto opened = platform::KeyValueStore::open(path, HistoryTables::layouts());
     if (!opened.store) {
         // The app still runs, but nothing of this run will be kept.
         logError("getInstance", "cannot open the user store " + path + " (" + opened.message +
                                     "); this run keeps its data in memory only");
-        opened = platform::KeyValueStore::openInMemory();
+        opened = platform::KeyValueStore::openInMemory(HistoryTables::layouts());
     }
     platform::KeyValueStore* store = opened.store.get();
     return std::unique_ptr<LocalStorage>(new LocalStorage(store, std::move(opened.store)));
@@ -68,17 +70,6 @@ LocalStorage::LocalStorage(platform::KeyValueStore* store, std::unique_ptr<platf
 LocalStorage::~LocalStorage() = default;
 
 void LocalStorage::load() {
-    auto list = [this](const char* key) {
-        auto value = _store ? _store->get(key) : std::nullopt;
-        return value && value->is_array() ? *value : nlohmann::json::array();
-    };
-    for (const auto& element : list(KEY_SERIES)) {
-        _series.push_back(RegistroSerie::fromJson(element));
-    }
-    for (const auto& element : list(KEY_PESO)) {
-        _pesos.push_back(RegistroPeso::fromJson(element));
-    }
-
     auto logros = _store ? _store->get(KEY_LOGROS) : std::nullopt;
     if (logros && logros->is_array()) {
         for (const auto& flag : *logros) {
@@ -153,40 +144,125 @@ void LocalStorage::saveLogros(const std::vector<bool>& logros) {
     write(KEY_LOGROS, flags);
 }
 
-void LocalStorage::setSerie(std::int32_t repeticiones, std::int32_t tiempo, const std::string& fecha) {
-    _series.emplace_back(repeticiones, tiempo, fecha);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& serie : _series) {
-        list.push_back(serie.toJson());
+platform::RecordTable* LocalStorage::table(const char* key) const {
+    return _store ? _store->table(key) : nullptr;
+}
+
+bool LocalStorage::changed(const char* key, const char* operation, bool done) {
+    _totalRepeticiones.reset();
+    if (!done) {
+        platform::RecordTable* rows = table(key);
+        logError(operation, std::string("the store refused the change of ") + key + ": " +
+                                (rows ? rows->lastError() : "the store keeps no table for it"));
     }
-    write(KEY_SERIES, list);
+    return done;
+}
+
+void LocalStorage::setSerie(std::int32_t repeticiones, std::int32_t tiempo, const std::string& fecha) {
+    platform::RecordTable* rows = table(KEY_SERIES);
+    changed(KEY_SERIES, "setSerie",
+            rows && rows->append(RegistroSerie(repeticiones, tiempo, fecha).toJson()));
+}
+
+std::int64_t LocalStorage::cantSeries() const {
+    platform::RecordTable* rows = table(KEY_SERIES);
+    return rows ? rows->count() : 0;
 }
 
 std::vector<ReporteEntry> LocalStorage::getReporteRepeticiones() const {
     // Days are stepped on the calendar, not by a fixed 24 hours, so a daylight-saving change in
     // the window neither repeats a day nor skips one.
     platform::LocalDate today = platform::LocalDate::today();
-    std::vector<ReporteEntry> report;
+    std::vector<std::string> days;
     for (int daysAgo = 6; daysAgo >= 0; --daysAgo) {
-        std::string day = DateUtils::getFormattedDate(today.addDays(-daysAgo));
-        double count = 0;
-        for (const auto& serie : _series) {
-            if (serie.fecha == day) {
-                count += serie.repeticiones;
-            }
-        }
-        report.push_back({day, count});
+        days.push_back(DateUtils::getFormattedDate(today.addDays(-daysAgo)));
+    }
+    platform::RecordTable* rows = table(KEY_SERIES);
+    auto sums = rows ? rows->sumByDate("repeticiones", days.front(), days.back())
+                     : std::map<std::string, std::int64_t>{};
+    std::vector<ReporteEntry> report;
+    for (const auto& day : days) {
+        auto found = sums.find(day);
+        report.push_back({day, found == sums.end() ? 0.0 : static_cast<double>(found->second)});
     }
     return report;
 }
 
 std::int32_t LocalStorage::cantRepeticiones() const {
-    std::int64_t total = 0;
-    for (const auto& serie : _series) {
-        total += serie.repeticiones;
+    if (!_totalRepeticiones) {
+        platform::RecordTable* rows = table(KEY_SERIES);
+        _totalRepeticiones = rows ? rows->sum("repeticiones") : 0;
     }
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(*_totalRepeticiones,
+                                                              std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
+}
+
+namespace {
+
+template <typename Registro>
+std::vector<Registro> fromRows(const std::vector<platform::RecordTable::Row>& rows) {
+    std::vector<Registro> found;
+    for (const auto& row : rows) {
+        found.push_back(Registro::fromJson(row.record));
+        found.back().id = row.id;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<RegistroSerie> LocalStorage::historialSeries(std::int64_t limit, std::int64_t offset) const {
+    platform::RecordTable* rows = table(KEY_SERIES);
+    return rows ? fromRows<RegistroSerie>(rows->byDate(limit, offset)) : std::vector<RegistroSerie>{};
+}
+
+std::vector<RegistroPeso> LocalStorage::historialPesos(std::int64_t limit, std::int64_t offset) const {
+    platform::RecordTable* rows = table(KEY_PESO);
+    return rows ? fromRows<RegistroPeso>(rows->byDate(limit, offset)) : std::vector<RegistroPeso>{};
+}
+
+bool LocalStorage::corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo) {
+    platform::RecordTable* rows = table(KEY_SERIES);
+    auto found = rows ? rows->find(id) : std::nullopt;
+    if (!found) {
+        return changed(KEY_SERIES, "corregirSerie", false);
+    }
+    RegistroSerie serie = RegistroSerie::fromJson(found->record);
+    serie.repeticiones = repeticiones;
+    serie.tiempo = tiempo;
+    return changed(KEY_SERIES, "corregirSerie", rows->update(id, serie.toJson()));
+}
+
+bool LocalStorage::borrarSerie(std::int64_t id) {
+    platform::RecordTable* rows = table(KEY_SERIES);
+    return changed(KEY_SERIES, "borrarSerie", rows && rows->remove(id));
+}
+
+bool LocalStorage::corregirPeso(std::int64_t id, double peso) {
+    platform::RecordTable* rows = table(KEY_PESO);
+    auto found = rows ? rows->find(id) : std::nullopt;
+    if (!found) {
+        return changed(KEY_PESO, "corregirPeso", false);
+    }
+    RegistroPeso registro = RegistroPeso::fromJson(found->record);
+    registro.peso = RegistroPeso::toFiledWeight(peso);
+    return changed(KEY_PESO, "corregirPeso", rows->update(id, registro.toJson()));
+}
+
+bool LocalStorage::borrarPeso(std::int64_t id) {
+    platform::RecordTable* rows = table(KEY_PESO);
+    return changed(KEY_PESO, "borrarPeso", rows && rows->remove(id));
+}
+
+bool LocalStorage::restaurarSerie(const RegistroSerie& serie) {
+    platform::RecordTable* rows = table(KEY_SERIES);
+    return changed(KEY_SERIES, "restaurarSerie", rows && rows->restore({serie.id, serie.toJson()}));
+}
+
+bool LocalStorage::restaurarPeso(const RegistroPeso& registro) {
+    platform::RecordTable* rows = table(KEY_PESO);
+    return changed(KEY_PESO, "restaurarPeso", rows && rows->restore({registro.id, registro.toJson()}));
 }
 
 void LocalStorage::saveStartRutina() {
@@ -238,27 +314,37 @@ bool LocalStorage::pedirPesoIdeal() const {
 }
 
 void LocalStorage::setPeso(double peso, const std::string& fecha) {
-    _pesos.emplace_back(peso, fecha);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& registro : _pesos) {
-        list.push_back(registro.toJson());
-    }
-    write(KEY_PESO, list);
+    platform::RecordTable* rows = table(KEY_PESO);
+    changed(KEY_PESO, "setPeso", rows && rows->append(RegistroPeso(peso, fecha).toJson()));
+}
+
+void LocalStorage::anotarPeso(double peso) {
+    setPesoActual(peso);
+    setPeso(peso, DateUtils::getFormattedDate());
+}
+
+std::int64_t LocalStorage::cantPesos() const {
+    platform::RecordTable* rows = table(KEY_PESO);
+    return rows ? rows->count() : 0;
 }
 
 std::vector<ReporteEntry> LocalStorage::getReportePeso() const {
+    platform::RecordTable* rows = table(KEY_PESO);
     std::vector<ReporteEntry> report;
-    for (auto it = _pesos.rbegin(); it != _pesos.rend() && report.size() < 7; ++it) {
-        report.push_back({it->fecha, static_cast<double>(it->peso)});
+    for (const auto& registro :
+         fromRows<RegistroPeso>(rows ? rows->newest(7) : std::vector<platform::RecordTable::Row>{})) {
+        report.push_back({registro.fecha, static_cast<double>(registro.peso)});
     }
     return report;
 }
 
 bool LocalStorage::pedirPeso() const {
-    if (_pesos.empty()) {
+    platform::RecordTable* rows = table(KEY_PESO);
+    auto newest = rows ? rows->newest(1) : std::vector<platform::RecordTable::Row>{};
+    if (newest.empty()) {
         return true;
     }
-    auto last = DateUtils::parseDate(_pesos.back().fecha);
+    auto last = DateUtils::parseDate(RegistroPeso::fromJson(newest.front().record).fecha);
     if (!last) {
         return false;
     }

@@ -15,11 +15,14 @@
 
 namespace platform {
 class KeyValueStore;
-}
+class RecordTable;
+}  // namespace platform
 
 // Everything the app keeps about its user between runs, mirrored from the persistent store
-// "tornevik". All keys are read once when the singleton is made; reads are then served from
-// memory, and every write changes memory and the store and flushes the store before returning.
+// "tornevik". All keys but the series and the weigh-ins are read once when the singleton is made
+// and then served from memory; the series and weigh-ins stay in their tables (HistoryTables) and
+// are read a page or a sum at a time. Every write changes memory and the store and flushes the
+// store before returning.
 //
 // Keys and values (records are JSON objects by field name):
 //   controlSeries  list of RegistroSerie      controlPeso   list of RegistroPeso
@@ -65,12 +68,26 @@ public:
     void saveLogros(const std::vector<bool>& logros);
 
     void setSerie(std::int32_t repeticiones, std::int32_t tiempo, const std::string& fecha);
-    const std::vector<RegistroSerie>& getSeries() const { return _series; }
+    std::int64_t cantSeries() const;
     // Seven entries, six days ago first and today last, each with the sum of the repetitions of
     // the series filed under that day's date text (0 for a day without series).
     std::vector<ReporteEntry> getReporteRepeticiones() const;
     // Sum of the repetitions of all series (saturating at the 32-bit maximum).
     std::int32_t cantRepeticiones() const;
+
+    // The history, a page at a time: the latest date first and, within a day, the last added
+    // first. Each record carries its id for the changes below.
+    std::vector<RegistroSerie> historialSeries(std::int64_t limit, std::int64_t offset) const;
+    std::vector<RegistroPeso> historialPesos(std::int64_t limit, std::int64_t offset) const;
+    // Corrects or deletes a stored record by id; false (logged) when there is none or the store
+    // refuses the write. A corrected weight is filed as setPeso() files one.
+    bool corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo);
+    bool borrarSerie(std::int64_t id);
+    bool corregirPeso(std::int64_t id, double peso);
+    bool borrarPeso(std::int64_t id);
+    // Puts a deleted record back under its old id and in its old place.
+    bool restaurarSerie(const RegistroSerie& serie);
+    bool restaurarPeso(const RegistroPeso& registro);
 
     void saveStartRutina();
     std::int32_t cantRutinas() const { return _cantRutinas; }
@@ -92,7 +109,9 @@ public:
 
     // Files a weigh-in (the weight cut to a whole number, see RegistroPeso).
     void setPeso(double peso, const std::string& fecha);
-    const std::vector<RegistroPeso>& getPesos() const { return _pesos; }
+    // A weigh-in of today, as the user gives one: the current weight and a filed weigh-in.
+    void anotarPeso(double peso);
+    std::int64_t cantPesos() const;
     // The last (at most) seven weigh-ins added, newest first, as {fecha, peso} entries.
     std::vector<ReporteEntry> getReportePeso() const;
     // A monthly weigh-in is due: there is none yet, or the last one added is dated 30 or more
@@ -123,11 +142,14 @@ private:
     void load();
     // Sets the key (absent for null) and flushes, logging a refused write or flush.
     void write(const std::string& key, const nlohmann::json& value);
+    platform::RecordTable* table(const char* key) const;
+    // Logs a change the table refused and forgets the cached total; returns `done`.
+    bool changed(const char* key, const char* operation, bool done);
 
     platform::KeyValueStore* _store = nullptr;
     std::unique_ptr<platform::KeyValueStore> _ownedStore;
-    std::vector<RegistroSerie> _series;
-    std::vector<RegistroPeso> _pesos;
+    // The sum of all repetitions, taken from the table when first asked for.
+    mutable std::optional<std::int64_t> _totalRepeticiones;
     std::vector<bool> _logros;
     std::string _loginMethod;
     std::int32_t _cantRutinas = 0;

@@ -22,4 +22,6 @@ public:
     std::int32_t tiempo = 0;
     std::string fecha;
     std::int32_t msFecha = 0;
+    // The stored record's id (see platform::RecordTable); 0 for one not read from the store.
+    std::int64_t id = 0;
 };

@@ -1,6 +1,5 @@
 #include "app/utils/storage/StoreExport.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,40 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/utils/storage/HistoryTables.h"
+#include "app/utils/storage/StoreImport.h"
 #include "platform/io/BoundedFile.h"
-#include "platform/io/BoundedJson.h"
+#include "platform/storage/KeyValueStore.h"
 
 namespace {
-
-// "Torn": the application id a Tornevik store file carries (see docs/store.md).
-constexpr std::int64_t STORE_APPLICATION_ID = 0x546F726E;
-
-// Closes the connection however the read ends.
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-std::string lastError(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
-}
-
-// A database with nothing in it, not even its tables: what is left of a store whose making was cut
-// short (an empty file, or a log whose first commit never finished).
-bool isBlank(sqlite3* db) {
-    sqlite3_stmt* statement = nullptr;
-    bool blank =
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema;", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int64(statement, 0) == 0;
-    sqlite3_finalize(statement);
-    return blank;
-}
-
-// A reading that failed because of what the file is (not a database) or may not be (read by this
-// user), rather than of something that may pass, such as a busy store or an I/O error.
-bool isRefusal(int code) {
-    return code == SQLITE_NOTADB || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH;
-}
 
 // Why a path is no place to write an export to; "" when it is missing or a regular file. A link
 // is refused too: it would lead the private data somewhere the user did not name.
@@ -61,92 +32,28 @@ std::string unfitTarget(const std::string& path) {
 std::optional<std::map<std::string, nlohmann::json>> StoreExport::readStore(const std::string& storePath,
                                                                             std::string& error,
                                                                             bool& refused) {
-    refused = false;
-    std::error_code fsError;
-    struct stat info {};
-    if (::stat(storePath.c_str(), &info) != 0) {
-        error = "there is no store at " + storePath;
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = storePath + " is " + platform::BoundedFile::kindOf(info.st_mode) + ", not a store";
-        refused = true;
-        return std::nullopt;
-    }
-    // A read-only reader needs SQLite's shared-memory index next to the file, which the app (holding
-    // its store exclusively) never makes; one made here is removed again once the reading is done.
-    std::string index = storePath + "-shm";
-    bool indexExisted = std::filesystem::exists(index, fsError);
-    struct IndexCleanup {
-        std::string path;
-        bool keep;
-        ~IndexCleanup() {
-            std::error_code ignored;
-            if (!keep) {
-                std::filesystem::remove(path, ignored);
-            }
+    using Status = platform::KeyValueStore::OpenStatus;
+    auto opened = platform::KeyValueStore::openReadOnly(storePath, HistoryTables::layouts());
+    refused = opened.status == Status::REFUSED;
+    if (!opened.store) {
+        switch (opened.status) {
+            case Status::IN_USE:
+                error = "the store " + storePath + " is in use by a running app; close it and export again";
+                break;
+            case Status::UNFINISHED:
+                error = "the store " + storePath +
+                        " was never completed (the app stopped while making it): it holds no data to export";
+                break;
+            default:
+                error = opened.message;
         }
-    } cleanup{index, indexExisted};
-    Connection connection;
-    if (sqlite3_open_v2(storePath.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = "cannot open " + storePath + ": " + lastError(connection.db);
-        return std::nullopt;
-    }
-    sqlite3_busy_timeout(connection.db, 1000);
-
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection.db, "PRAGMA application_id;", -1, &statement, nullptr) != SQLITE_OK) {
-        int code = sqlite3_errcode(connection.db);
-        error = code == SQLITE_BUSY || code == SQLITE_LOCKED
-                    ? "the store " + storePath + " is in use by a running app; close it and export again"
-                    : storePath + " is not a readable store: " + lastError(connection.db);
-        refused = isRefusal(code);
-        return std::nullopt;
-    }
-    int step = sqlite3_step(statement);
-    std::int64_t applicationId = step == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    int stepCode = sqlite3_errcode(connection.db);
-    sqlite3_finalize(statement);
-    if (step != SQLITE_ROW) {
-        error = stepCode == SQLITE_BUSY || stepCode == SQLITE_LOCKED
-                    ? "the store " + storePath + " is in use by a running app; close it and export again"
-                    : storePath + " is not a readable store: " + lastError(connection.db);
-        refused = isRefusal(stepCode);
-        return std::nullopt;
-    }
-    if (applicationId != STORE_APPLICATION_ID) {
-        const bool blank = isBlank(connection.db);
-        error = blank
-                    ? "the store " + storePath +
-                          " was never completed (the app stopped while making it): it holds no data to export"
-                    : storePath + " is not a Tornevik store";
-        refused = !blank;
-        return std::nullopt;
-    }
-
-    if (sqlite3_prepare_v2(connection.db, "SELECT key, value FROM entries ORDER BY key;", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-        error = storePath + " is not a readable store: " + lastError(connection.db);
         return std::nullopt;
     }
     std::map<std::string, nlohmann::json> values;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        if (key == nullptr || text == nullptr) {
-            continue;
-        }
-        std::string ignored;
-        auto value = platform::BoundedJson::parse(
-            std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))), ignored);
-        if (value && !value->is_null()) {
+    for (const std::string& key : opened.store->keys()) {
+        if (auto value = opened.store->get(key)) {
             values[key] = std::move(*value);
         }
-    }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE) {
-        error = "reading " + storePath + " failed: " + lastError(connection.db);
-        return std::nullopt;
     }
     return values;
 }
@@ -301,8 +208,16 @@ StoreExport::Result StoreExport::exportJson(const std::string& storePath, const 
     if (toFile && !parent.empty()) {
         std::filesystem::create_directories(parent, fsError);
     }
-    if (!writeFile(file, whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                   result.message)) {
+    std::string text = whole.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // Only what an import reads back is written: an export is a copy to restore from.
+    if (text.size() > StoreImport::MAX_FILE_BYTES) {
+        result.message = "the export of " + storePath + " would be " + std::to_string(text.size() >> 20) +
+                         " MB, more than an import reads back (" +
+                         std::to_string(StoreImport::MAX_FILE_BYTES >> 20) +
+                         " MB); nothing was written (export --csv has no such limit)";
+        return result;
+    }
+    if (!writeFile(file, text, result.message)) {
         return result;
     }
     if (toFile)

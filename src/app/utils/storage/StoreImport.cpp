@@ -1,12 +1,16 @@
 #include "app/utils/storage/StoreImport.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/utils/storage/ExportReader.h"
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/StoreExport.h"
+#include "platform/io/BoundedFile.h"
 #include "platform/storage/KeyValueStore.h"
 
 using nlohmann::json;
@@ -37,13 +41,18 @@ std::optional<std::string> StoreImport::readFile(const std::string& file, std::s
     if (file == STANDARD_INPUT) {
         return readLimited(std::cin, "the standard input", error);
     }
-    std::error_code fsError;
-    if (!std::filesystem::is_regular_file(file, fsError)) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
         error = "there is no file " + file;
         return std::nullopt;
     }
-    std::uintmax_t size = std::filesystem::file_size(file, fsError);
-    if (!fsError && size > MAX_FILE_BYTES) {
+    if (!S_ISREG(info.st_mode)) {
+        error = "cannot import " + file + ": it is " + platform::BoundedFile::kindOf(info.st_mode) +
+                ", not a file";
+        return std::nullopt;
+    }
+    std::uintmax_t size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > MAX_FILE_BYTES) {
         error = file + " is " + megabytes(size) + ", larger than an export can be (" +
                 megabytes(MAX_FILE_BYTES) + ")";
         return std::nullopt;
@@ -92,7 +101,8 @@ StoreImport::Result StoreImport::importJson(const std::string& file, const std::
     }
     text.reset();
 
-    platform::KeyValueStore::OpenResult opened = platform::KeyValueStore::open(storePath);
+    platform::KeyValueStore::OpenResult opened =
+        platform::KeyValueStore::open(storePath, HistoryTables::layouts());
     if (!opened.store) {
         result.status = opened.status == platform::KeyValueStore::OpenStatus::REFUSED ? Status::STORE_REFUSED
                                                                                       : Status::STORE_FAILED;

@@ -72,11 +72,11 @@ TEST_F(LocalStorageTest, EveryKeySurvivesARestartInItsStoredForm) {
     ASSERT_TRUE(again.existBasicData());
     EXPECT_EQ(again.getBasicData()->email, "ana@example.com");
     EXPECT_DOUBLE_EQ(again.getBasicData()->peso, 81.5);
-    ASSERT_EQ(again.getSeries().size(), 2u);
-    EXPECT_EQ(again.getSeries()[1].fecha, "2026-03-02");
+    ASSERT_EQ(again.cantSeries(), 2);
+    EXPECT_EQ(again.historialSeries(1, 0).at(0).fecha, "2026-03-02");
     EXPECT_EQ(again.cantRepeticiones(), 42);
-    ASSERT_EQ(again.getPesos().size(), 1u);
-    EXPECT_EQ(again.getPesos()[0].peso, 81);
+    ASSERT_EQ(again.cantPesos(), 1);
+    EXPECT_EQ(again.historialPesos(1, 0).at(0).peso, 81);
     EXPECT_EQ(again.cantRutinas(), 2);
     EXPECT_EQ(again.cantDias(), 1);
     EXPECT_DOUBLE_EQ(again.getPesoActual(), 80.25);
@@ -121,10 +121,10 @@ TEST_F(LocalStorageTest, WritesAreDurableWhenTheProcessDiesRightAfter) {
     ASSERT_TRUE(WIFEXITED(status));
 
     LocalStorage& storage = LocalStorage::getInstance();
-    ASSERT_EQ(storage.getSeries().size(), 1u);
-    EXPECT_EQ(storage.getSeries()[0].repeticiones, 25);
+    ASSERT_EQ(storage.cantSeries(), 1);
+    EXPECT_EQ(storage.historialSeries(1, 0).at(0).repeticiones, 25);
     EXPECT_EQ(storage.cantDias(), 1);
-    EXPECT_EQ(storage.getPesos().size(), 1u);
+    EXPECT_EQ(storage.cantPesos(), 1);
 }
 
 TEST_F(LocalStorageTest, SevenDayReportAcrossMonthEndsAndGaps) {
@@ -232,7 +232,7 @@ TEST_F(LocalStorageTest, WeighInReportIsTheLastSevenAddedNewestFirst) {
     ASSERT_EQ(seven.size(), 7u);
     EXPECT_EQ(seven.front(), (ReporteEntry{"2026-03-06", 75}));
     EXPECT_EQ(seven.back(), (ReporteEntry{"2026-02-10", 78}));
-    EXPECT_EQ(storage.getPesos().front().peso, 80) << "the list keeps its stored order";
+    EXPECT_EQ(storage.historialPesos(9, 0).back().peso, 79) << "the history goes by date, the oldest last";
 }
 
 TEST_F(LocalStorageTest, WeightsAreFiledAsWholeNumbersCutTowardZero) {
@@ -251,7 +251,7 @@ TEST_F(LocalStorageTest, WeightsAreFiledAsWholeNumbersCutTowardZero) {
     LocalStorage& storage = LocalStorage::getInstance();
     for (const auto& c : cases) {
         storage.setPeso(c.given, "2026-01-01");
-        EXPECT_EQ(storage.getPesos().back().peso, c.filed) << c.given;
+        EXPECT_EQ(storage.getReportePeso().front().count, c.filed) << c.given;
     }
     storage.setPesoActual(72.8);
     EXPECT_DOUBLE_EQ(storage.getPesoActual(), 72.8);

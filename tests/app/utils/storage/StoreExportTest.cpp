@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <sstream>
 
 #include "app/utils/storage/LocalStorage.h"
+#include "app/utils/storage/StoreImport.h"
 #include "app/utils/storage/TempStore.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +68,59 @@ TEST_F(StoreExportTest, JsonHoldsEveryKeyAsStored) {
     EXPECT_EQ(whole["tornevikExport"], 1);
     EXPECT_EQ(whole.size(), 6u);  // the four written keys, the flags of the first run, the version
     EXPECT_EQ(_temp.files(), before);
+}
+
+// A store in a place the user may only read, such as a backup on a read-only disk, exports without
+// a file being made or changed beside it.
+TEST_F(StoreExportTest, AHealthyStoreInAReadOnlyPlaceExportsAndNothingIsAddedBesideIt) {
+    fillStore();
+    fs::path out = fs::temp_directory_path() / ("tornevik-out-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    fs::permissions(out, fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(_temp.dir())) {
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    fs::permissions(_temp.dir(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    auto before = _temp.files();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As root, permissions would not hold: the export runs as a user without special rights.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        auto result = StoreExport::exportJson(_temp.path(), (out / "copia.json").string());
+        if (!result.ok) {
+            std::fprintf(stderr, "%s\n", result.message.c_str());
+        }
+        _exit(result.ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(_temp.dir(), fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) {
+        fs::remove_all(out);
+        GTEST_SKIP() << "the test cannot drop its privileges here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(json::parse(TempStore::readFile(out / "copia.json"))["controlSeries"].size(), 2u);
+    EXPECT_EQ(_temp.files(), before) << "no file of the store is changed or added";
+    fs::remove_all(out);
+}
+
+// An export is written only when an import can read it back.
+TEST_F(StoreExportTest, AnExportLargerThanAnImportReadsIsNotWritten) {
+    LocalStorage::getInstance().setLoginMethod(std::string(StoreImport::MAX_FILE_BYTES, 'x'));
+    LocalStorage::resetInstance();
+    fs::path file = _out / "grande.json";
+    auto result = StoreExport::exportJson(_temp.path(), file.string());
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.refused);
+    EXPECT_NE(result.message.find("more than an import reads back (50 MB)"), std::string::npos)
+        << result.message;
+    EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(StoreExportTest, AnEmptyStoreGivesHeadersOnly) {
@@ -187,8 +243,7 @@ TEST_F(StoreExportTest, TheSqliteToolReadsTheStore) {
     }
     fillStore();
     std::string command =
-        "sqlite3 '" + _temp.path() +
-        "' \"SELECT json_extract(value, '$[0].repeticiones') FROM entries WHERE key='controlSeries'\"";
+        "sqlite3 '" + _temp.path() + "' \"SELECT repeticiones FROM series ORDER BY id LIMIT 1\"";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[64] = {};

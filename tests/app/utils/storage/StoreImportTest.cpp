@@ -1,6 +1,7 @@
 #include "app/utils/storage/StoreImport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,8 +74,11 @@ TEST_F(StoreImportTest, AnExportImportedIntoAFreshStoreExportsToTheSameFile) {
     // And the app reads it as the original.
     LocalStorage::useStorePath(fresh);
     LocalStorage& storage = LocalStorage::getInstance();
-    EXPECT_EQ(storage.getSeries().at(1).repeticiones, 2147483647);
-    EXPECT_EQ(storage.getSeries().at(1).fecha, "dia \"uno\"\n");
+    EXPECT_EQ(storage.cantRepeticiones(), 2147483647) << "the total saturates at the 32-bit limit";
+    auto series = storage.historialSeries(2, 0);
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series.at(0).fecha, "dia \"uno\"\n") << "a text sorts after every date";
+    EXPECT_EQ(series.at(0).repeticiones, 2147483647);
     EXPECT_EQ(storage.getPesoActual(), 80.25);
     EXPECT_TRUE(storage.getLogros()[3]);
 }
@@ -213,9 +217,24 @@ TEST_F(StoreImportTest, RefusesAFileOverFiftyMegabytesWithoutReadingIt) {
         << result.message;
     EXPECT_FALSE(fs::exists(_temp.path())) << "no store is made";
 
-    auto missing = StoreImport::importJson((_temp.dir() / "none.json").string(), _temp.path(), true);
-    EXPECT_EQ(missing.status, StoreImport::Status::BAD_FILE);
-    EXPECT_NE(missing.message.find("no file"), std::string::npos) << missing.message;
+    fs::create_directories(_temp.dir() / "folder.json");
+    ASSERT_EQ(mkfifo((_temp.dir() / "pipe.json").c_str(), 0600), 0);
+    const struct {
+        fs::path file;
+        const char* says;
+    } notFiles[] = {
+        {_temp.dir() / "none.json", "there is no file"},
+        {_temp.dir() / "folder.json", "it is a folder, not a file"},
+        {_temp.dir() / "pipe.json", "it is a pipe, not a file"},
+        {"/dev/null", "it is a device, not a file"},
+    };
+    for (const auto& notFile : notFiles) {
+        auto result = StoreImport::importJson(notFile.file.string(), _temp.path(), true);
+        EXPECT_EQ(result.status, StoreImport::Status::BAD_FILE);
+        EXPECT_NE(result.message.find(notFile.says), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(notFile.file.string()), std::string::npos) << result.message;
+    }
+    EXPECT_FALSE(fs::exists(_temp.path())) << "no store is made";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
@@ -56,7 +57,9 @@ public:
     }
 
     // Opens the file directly (the singleton must be reset first: the file is locked while open).
-    platform::KeyValueStore::OpenResult openRaw() const { return platform::KeyValueStore::open(_path); }
+    platform::KeyValueStore::OpenResult openRaw() const {
+        return platform::KeyValueStore::open(_path, HistoryTables::layouts());
+    }
 
     static void setToday(int year, int month, int day) {
         platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(year, month, day));
