@@ -48,23 +48,12 @@ void StateRutinaPaginada::updateNavigation() {
     const int frame = artwork->currentFrame();
     const bool first = frame == 1;
     const bool last = !first && frame == artwork->totalFrames();
-    if (first || !last)
-        _btnNext->show();
-    else
-        _btnNext->hide();
-    if (first)
-        _btnPrev->hide();
-    else
-        _btnPrev->show();
+    auto showWhen = [](Q3VX_GenericButton& button, bool shown) { shown ? button.show() : button.hide(); };
+    showWhen(*_btnNext, first || !last);
+    showWhen(*_btnPrev, !first);
     // The warm-up and the cool-down take the slot that the hidden button leaves free.
-    if (first)
-        _btnCalentado->show();
-    else
-        _btnCalentado->hide();
-    if (last)
-        _btnUltimo->show();
-    else
-        _btnUltimo->hide();
+    showWhen(*_btnCalentado, first);
+    showWhen(*_btnUltimo, last);
 }
 
 void StateRutinaPaginada::onButton(const std::string& kind, Q3VX_GenericButton* button) {
