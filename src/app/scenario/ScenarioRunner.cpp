@@ -166,6 +166,10 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
         return _storeFailure;
     }
+    if (!installSensor(problem)) {
+        std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
+        return BAD_SCRIPT;
+    }
     for (const ScenarioLine& line : script.lines()) {
         if (line.needsApp())
             startApp();
@@ -179,6 +183,25 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         }
     }
     return PASSED;
+}
+
+bool ScenarioRunner::installSensor(std::string& error) {
+    // Only --sensor on the driver's own command line replaces the injected readings: a settings
+    // file's choice is the user's, for the app.
+    if (!_settings.sensorOnCommandLine || _settings.sensor == "inject")
+        return true;
+    auto sensor = AppLauncher::makeSensor(_settings, error);
+    if (!sensor)
+        return false;
+    platform::Accelerometer::setDevice(sensor);
+    _injecting = false;
+    return true;
+}
+
+std::string ScenarioRunner::injectable() const {
+    return _injecting ? ""
+                      : "readings are injected only without --sensor (this run reads --sensor " +
+                            _settings.sensor + ")";
 }
 
 void ScenarioRunner::startApp() {
@@ -250,6 +273,8 @@ std::string ScenarioRunner::type(const ScenarioLine& line) {
 }
 
 std::string ScenarioRunner::accel(const ScenarioLine& line) {
+    if (!injectable().empty())
+        return injectable();
     for (double z : line.numbers) {
         _accelerometer->pushZ(z);
         tick();
@@ -368,6 +393,8 @@ std::string ScenarioRunner::accelFile(const ScenarioLine& line) {
     if (path.is_relative() && !_scriptDir.empty() && !fs::exists(path, error) &&
         fs::exists(_scriptDir / path, error))
         path = _scriptDir / path;
+    if (!injectable().empty())
+        return injectable();
     platform::AccelerometerRecording recording;
     if (!recording.load(path.string()))
         return "cannot replay " + path.string() + ": " + recording.error();

@@ -52,6 +52,8 @@ public:
     platform::ScriptedSocialExtension& social() { return *_social; }
     platform::KeyValueStore* store() const { return _store.get(); }
     bool booted() const { return _main != nullptr; }
+    // The booted app (nullptr before boot), for tests that look at its screens.
+    Main* main() const { return _main.get(); }
     // Where the screenshots of this run go.
     const std::string& shotsDir() const { return _shotsDir; }
 
@@ -59,6 +61,11 @@ private:
     // The rows of the scenario lines name the operations below.
     friend struct ScenarioCommand;
 
+    // Puts the source of --sensor in place of the injected readings; false with `error` when it cannot be
+    // made.
+    bool installSensor(std::string& error);
+    // "" while readings can be injected, else why not.
+    std::string injectable() const;
     // Runs one line; "" when it held, or what differed.
     std::string execute(const ScenarioLine& line);
     // What each kind of line does, in the order of the rows; each returns "" when the line held,
@@ -115,6 +122,7 @@ private:
     std::shared_ptr<platform::ScriptedSocialExtension> _social;
     std::shared_ptr<platform::ScriptedPushExtension> _push;
     std::shared_ptr<platform::InjectedAccelerometer> _accelerometer;
+    bool _injecting = true;  // the injected accelerometer is the device (no --sensor replaced it)
     std::unique_ptr<platform::KeyValueStore> _store;
     std::shared_ptr<Main> _main;
     std::shared_ptr<platform::BitmapData> _savedTwitterImage;

@@ -1,5 +1,7 @@
 #include "app/states/StateEntrenarAuto.h"
 
+#include <vector>
+
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/SubMenu.h"
@@ -7,7 +9,7 @@
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
-#include "platform/sensors/KeyboardTiltAccelerometer.h"
+#include "platform/display/DisplayContainer.h"
 
 namespace {
 constexpr const char* SYMBOL = "A_EntrenarAutomatico";
@@ -25,39 +27,73 @@ void StateEntrenarAuto::create() {
     _tfRepeticiones = FittedText(artwork->getChildAs<platform::TextField>("tfRepeticiones"));
     _counter.setTimeText(artwork->getChildAs<platform::TextField>("tfTiempo"));
     _counter.setOnCount([this](std::int32_t count) { _tfRepeticiones.setText(std::to_string(count)); });
+    _counter.setOnSourceChange([this] { showSource(); });
     _counter.setOnReading([this](const platform::AccelerometerReading&) { showSettling(); });
     _counter.listen(platform::Accelerometer::device());
-    showSource();
-    if (auto note = artwork->getChildAs<platform::DisplayContainer>("mcAyudaMovil"))
-        _tfEstadoMovil = FittedText(note->getChildAs<platform::TextField>("tfEstadoMovil"));
-    showSettling();
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
+}
+
+namespace {
+constexpr const char* NOTES[] = {"mcAyudaMovil", "mcAyudaTeclado", "mcAyudaSinSensor"};
 }
 
 void StateEntrenarAuto::showSource() {
     const auto& artwork = _parts.artwork();
     const auto& source = _counter.source();
-    const bool supported = source && source->isSupported();
-    const bool keyboard = std::dynamic_pointer_cast<platform::KeyboardTiltAccelerometer>(source) != nullptr;
-    auto show = [&artwork](const char* name, bool visible) {
+    const bool present = source && source->isSupported();
+    const std::string label = source ? source->label() : "";
+    // A source without a name for the user (a script's) reads as the phone on the device.
+    const char* shown = !present ? NOTES[2] : source->isHardware() || label.empty() ? NOTES[0] : NOTES[1];
+    for (const char* name : NOTES) {
         if (auto note = artwork->getChildByName(name))
-            note->setVisible(visible);
-    };
-    show("mcAyudaMovil", supported && !keyboard);
-    show("mcAyudaTeclado", supported && keyboard);
-    show("mcAyudaSinSensor", !supported);
+            note->setVisible(name == shown);
+    }
+    _settlingShown = settling();
+    std::string text = source ? source->hint() : "";
+    if (text.empty() && shown == NOTES[0] && _settlingShown != Settling::NONE)
+        text = _settlingShown == Settling::READY ? "LISTO" : "COLOCA EL MÓVIL EN EL APARATO";
+    writeNote(shown, label, text);
+}
+
+void StateEntrenarAuto::writeNote(const std::string& name, const std::string& title,
+                                  const std::string& text) {
+    auto found = _notes.find(name);
+    if (found == _notes.end()) {
+        // The note's first text is its title, the second its explanation.
+        std::vector<std::shared_ptr<platform::TextField>> texts;
+        if (auto note =
+                std::dynamic_pointer_cast<platform::DisplayContainer>(_parts.artwork()->getChildByName(name)))
+            for (int i = 0; i < note->numChildren(); ++i)
+                if (auto field = std::dynamic_pointer_cast<platform::TextField>(note->getChildAt(i)))
+                    texts.push_back(field);
+        NoteText fields;
+        if (!texts.empty()) {
+            fields.title = FittedText(texts[0]);
+            fields.artworkTitle = texts[0]->text();
+        }
+        if (texts.size() > 1) {
+            fields.text = texts[1];
+            fields.artworkText = texts[1]->text();
+        }
+        found = _notes.emplace(name, std::move(fields)).first;
+    }
+    NoteText& note = found->second;
+    note.title.setText(title.empty() ? note.artworkTitle : title);
+    if (note.text)
+        note.text->setText(text.empty() ? note.artworkText : text);
+}
+
+StateEntrenarAuto::Settling StateEntrenarAuto::settling() const {
+    const auto& detector = _counter.detector();
+    if (detector.counting() != RepetitionDetector::Counting::SMOOTHED)
+        return Settling::NONE;
+    return detector.isSettled() ? Settling::READY : Settling::WAITING;
 }
 
 void StateEntrenarAuto::showSettling() {
-    const auto& detector = _counter.detector();
-    if (detector.counting() != RepetitionDetector::Counting::SMOOTHED)
-        return;
-    const Settling settling = detector.isSettled() ? Settling::READY : Settling::WAITING;
-    if (settling == _settlingShown)
-        return;
-    _settlingShown = settling;
-    _tfEstadoMovil.setText(settling == Settling::READY ? "LISTO" : "COLOCA EL MÓVIL EN EL APARATO");
+    if (settling() != _settlingShown)
+        showSource();
 }
 
 void StateEntrenarAuto::onButton(const std::string& kind, Q3VX_GenericButton* button) {

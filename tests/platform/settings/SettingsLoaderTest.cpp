@@ -88,8 +88,9 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_TRUE(s.storeOnCommandLine);
     EXPECT_EQ(s.social, Settings::Extension::SCRIPTED);
     EXPECT_EQ(s.push, Settings::Extension::SCRIPTED);
-    EXPECT_EQ(s.sensor, Settings::SensorSource::FILE);
-    EXPECT_EQ(s.sensorFile, "/r.csv");
+    EXPECT_EQ(s.sensor, "file");
+    EXPECT_EQ(s.sensorArgument, "/r.csv");
+    EXPECT_TRUE(s.sensorOnCommandLine);
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
     EXPECT_TRUE(s.windowChosen);
@@ -165,7 +166,8 @@ TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     EXPECT_EQ(result.settings.scaling, Settings::Scaling::STRETCH);
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
-    EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
+    EXPECT_EQ(result.settings.sensor, "inject");
+    EXPECT_FALSE(result.settings.sensorOnCommandLine);
     EXPECT_EQ(result.settings.settingsFile, file);
     EXPECT_EQ(result.settings.storePath, "/tmp/from-file.db");
     EXPECT_FALSE(result.settings.storeOnCommandLine);
