@@ -179,6 +179,19 @@ bool drag(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line
     return noMore(cursor, command, error);
 }
 
+bool wheel(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    double steps = 0;
+    if (!number(cursor.word(), steps) || steps != std::trunc(steps) || steps == 0 || std::abs(steps) > 100) {
+        error =
+            "wheel needs PATH STEPS (a whole number from -100 to 100, not 0; positive away from the user)";
+        return false;
+    }
+    line.numbers = {steps};
+    return noMore(cursor, command, error);
+}
+
 bool key(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     line.key = cursor.word();
     if (line.key.empty()) {
@@ -345,6 +358,7 @@ std::span<const ScenarioCommand> ScenarioCommand::all() {
         {"press", Moment::WITH_APP, pathAndOffset, &R::press},
         {"release", Moment::WITH_APP, pathAndOffset, &R::release},
         {"drag", Moment::WITH_APP, drag, &R::drag},
+        {"wheel", Moment::WITH_APP, wheel, &R::wheel},
         {"type", Moment::WITH_APP, quotedOnly, &R::type},
         {"key", Moment::WITH_APP, key, &R::key},
         {"accel", Moment::WITH_APP, accel, &R::accel},

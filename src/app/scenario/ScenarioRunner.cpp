@@ -368,6 +368,16 @@ std::string ScenarioRunner::drag(const ScenarioLine& line) {
     return "";
 }
 
+std::string ScenarioRunner::wheel(const ScenarioLine& line) {
+    double x = 0, y = 0;
+    std::string problem = pointAt(line.path, x, y);
+    if (!problem.empty())
+        return problem;
+    _backend->pointerMove(x, y);
+    _backend->wheel(x, y, static_cast<int>(line.numbers[0]));
+    return "";
+}
+
 std::string ScenarioRunner::key(const ScenarioLine& line) {
     const std::string& name = line.key;
     if (name == "BACK" || name == "MENU") {

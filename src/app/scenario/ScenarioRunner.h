@@ -83,6 +83,7 @@ private:
     std::string press(const ScenarioLine& line);
     std::string release(const ScenarioLine& line);
     std::string drag(const ScenarioLine& line);
+    std::string wheel(const ScenarioLine& line);
     std::string type(const ScenarioLine& line);
     std::string key(const ScenarioLine& line);
     std::string accel(const ScenarioLine& line);
