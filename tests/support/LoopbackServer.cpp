@@ -30,13 +30,14 @@ std::string loopbackUrl(int port, const std::string& path) {
 }  // namespace
 
 struct LoopbackServer::Impl {
-    enum class Kind { BODY, FILE, REDIRECT, TRUNCATED, STALLED, TRICKLING };
+    enum class Kind { BODY, FILE, REDIRECT, TRUNCATED, STALLED, TRICKLING, HANDLER, LARGE };
     struct Route {
         Kind kind = Kind::BODY;
         std::string body;  // the body, the file path, the location or the first bytes
         std::string contentType;
         int status = 200;
-        std::size_t announced = 0;  // or, trickling, the bytes a second
+        std::size_t announced = 0;  // or, trickling, the bytes a second; or the large body's size
+        Handler handler;
     };
 
     httplib::Server server;
@@ -59,7 +60,9 @@ std::string LoopbackServer::Request::variable(const std::string& name) const {
     return found == query.end() ? std::string() : found->second;
 }
 
-LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer() : LoopbackServer(0) {}
+
+LoopbackServer::LoopbackServer(int port) : _impl(std::make_unique<Impl>()) {
     auto& server = _impl->server;
     // One request per connection, so that stop() never waits for an idle kept-alive connection.
     server.set_keep_alive_max_count(1);
@@ -135,6 +138,27 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
                                                  });
                 break;
             }
+            case Impl::Kind::HANDLER: {
+                Request seen;
+                seen.method = req.method;
+                seen.path = req.path;
+                seen.query.insert(req.params.begin(), req.params.end());
+                Answer answer = route.handler(seen);
+                res.status = answer.status;
+                res.set_content(answer.body, answer.contentType.c_str());
+                break;
+            }
+            case Impl::Kind::LARGE: {
+                const char fill = route.body.empty() ? '[' : route.body[0];
+                res.set_content_provider(
+                    route.announced, route.contentType.c_str(),
+                    [fill](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                        const std::string chunk(std::min<std::size_t>(length, 65536), fill);
+                        (void)offset;
+                        return sink.write(chunk.data(), chunk.size());
+                    });
+                break;
+            }
             case Impl::Kind::TRICKLING: {
                 std::string body = route.body.empty() ? std::string(" ") : route.body;
                 auto pause = std::chrono::milliseconds(1000 / std::max<std::size_t>(route.announced, 1));
@@ -150,11 +174,12 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
             }
         }
     });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    if (port <= 0) {
+    const int bound = port > 0 ? (server.bind_to_port("127.0.0.1", port) ? port : -1)
+                               : server.bind_to_any_port("127.0.0.1");
+    if (bound <= 0) {
         return;
     }
-    _port = port;
+    _port = bound;
     // The socket listens already, so connections made before the accept loop runs are queued.
     _thread = std::thread([this] { _impl->server.listen_after_bind(); });
     // A stop() that came before the accept loop started would not reach it, and the loop would then
@@ -193,13 +218,26 @@ bool LoopbackServer::waitOrStop(std::chrono::milliseconds delay) {
 void LoopbackServer::serveBody(const std::string& path, std::string body, std::string contentType,
                                int status) {
     std::lock_guard lock(_impl->routesMutex);
-    _impl->routes[path] = {Impl::Kind::BODY, std::move(body), std::move(contentType), status, 0};
+    _impl->routes[path] = {Impl::Kind::BODY, std::move(body), std::move(contentType), status, 0, {}};
+}
+
+void LoopbackServer::serveHandler(const std::string& path, Handler handler) {
+    std::lock_guard lock(_impl->routesMutex);
+    Impl::Route route;
+    route.kind = Impl::Kind::HANDLER;
+    route.handler = std::move(handler);
+    _impl->routes[path] = std::move(route);
+}
+
+void LoopbackServer::serveLarge(const std::string& path, std::size_t size, char fill) {
+    std::lock_guard lock(_impl->routesMutex);
+    _impl->routes[path] = {Impl::Kind::LARGE, std::string(1, fill), "application/json", 200, size, {}};
 }
 
 void LoopbackServer::serveFile(const std::string& path, const std::string& filePath,
                                std::string contentType) {
     std::lock_guard lock(_impl->routesMutex);
-    _impl->routes[path] = {Impl::Kind::FILE, filePath, std::move(contentType), 200, 0};
+    _impl->routes[path] = {Impl::Kind::FILE, filePath, std::move(contentType), 200, 0, {}};
 }
 
 bool LoopbackServer::serveDirectory(const std::string& prefix, const std::string& directory) {
@@ -208,24 +246,24 @@ bool LoopbackServer::serveDirectory(const std::string& prefix, const std::string
 
 void LoopbackServer::redirect(const std::string& path, const std::string& location, int status) {
     std::lock_guard lock(_impl->routesMutex);
-    _impl->routes[path] = {Impl::Kind::REDIRECT, location, "", status, 0};
+    _impl->routes[path] = {Impl::Kind::REDIRECT, location, "", status, 0, {}};
 }
 
 void LoopbackServer::serveTruncated(const std::string& path, std::string body, std::size_t announced) {
     std::lock_guard lock(_impl->routesMutex);
     _impl->routes[path] = {Impl::Kind::TRUNCATED, std::move(body), "application/octet-stream", 200,
-                           announced};
+                           announced, {}};
 }
 
 void LoopbackServer::serveStalled(const std::string& path, std::string firstBytes) {
     std::lock_guard lock(_impl->routesMutex);
-    _impl->routes[path] = {Impl::Kind::STALLED, std::move(firstBytes), "text/plain", 200, 0};
+    _impl->routes[path] = {Impl::Kind::STALLED, std::move(firstBytes), "text/plain", 200, 0, {}};
 }
 
 void LoopbackServer::serveTrickling(const std::string& path, std::string body, int bytesPerSecond) {
     std::lock_guard lock(_impl->routesMutex);
     _impl->routes[path] = {Impl::Kind::TRICKLING, std::move(body), "text/plain", 200,
-                           std::size_t(std::max(bytesPerSecond, 1))};
+                           std::size_t(std::max(bytesPerSecond, 1)), {}};
 }
 
 void LoopbackServer::setDelay(const std::string& path, std::chrono::milliseconds delay) {

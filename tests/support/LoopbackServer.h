@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,17 @@ public:
         bool has(const std::string& name) const { return query.count(name) > 0; }
     };
 
+    // Answers of serveHandler(): made for each request on the server's thread.
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+    };
+    using Handler = std::function<Answer(const Request&)>;
+
     LoopbackServer();
+    // On `port` (0: a free one), so that a server that went away can come back at the same address.
+    explicit LoopbackServer(int port);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -57,6 +68,10 @@ public:
     // Sends `body` one byte at a time, `bytesPerSecond` bytes a second, for as long as the
     // client reads (the body repeats); never ends by itself.
     void serveTrickling(const std::string& path, std::string body, int bytesPerSecond);
+    // `handler`'s answer to each GET `path`.
+    void serveHandler(const std::string& path, Handler handler);
+    // A body of `size` bytes of `fill`, made while it is sent.
+    void serveLarge(const std::string& path, std::size_t size, char fill = '[');
     // Waits `delay` before answering `path` (whatever its route).
     void setDelay(const std::string& path, std::chrono::milliseconds delay);
 

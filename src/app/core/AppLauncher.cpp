@@ -35,18 +35,15 @@ std::unique_ptr<platform::KeyValueStore> AppLauncher::openStore(const platform::
     return std::move(opened.store);
 }
 
-const char* AppLauncher::sensorKind(platform::Settings::SensorSource source) {
-    switch (source) {
-        case platform::Settings::SensorSource::SDL:
-            return "sdl";
-        case platform::Settings::SensorSource::KEYBOARD:
-            return "keyboard";
-        case platform::Settings::SensorSource::FILE:
-            return "recording";
-        case platform::Settings::SensorSource::INJECT:
-            return "injected";
-    }
-    return "none";
+std::shared_ptr<platform::Accelerometer> AppLauncher::makeSensor(const platform::Settings& settings,
+                                                                 std::string& error) {
+    platform::AccelerometerOptions options;
+    options.argument = settings.sensorArgument;
+    options.iioRoot = settings.iioRoot;
+    options.phone = settings.phone;
+    // A recording plays in a loop, so that a long session keeps counting.
+    options.loop = true;
+    return platform::AccelerometerFactory::create(settings.sensor, options, error);
 }
 
 bool AppLauncher::installDevices(const platform::Settings& settings, std::string& error) {
@@ -59,9 +56,7 @@ bool AppLauncher::installDevices(const platform::Settings& settings, std::string
     auto push = platform::ExtensionFactory::createPush(kind(settings.push), "", error);
     if (!push)
         return false;
-    // A recording plays in a loop, so that a long session keeps counting.
-    auto sensor =
-        platform::AccelerometerFactory::create(sensorKind(settings.sensor), settings.sensorFile, error, true);
+    auto sensor = makeSensor(settings, error);
     if (!sensor)
         return false;
     platform::SocialExtension::setDevice(social);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sensors/Accelerometer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -27,7 +28,9 @@ public:
     // `error` when one cannot be made (an unreadable recording, say).
     static bool installDevices(const platform::Settings& settings, std::string& error);
     // The platform's name of a sensor source setting.
-    static const char* sensorKind(platform::Settings::SensorSource source);
+    // The accelerometer source the settings name; nullptr with `error` when it cannot be made.
+    static std::shared_ptr<platform::Accelerometer> makeSensor(const platform::Settings& settings,
+                                                               std::string& error);
     // Creates the app's root object and attaches it to the display root, which sets up the stage
     // and input; the first screen is built at the first tick of the loop.
     static std::shared_ptr<Main> boot(platform::DisplayRoot& root);

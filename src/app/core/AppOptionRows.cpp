@@ -16,6 +16,8 @@ std::string applyCounting(AppOptions& options, const std::string& value) {
         options.counting = AppOptions::Counting::RULE;
     } else if (value == "smoothed") {
         options.counting = AppOptions::Counting::SMOOTHED;
+    } else if (value == "auto") {
+        options.counting = AppOptions::Counting::AUTO;
     } else {
         return "must be auto, rule or smoothed";
     }

@@ -153,6 +153,17 @@ bool wait(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line
     return noMore(cursor, command, error);
 }
 
+bool waitReal(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    double ms = 0;
+    if (!duration(cursor.word(), ms) || ms > double(ScenarioScript::MAX_REAL_WAIT_MS)) {
+        error = "wait real needs a whole number of milliseconds from 0 to " +
+                std::to_string(ScenarioScript::MAX_REAL_WAIT_MS);
+        return false;
+    }
+    line.numbers = {ms};
+    return noMore(cursor, command, error);
+}
+
 bool drag(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
     if (!pathArgument(cursor, command, line, error))
         return false;
@@ -165,6 +176,19 @@ bool drag(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line
         }
         line.numbers.push_back(value);
     }
+    return noMore(cursor, command, error);
+}
+
+bool wheel(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    if (!pathArgument(cursor, command, line, error))
+        return false;
+    double steps = 0;
+    if (!number(cursor.word(), steps) || steps != std::trunc(steps) || steps == 0 || std::abs(steps) > 100) {
+        error =
+            "wheel needs PATH STEPS (a whole number from -100 to 100, not 0; positive away from the user)";
+        return false;
+    }
+    line.numbers = {steps};
     return noMore(cursor, command, error);
 }
 
@@ -328,11 +352,13 @@ std::span<const ScenarioCommand> ScenarioCommand::all() {
         {"store", Moment::BEFORE_BOOT, store, &R::storeValue},
         {"boot", Moment::NO_APP, nothing, &R::boot},
         {"wait", Moment::WITH_APP, wait, &R::wait},
+        {"wait real", Moment::WITH_APP, waitReal, &R::waitReal},
         {"settle", Moment::WITH_APP, nothing, &R::settle},
         {"tap", Moment::WITH_APP, pathAndOffset, &R::tap},
         {"press", Moment::WITH_APP, pathAndOffset, &R::press},
         {"release", Moment::WITH_APP, pathAndOffset, &R::release},
         {"drag", Moment::WITH_APP, drag, &R::drag},
+        {"wheel", Moment::WITH_APP, wheel, &R::wheel},
         {"type", Moment::WITH_APP, quotedOnly, &R::type},
         {"key", Moment::WITH_APP, key, &R::key},
         {"accel", Moment::WITH_APP, accel, &R::accel},

@@ -166,6 +166,10 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
         return _storeFailure;
     }
+    if (!installSensor(problem)) {
+        std::fprintf(stderr, "tornevik: %s\n", problem.c_str());
+        return BAD_SCRIPT;
+    }
     for (const ScenarioLine& line : script.lines()) {
         if (line.needsApp())
             startApp();
@@ -179,6 +183,25 @@ int ScenarioRunner::run(const ScenarioScript& script) {
         }
     }
     return PASSED;
+}
+
+bool ScenarioRunner::installSensor(std::string& error) {
+    // Only --sensor on the driver's own command line replaces the injected readings: a settings
+    // file's choice is the user's, for the app.
+    if (!_settings.sensorOnCommandLine || _settings.sensor == "inject")
+        return true;
+    auto sensor = AppLauncher::makeSensor(_settings, error);
+    if (!sensor)
+        return false;
+    platform::Accelerometer::setDevice(sensor);
+    _injecting = false;
+    return true;
+}
+
+std::string ScenarioRunner::injectable() const {
+    return _injecting ? ""
+                      : "readings are injected only without --sensor (this run reads --sensor " +
+                            _settings.sensor + ")";
 }
 
 void ScenarioRunner::startApp() {
@@ -232,6 +255,27 @@ std::string ScenarioRunner::wait(const ScenarioLine& line) {
     return "";
 }
 
+std::string ScenarioRunner::waitReal(const ScenarioLine& line) {
+    const auto ms = static_cast<std::int64_t>(line.numbers[0]);
+    platform::Scheduler& scheduler = platform::Scheduler::instance();
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t advanced = 0;
+    while (advanced < ms) {
+        // A result posted by background work (a download, a phone's answer) ends the wait early.
+        scheduler.waitForWork(std::min(TICK_MS, ms - advanced) * 1000);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        const std::int64_t due = std::min<std::int64_t>(ms, elapsed.count());
+        if (due > advanced) {
+            _backend->advance(due - advanced);
+            advanced = due;
+        } else {
+            scheduler.runDue();
+        }
+    }
+    return "";
+}
+
 std::string ScenarioRunner::tap(const ScenarioLine& line) {
     return pointer(line, true, true);
 }
@@ -250,6 +294,8 @@ std::string ScenarioRunner::type(const ScenarioLine& line) {
 }
 
 std::string ScenarioRunner::accel(const ScenarioLine& line) {
+    if (!injectable().empty())
+        return injectable();
     for (double z : line.numbers) {
         _accelerometer->pushZ(z);
         tick();
@@ -322,6 +368,16 @@ std::string ScenarioRunner::drag(const ScenarioLine& line) {
     return "";
 }
 
+std::string ScenarioRunner::wheel(const ScenarioLine& line) {
+    double x = 0, y = 0;
+    std::string problem = pointAt(line.path, x, y);
+    if (!problem.empty())
+        return problem;
+    _backend->pointerMove(x, y);
+    _backend->wheel(x, y, static_cast<int>(line.numbers[0]));
+    return "";
+}
+
 std::string ScenarioRunner::key(const ScenarioLine& line) {
     const std::string& name = line.key;
     if (name == "BACK" || name == "MENU") {
@@ -358,6 +414,8 @@ std::string ScenarioRunner::accelFile(const ScenarioLine& line) {
     if (path.is_relative() && !_scriptDir.empty() && !fs::exists(path, error) &&
         fs::exists(_scriptDir / path, error))
         path = _scriptDir / path;
+    if (!injectable().empty())
+        return injectable();
     platform::AccelerometerRecording recording;
     if (!recording.load(path.string()))
         return "cannot replay " + path.string() + ": " + recording.error();

@@ -52,6 +52,8 @@ public:
     platform::ScriptedSocialExtension& social() { return *_social; }
     platform::KeyValueStore* store() const { return _store.get(); }
     bool booted() const { return _main != nullptr; }
+    // The booted app (nullptr before boot), for tests that look at its screens.
+    Main* main() const { return _main.get(); }
     // Where the screenshots of this run go.
     const std::string& shotsDir() const { return _shotsDir; }
 
@@ -59,6 +61,11 @@ private:
     // The rows of the scenario lines name the operations below.
     friend struct ScenarioCommand;
 
+    // Puts the source of --sensor in place of the injected readings; false with `error` when it cannot be
+    // made.
+    bool installSensor(std::string& error);
+    // "" while readings can be injected, else why not.
+    std::string injectable() const;
     // Runs one line; "" when it held, or what differed.
     std::string execute(const ScenarioLine& line);
     // What each kind of line does, in the order of the rows; each returns "" when the line held,
@@ -68,11 +75,15 @@ private:
     std::string storeValue(const ScenarioLine& line);
     std::string boot(const ScenarioLine& line);
     std::string wait(const ScenarioLine& line);
+    // Lets the ticks follow the real clock for the line's time, so that sources that produce
+    // readings in real time (a phone on the network) are heard.
+    std::string waitReal(const ScenarioLine& line);
     std::string settle(const ScenarioLine& line);
     std::string tap(const ScenarioLine& line);
     std::string press(const ScenarioLine& line);
     std::string release(const ScenarioLine& line);
     std::string drag(const ScenarioLine& line);
+    std::string wheel(const ScenarioLine& line);
     std::string type(const ScenarioLine& line);
     std::string key(const ScenarioLine& line);
     std::string accel(const ScenarioLine& line);
@@ -114,6 +125,7 @@ private:
     std::shared_ptr<platform::ScriptedSocialExtension> _social;
     std::shared_ptr<platform::ScriptedPushExtension> _push;
     std::shared_ptr<platform::InjectedAccelerometer> _accelerometer;
+    bool _injecting = true;  // the injected accelerometer is the device (no --sensor replaced it)
     std::unique_ptr<platform::KeyValueStore> _store;
     std::shared_ptr<Main> _main;
     std::shared_ptr<platform::BitmapData> _savedTwitterImage;

@@ -52,7 +52,14 @@ bool ScenarioScript::parseLine(const std::string& text, int lineNumber, Scenario
     line.source = platform::TextLine::trim(text);
     ScenarioCursor cursor(line.source);
     std::string command = cursor.word();
-    const ScenarioCommand* row = ScenarioCommand::named(command);
+    // A two-word name wins over the one-word name it starts with ("wait real" over "wait").
+    ScenarioCursor probe = cursor;
+    const std::string second = probe.word();
+    const ScenarioCommand* row = second.empty() ? nullptr : ScenarioCommand::named(command + " " + second);
+    if (row)
+        cursor.word();
+    else
+        row = ScenarioCommand::named(command);
     std::string followers = row ? "" : secondWords(command);
     if (!followers.empty()) {
         std::string what = cursor.word();

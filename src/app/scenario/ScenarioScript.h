@@ -42,6 +42,8 @@ public:
     // hour; the date is set with "today").
     static constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
     static constexpr std::int64_t MAX_DURATION_MS = 3600000;
+    // The real time a "wait real" may take: a script runs unattended and must end.
+    static constexpr std::int64_t MAX_REAL_WAIT_MS = 60000;
 
     bool parse(const std::string& text);
     // Reads and parses a file; a file that cannot be read, is not a regular file or is larger

@@ -7,20 +7,30 @@ LiveCounter::LiveCounter(ClockStart clockStart)
 
 void LiveCounter::listen(std::shared_ptr<platform::Accelerometer> source) {
     _listener.end();
+    _watching.end();
     _source = std::move(source);
+    if (_source) {
+        _listener =
+            _source->subscribe([this](const platform::AccelerometerReading& reading) { onReading(reading); });
+        _watching = _source->watch([this] { sourceChanged(); });
+    }
+    sourceChanged();
+}
+
+void LiveCounter::stop() {
+    _listener.end();
+    _watching.end();
+    _clock.stop();
+}
+
+void LiveCounter::sourceChanged() {
     // With the automatic choice a new source may count the other way; a detector of the other way
     // starts fresh, its phase and settling being of the other way's readings.
     const auto counting = RepetitionDetector::countingFor(_source.get());
     if (counting != _detector.counting())
         _detector = RepetitionDetector(counting);
-    if (_source)
-        _listener =
-            _source->subscribe([this](const platform::AccelerometerReading& reading) { onReading(reading); });
-}
-
-void LiveCounter::stop() {
-    _listener.end();
-    _clock.stop();
+    if (_onSourceChange)
+        _onSourceChange();
 }
 
 void LiveCounter::onReading(const platform::AccelerometerReading& reading) {

@@ -22,7 +22,10 @@
 // The owner hears of every new count through onCount. listen() may be called again with another
 // source (one that appeared while the screen is open): the listener moves there, and the count, the
 // clock and the detector go on. onReading runs after each reading has been through the detector,
-// the place where a screen refreshes what it shows of the source's or the detector's state.
+// the place where a screen refreshes what it shows of the detector's state; onSourceChange runs when
+// the source says its name or state changed (and once at listen()), the place for what the screen
+// shows of the source. With the counting setting `auto` the detector follows the source: smoothed
+// while it is live hardware, the rule otherwise.
 //
 // stop() ends the readings and the clock; dropping the counter does the same, so a screen that is
 // left hears nothing more from either.
@@ -39,6 +42,7 @@ public:
     void setTimeText(std::shared_ptr<platform::TextField> field) { _tfTiempo = std::move(field); }
     void setOnCount(CountChanged onCount) { _onCount = std::move(onCount); }
     void setOnReading(ReadingSeen onReading) { _onReading = std::move(onReading); }
+    void setOnSourceChange(std::function<void()> onChange) { _onSourceChange = std::move(onChange); }
 
     // Listens to `source` (none: no readings) instead of the source listened to so far.
     void listen(std::shared_ptr<platform::Accelerometer> source);
@@ -55,6 +59,7 @@ private:
     void onReading(const platform::AccelerometerReading& reading);
     void countRepetition();
     void onTick(std::int32_t seconds);
+    void sourceChanged();
 
     ClockStart _clockStart;
     RepetitionDetector _detector;
@@ -63,7 +68,9 @@ private:
     std::shared_ptr<platform::TextField> _tfTiempo;
     CountChanged _onCount;
     ReadingSeen _onReading;
+    std::function<void()> _onSourceChange;
     std::shared_ptr<platform::Accelerometer> _source;
     // Last, so that it ends first: no reading reaches the parts above while they are taken down.
     platform::Subscription _listener;
+    platform::Subscription _watching;
 };

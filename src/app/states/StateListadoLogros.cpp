@@ -1,5 +1,8 @@
 #include "app/states/StateListadoLogros.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ui/MissingArtwork.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/ScreenTransition.h"
@@ -45,7 +48,13 @@ void StateListadoLogros::create() {
     listenAhead(*_strip, platform::EventType::MOUSE_MOVE, &StateListadoLogros::onStripMove);
     if (platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage())
         listenAhead(*root, platform::EventType::MOUSE_UP, &StateListadoLogros::onRootUp);
+    listenAhead(*artwork, platform::EventType::MOUSE_WHEEL, &StateListadoLogros::onWheel);
     (_mcContainer ? _mcContainer : artwork)->addChild(_strip);
+    auto arrow = [this](const std::string& kind, Q3VX_GenericButton* button) { onArrow(kind, button); };
+    _btnAnterior = _parts.addButton(artwork, "btnAnterior", "anterior", arrow, "StateListadoLogros::create");
+    _btnSiguiente =
+        _parts.addButton(artwork, "btnSiguiente", "siguiente", arrow, "StateListadoLogros::create");
+    _pageKeys = std::make_unique<PageKeys>([this](int direction) { moveByCards(direction); });
 
     _manager = std::make_unique<LogrosManager>(_strip);
     _scroll = std::make_unique<platform::DragScroll>(_strip, scrollSettings());
@@ -93,6 +102,7 @@ void StateListadoLogros::removeListeners() {
 void StateListadoLogros::onStripDown(const platform::PointerEvent& event) {
     if (_dragging)
         return;
+    stopMoving();
     _scroll->startDrag(event.stageX, event.stageY);
     _dragging = true;
 }
@@ -107,7 +117,74 @@ void StateListadoLogros::onRootUp(const platform::PointerEvent&) {
     _dragging = false;
 }
 
+int StateListadoLogros::lastCard() const {
+    if (!_scroll)
+        return 0;
+    return std::max(0, static_cast<int>(std::ceil((_scroll->maxX() - _scroll->minX()) / CARD_STEP - 1e-9)));
+}
+
+int StateListadoLogros::nearestCard() const {
+    if (!_scroll || !_strip)
+        return 0;
+    const int card = static_cast<int>(std::lround((_scroll->maxX() - _strip->x()) / CARD_STEP));
+    return std::clamp(card, 0, lastCard());
+}
+
+void StateListadoLogros::moveByCards(int cards) {
+    if (!_scroll || _dragging)
+        return;
+    slideToCard(std::clamp(nearestCard() + cards, 0, lastCard()));
+}
+
+void StateListadoLogros::slideToCard(int card) {
+    stopMoving();
+    const double x = std::max(_scroll->minX(), _scroll->maxX() - card * CARD_STEP);
+    platform::TweenEngine::Options options;
+    options.ease = platform::Ease::QUAD_OUT;
+    _slide = platform::TweenEngine::instance().to(_strip, SLIDE_S, {{"x", x}}, options);
+}
+
+void StateListadoLogros::stopMoving() {
+    auto& tweens = platform::TweenEngine::instance();
+    tweens.kill(_slide);
+    tweens.kill(_wheelSettle);
+    _slide = _wheelSettle = 0;
+    if (_scroll)
+        _scroll->stop();
+}
+
+void StateListadoLogros::onWheel(const platform::PointerEvent& event) {
+    if (!_scroll || _dragging || event.delta == 0)
+        return;
+    stopMoving();
+    // A step away from the user shows the cards to the left, as a page scrolls up.
+    _wheelDirection = event.delta > 0 ? -1 : 1;
+    const double x = _strip->x() + event.delta * WHEEL_STEP;
+    _strip->setX(std::clamp(x, _scroll->minX(), _scroll->maxX()));
+    _wheelSettle = platform::TweenEngine::instance().delayedCall(
+        WHEEL_SETTLE_S, [this] { settleWheel(); }, _strip);
+}
+
+void StateListadoLogros::settleWheel() {
+    _wheelSettle = 0;
+    const double cards = (_scroll->maxX() - _strip->x()) / CARD_STEP;
+    // Already on a whole card (to a rounding error) is where it stays.
+    const double whole = std::round(cards);
+    int card = std::abs(cards - whole) < 1e-6 ? static_cast<int>(whole)
+               : _wheelDirection > 0          ? static_cast<int>(std::ceil(cards))
+                                              : static_cast<int>(std::floor(cards));
+    slideToCard(std::clamp(card, 0, lastCard()));
+}
+
+void StateListadoLogros::onArrow(const std::string& kind, Q3VX_GenericButton* button) {
+    if (kind != Q3VX_GenericButton::MOUSE_UP)
+        return;
+    moveByCards(button == _btnAnterior.get() ? -1 : 1);
+}
+
 void StateListadoLogros::destroy() {
+    _pageKeys.reset();
+    stopMoving();
     removeListeners();
     _parts.release();
     if (_manager)

@@ -16,6 +16,8 @@ void StatePlanLento::create() {
     _btnHombre = _parts.addButton(artwork, "btnHombre", "hombre", callback);
     _btnMujer = _parts.addButton(artwork, "btnMujer", "mujer", callback);
     _btnNext = _parts.addButton(artwork, "btnNext", "next", callback);
+    _btnPrev = _parts.addButton(artwork, "btnPrev", "prev", callback);
+    _pageKeys = std::make_unique<PageKeys>([this](int direction) { onPageKey(direction); });
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
 }
@@ -29,6 +31,18 @@ void StatePlanLento::onButton(const std::string& kind, Q3VX_GenericButton* butto
         openFirstPage(PAGE_MUJER);
     else if (button == _btnNext.get())
         turnPage();
+    else if (button == _btnPrev.get())
+        turnBack();
+}
+
+void StatePlanLento::onPageKey(int direction) {
+    const auto& button = direction > 0 ? _btnNext : _btnPrev;
+    if (!button->source() || !button->source()->visible())
+        return;
+    if (direction > 0)
+        turnPage();
+    else
+        turnBack();
 }
 
 void StatePlanLento::openFirstPage(int page) {
@@ -45,9 +59,24 @@ void StatePlanLento::turnPage() {
     else if (page == PAGE_MUJER)
         artwork()->gotoAndStop(PAGE_MUJER_2);
     _btnNext->hide();
+    if (page == PAGE_HOMBRE || page == PAGE_MUJER)
+        _btnPrev->show();
+}
+
+void StatePlanLento::turnBack() {
+    const int page = artwork()->currentFrame();
+    if (page == PAGE_HOMBRE_2)
+        artwork()->gotoAndStop(PAGE_HOMBRE);
+    else if (page == PAGE_MUJER_2)
+        artwork()->gotoAndStop(PAGE_MUJER);
+    else
+        return;
+    _btnPrev->hide();
+    _btnNext->show();
 }
 
 void StatePlanLento::destroy() {
+    _pageKeys.reset();
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

@@ -1,9 +1,12 @@
 #include "app/states/StateRutinaPaginada.h"
 
+#include "app/data/AppData.h"
 #include "app/logros/LogrosCkecker.h"
+#include "app/states/StateTipoRutinas.h"
 #include "app/ui/SubMenu.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
+#include "framework/core/Q3VX_AbstractGameLoop.h"
 
 namespace {
 constexpr const char* ORIGIN = "StateRutinaPaginada::create";
@@ -18,6 +21,8 @@ void StateRutinaPaginada::create() {
     auto callback = [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); };
     _btnNext = _parts.addButton(artwork, "btnNext", "next", callback, ORIGIN);
     _btnPrev = _parts.addButton(artwork, "btnPrev", "prev", callback, ORIGIN);
+    _btnCalentado = _parts.addButton(artwork, "btnCalentado", "calentado", callback, ORIGIN);
+    _btnUltimo = _parts.addButton(artwork, "btnUltimo", "ultimo", callback, ORIGIN);
     _mcContador = ScreenParts::child<platform::DisplayObject>(artwork, "mcContador", ORIGIN);
     const auto contador = std::dynamic_pointer_cast<platform::DisplayContainer>(_mcContador);
     if (contador) {
@@ -33,6 +38,7 @@ void StateRutinaPaginada::create() {
     LogrosCkecker::getInstance().checkLogros();
 
     updateNavigation();
+    _pageKeys = std::make_unique<PageKeys>([this](int direction) { turnPage(direction); });
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
 }
@@ -42,14 +48,12 @@ void StateRutinaPaginada::updateNavigation() {
     const int frame = artwork->currentFrame();
     const bool first = frame == 1;
     const bool last = !first && frame == artwork->totalFrames();
-    if (first || !last)
-        _btnNext->show();
-    else
-        _btnNext->hide();
-    if (first)
-        _btnPrev->hide();
-    else
-        _btnPrev->show();
+    auto showWhen = [](Q3VX_GenericButton& button, bool shown) { shown ? button.show() : button.hide(); };
+    showWhen(*_btnNext, first || !last);
+    showWhen(*_btnPrev, !first);
+    // The warm-up and the cool-down take the slot that the hidden button leaves free.
+    showWhen(*_btnCalentado, first);
+    showWhen(*_btnUltimo, last);
 }
 
 void StateRutinaPaginada::onButton(const std::string& kind, Q3VX_GenericButton* button) {
@@ -59,7 +63,29 @@ void StateRutinaPaginada::onButton(const std::string& kind, Q3VX_GenericButton* 
         _parts.artwork()->nextFrame();
     else if (button == _btnPrev.get())
         _parts.artwork()->prevFrame();
+    else if (button == _btnCalentado.get())
+        return openRutinas(StateTipoRutinas::CALENTAMIENTO);
+    else if (button == _btnUltimo.get())
+        return openRutinas(StateTipoRutinas::ENFRIAMIENTO);
     updateNavigation();
+}
+
+void StateRutinaPaginada::turnPage(int direction) {
+    const auto& button = direction > 0 ? _btnNext : _btnPrev;
+    if (!button->source() || !button->source()->visible())
+        return;
+    if (direction > 0)
+        _parts.artwork()->nextFrame();
+    else
+        _parts.artwork()->prevFrame();
+    updateNavigation();
+}
+
+void StateRutinaPaginada::openRutinas(const char* panel) {
+    if (!_gameLoop)
+        return;
+    AppData::getInstance().panelRutinas = panel;
+    _gameLoop->changeState(Q3VX_StateClass::of<StateTipoRutinas>());
 }
 
 void StateRutinaPaginada::showCount(std::int32_t count) {
@@ -71,6 +97,7 @@ void StateRutinaPaginada::showCount(std::int32_t count) {
 
 void StateRutinaPaginada::destroy() {
     _counter.stop();
+    _pageKeys.reset();
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

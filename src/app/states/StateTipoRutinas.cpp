@@ -42,6 +42,10 @@ void StateTipoRutinas::create() {
     if (_mcTipo)
         _mcTipo->setVisible(false);
     hideAllRutinas();
+    std::string& opening = AppData::getInstance().panelRutinas;
+    if (!opening.empty())
+        showRutina(opening);
+    opening.clear();
 
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();

@@ -13,7 +13,8 @@
 // The routine selection. Five buttons open one panel each, replacing the one shown: the warm-up
 // (mcCalentamiento, code "e1"), the cool-down (mcEnfriamiento, "e2"), the six timed variants of
 // routine 3 (mcRutinas, "e3"), and the level chooser mcTipo for routine 1 ("e4", placed at y = 530)
-// or routine 2 ("e5", at y = 695). On entry no panel is visible; a hidden panel's buttons take no
+// or routine 2 ("e5", at y = 695). On entry no panel is visible unless AppData::panelRutinas names
+// one (a routine player leading to the warm-up or the cool-down); a hidden panel's buttons take no
 // tap.
 //
 // A variant of routine 3 is handed to its player through AppData::tipoRutina; a level of routine 1

@@ -90,8 +90,9 @@ bool InputTextDialog::isGuarding() const {
 }
 
 void InputTextDialog::openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
-                                 const std::string& allowedChars, std::int32_t maxChars) {
+                                 const std::string& allowedChars, std::int32_t maxChars, Saved onSaved) {
     _target = target;
+    _onSaved = std::move(onSaved);
     if (_tfInput) {
         _tfInput->setText(target ? target->text() : std::string());
         _tfInput->setRestrict(allowedChars);
@@ -135,12 +136,20 @@ void InputTextDialog::onButton(const std::string& kind, Q3VX_GenericButton*) {
 }
 
 void InputTextDialog::save() {
-    if (auto target = _target.lock())
+    // Taken first: the callback may open the dialog again.
+    Saved onSaved = std::move(_onSaved);
+    _onSaved = {};
+    auto target = _target.lock();
+    if (target)
         target->setText(_tfInput ? _tfInput->text() : std::string());
     close();
+    if (target && onSaved)
+        onSaved(target->text());
 }
 
 void InputTextDialog::close() {
+    // A dialog closed without saving tells nobody.
+    _onSaved = {};
     if (_focusTimer) {
         platform::Scheduler::instance().cancel(_focusTimer);
         _focusTimer = 0;

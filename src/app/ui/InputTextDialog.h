@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     static constexpr const char* DEFAULT_RESTRICT = "0-9A-Za-z@.,-_";
     static constexpr std::int32_t DEFAULT_MAX_CHARS = 50;
     static constexpr std::int64_t FOCUS_DELAY_MS = 500;
+    // Told the saved text after it was copied into the target; the screen that opened the dialog
+    // holds what it captures, so it must outlive the dialog's opening (a screen's own field does).
+    using Saved = std::function<void(const std::string& text)>;
 
     static InputTextDialog& getInstance();
 
@@ -43,10 +47,11 @@ public:
     InputTextDialog& operator=(const InputTextDialog&) = delete;
 
     // Opens the dialog for `target`: its text in the input, the pattern and maximum length for
-    // typing, the title, and the input focused FOCUS_DELAY_MS later.
+    // typing, the title, and the input focused FOCUS_DELAY_MS later. `onSaved`, when given, hears
+    // the text once it is saved, as long as the target still exists.
     void openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
                     const std::string& allowedChars = DEFAULT_RESTRICT,
-                    std::int32_t maxChars = DEFAULT_MAX_CHARS);
+                    std::int32_t maxChars = DEFAULT_MAX_CHARS, Saved onSaved = {});
     void show();
     void hide();
 
@@ -73,5 +78,6 @@ private:
     std::shared_ptr<Q3VX_GenericButton> _btnGuardar;
     PointerGuard _releaseGuard{"mcReleaseGuard"};
     std::weak_ptr<platform::TextField> _target;
+    Saved _onSaved;
     platform::Scheduler::Id _focusTimer = 0;
 };

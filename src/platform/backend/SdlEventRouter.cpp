@@ -57,7 +57,11 @@ SdlEventRouter::Outcome SdlEventRouter::route(const SDL_Event& event) {
         }
         case SDL_MOUSEWHEEL: {
             const auto& wheel = event.wheel;
-            int delta = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+            // A touchpad's sideways swipe counts as a step down when it goes right, so a strip
+            // that follows the wheel moves the way the fingers do.
+            int delta = wheel.y != 0 ? wheel.y : -wheel.x;
+            if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                delta = -delta;
             if (wheel.which == SDL_TOUCH_MOUSEID || delta == 0) {
                 return Outcome::IGNORED;
             }

@@ -23,7 +23,7 @@
 #include "platform/backend/SdlSurfacePresenter.h"
 #include "platform/backend/SdlTexturePresenter.h"
 #include "platform/device/Application.h"
-#include "platform/sensors/KeyboardTiltAccelerometer.h"
+#include "platform/sensors/Accelerometer.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
@@ -258,9 +258,7 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
     Scheduler::instance().useRealClock();
     _router.setKeyListener([](unsigned keyCode, bool down) {
         // On a desktop a held key stands in for the tilt of the phone (when that source is chosen).
-        if (auto tilt = std::dynamic_pointer_cast<KeyboardTiltAccelerometer>(Accelerometer::device())) {
-            tilt->handleKey(int(keyCode), down);
-        }
+        Accelerometer::device()->handleKey(int(keyCode), down);
     });
     // Typed text flows only while a text field asks for the keyboard.
     SDL_StopTextInput();

@@ -47,6 +47,21 @@ Subscription Accelerometer::subscribe(Listener listener) {
     });
 }
 
+Subscription Accelerometer::watch(std::function<void()> onChange) {
+    const auto id = _watchers.add(std::move(onChange));
+    if (id == 0)
+        return {};
+    std::weak_ptr<Accelerometer*> self = _self;
+    return Subscription([self, id] {
+        if (auto source = self.lock())
+            (*source)->_watchers.remove(id);
+    });
+}
+
+void Accelerometer::changed() {
+    _watchers.dispatch();
+}
+
 bool Accelerometer::setRequestedUpdateInterval(std::int64_t intervalMs) {
     if (intervalMs < 1) {
         return false;

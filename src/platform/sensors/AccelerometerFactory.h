@@ -2,22 +2,28 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sensors/Accelerometer.h"
+#include "platform/sensors/AccelerometerSourceRow.h"
 
 namespace platform {
 
-// Makes the accelerometer source a setting names:
-//   "none"      no accelerometer (no readings);
-//   "sdl"       the device's sensor through SDL, or no accelerometer when the device has none;
-//   "keyboard"  the keyboard tilt (Space);
-//   "recording" a recorded-readings file at `recordingPath`, looping when `loop` is set;
-//   "injected"  readings pushed by a test or a script.
-// nullptr, with `error` set, for an unknown kind or a recording that cannot be used.
+// The table of accelerometer sources a setting can name, and making one from its setting's text
+// ("auto", "iio:NAME", "file:PATH"; see rows()). The automatic choice ("auto") takes, in the rows'
+// order, the first source whose row has makeForAuto and that is there, else the keyboard tilt.
 class AccelerometerFactory {
 public:
-    static std::shared_ptr<Accelerometer> create(const std::string& kind, const std::string& recordingPath,
-                                                 std::string& error, bool loop = false);
+    static const std::vector<AccelerometerSourceRow>& rows();
+    // The row a setting's text names, and the text after its colon; nullptr with `error` for text
+    // that names no source or gives an argument where none belongs (or none where one must be).
+    static const AccelerometerSourceRow* parse(const std::string& text, std::string& argument,
+                                               std::string& error);
+    // "auto, gamepad, iio[:NAME], ... or file:PATH", for --help and refusals.
+    static std::string choices();
+    // The source that `name` (a row's name) makes; nullptr with `error` set when it cannot be made.
+    static std::shared_ptr<Accelerometer> create(const std::string& name, const AccelerometerOptions& options,
+                                                 std::string& error);
 };
 
 }  // namespace platform

@@ -27,7 +27,8 @@ public:
     ~KeyboardTiltAccelerometer() override;
 
     // Fed by the back end with every key event; returns true when the key is the tilt key.
-    bool handleKey(int keyCode, bool down);
+    bool handleKey(int keyCode, bool down) override;
+    std::string label() const override { return "SIN MÓVIL: PULSA ESPACIO"; }
     void press() { _held = true; }
     void release() { _held = false; }
     bool isHeld() const { return _held; }

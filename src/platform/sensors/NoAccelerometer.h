@@ -8,6 +8,7 @@ namespace platform {
 class NoAccelerometer : public Accelerometer {
 public:
     bool isSupported() const override { return false; }
+    std::string label() const override { return "SIN ACELERÓMETRO"; }
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@ public:
     static std::shared_ptr<SdlAccelerometer> open();
     ~SdlAccelerometer() override;
 
+    std::string label() const override { return "ACELERÓMETRO DEL EQUIPO"; }
     bool isHardware() const override { return true; }
 
     // Converts SDL's three values (m/s²) into a reading.

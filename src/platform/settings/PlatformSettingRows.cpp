@@ -1,8 +1,12 @@
 #include "platform/settings/PlatformSettingRows.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string_view>
+
+#include "platform/sensors/AccelerometerFactory.h"
+#include "platform/sensors/PhyphoxAccelerometer.h"
 
 namespace platform {
 
@@ -123,24 +127,32 @@ std::string applyExtension(Settings::Extension& target, const std::string& value
     return "";
 }
 
+std::string applyPhone(Settings& settings, const std::string& value) {
+    if (std::string problem = PhyphoxAccelerometer::checkAddress(value); !problem.empty())
+        return problem;
+    settings.phone = value;
+    return "";
+}
+
 std::string applySensor(Settings& settings, const std::string& value) {
-    static const std::map<std::string, Settings::SensorSource> NAMED = {
-        {"sdl", Settings::SensorSource::SDL},
-        {"keyboard", Settings::SensorSource::KEYBOARD},
-        {"inject", Settings::SensorSource::INJECT},
-    };
-    auto named = NAMED.find(value);
-    if (named != NAMED.end()) {
-        settings.sensor = named->second;
-        settings.sensorFile.clear();
-        return "";
-    }
-    if (value.rfind("file:", 0) == 0 && value.size() > 5) {
-        settings.sensor = Settings::SensorSource::FILE;
-        settings.sensorFile = value.substr(5);
-        return "";
-    }
-    return "must be sdl, keyboard, inject or file:PATH";
+    std::string argument, error;
+    const AccelerometerSourceRow* row = AccelerometerFactory::parse(value, argument, error);
+    if (!row)
+        return error;
+    if (row->checkArgument)
+        if (std::string problem = row->checkArgument(argument); !problem.empty())
+            return "names " + row->name + " with an address that " + problem;
+    settings.sensor = row->name;
+    settings.sensorArgument = argument;
+    return "";
+}
+
+std::string applyFolder(std::string& target, const std::string& value) {
+    std::error_code ec;
+    if (value.empty() || !std::filesystem::is_directory(value, ec))
+        return "names " + value + ", which is not a folder";
+    target = value;
+    return "";
 }
 
 std::string applyWindow(Settings& settings, const std::string& value) {
@@ -228,8 +240,12 @@ std::vector<SettingRow> PlatformSettingRows::rows(Settings& s) {
          [&s](const std::string& v) { return applyExtension(s.social, v); }},
         {"push", "--push", "the push extension: none or scripted", "none", Form::TEXT, true,
          [&s](const std::string& v) { return applyExtension(s.push, v); }},
-        {"sensor", "--sensor", "the accelerometer: sdl, keyboard, inject or file:PATH", "keyboard",
+        {"sensor", "--sensor", "the accelerometer: " + AccelerometerFactory::choices(), defaults.sensor,
          Form::TEXT, true, [&s](const std::string& v) { return applySensor(s, v); }},
+        {"iioRoot", "--iio-root", "the folder of the Linux IIO devices", defaults.iioRoot, Form::TEXT, false,
+         [&s](const std::string& v) { return applyFolder(s.iioRoot, v); }},
+        {"phone", "--phone", "the phone's phyphox remote-access address: http://HOST:PORT", "", Form::TEXT,
+         true, [&s](const std::string& v) { return applyPhone(s, v); }},
         {"window", "--window", "the window size WIDTHxHEIGHT (else the size it had when last closed)",
          "at first 80 % of the screen's height", Form::TEXT, true,
          [&s](const std::string& v) { return applyWindow(s, v); }},

@@ -10,7 +10,6 @@ namespace platform {
 // file and the command line.
 struct Settings {
     enum class Extension { NONE, SCRIPTED };
-    enum class SensorSource { SDL, KEYBOARD, FILE, INJECT };
     // How the window is drawn: chosen by what the machine offers, without a GPU, or through one.
     enum class Renderer { AUTO, SOFTWARE, ACCELERATED };
     // How the design area fills the window: stretched on each axis, or (the default) whole in its
@@ -40,8 +39,14 @@ struct Settings {
     std::string storePath;
     Extension social = Extension::NONE;
     Extension push = Extension::NONE;
-    SensorSource sensor = SensorSource::KEYBOARD;
-    std::string sensorFile;  // the recorded-readings file for SensorSource::FILE
+    // The accelerometer source: a row's name of AccelerometerFactory, and the text after its colon
+    // ("file:PATH" gives "file" and PATH).
+    std::string sensor = "auto";
+    std::string sensorArgument;
+    std::string iioRoot = "/sys/bus/iio/devices";  // where the Linux IIO devices are found
+    // The phone's phyphox remote-access address (http://HOST:PORT), taken by the automatic choice;
+    // "" when none is set.
+    std::string phone;
     int windowWidth = 360;
     int windowHeight = 640;
     bool windowChosen = false;  // the size came from the settings file or the command line
@@ -52,9 +57,10 @@ struct Settings {
 
     // Command-line only.
     bool headless = false;
-    std::string shotsDir;             // where screenshots go; "" for none
-    std::string settingsFile;         // the settings file that was read; "" when none was
-    bool storeOnCommandLine = false;  // storePath came from --store, not from the settings file
+    std::string shotsDir;              // where screenshots go; "" for none
+    std::string settingsFile;          // the settings file that was read; "" when none was
+    bool storeOnCommandLine = false;   // storePath came from --store, not from the settings file
+    bool sensorOnCommandLine = false;  // sensor came from --sensor, not from the settings file
 };
 
 }  // namespace platform

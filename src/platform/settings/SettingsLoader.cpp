@@ -297,6 +297,7 @@ SettingsLoader::Result SettingsLoader::parse(const std::vector<std::string>& arg
         return failure(problem);
     }
     settings.storeOnCommandLine = app.count("--store") > 0;
+    settings.sensorOnCommandLine = app.count("--sensor") > 0;
     for (std::size_t i = 0; i < commands.size(); ++i) {
         auto& [sub, options] = commands[i];
         if (!sub->parsed()) {

@@ -1,15 +1,12 @@
 #include "platform/settings/WindowMemory.h"
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
-
-#include <cerrno>
-#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/io/ReplacedFile.h"
 #include "platform/settings/Settings.h"
 #include "platform/settings/SettingsLoader.h"
 
@@ -36,21 +33,6 @@ std::optional<int> side(const nlohmann::json& document, const char* key) {
         return std::nullopt;
     }
     return int(number);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += std::size_t(wrote);
-    }
-    return true;
 }
 
 }  // namespace
@@ -83,29 +65,8 @@ bool WindowMemory::save(Size size) const {
     if (!inRange(size.width) || !inRange(size.height)) {
         return false;
     }
-    std::error_code error;
-    fs::path target(_path);
-    if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), error);
-    }
-    // A fresh file of a unique name (mkstemp creates it exclusively), so that nothing already
-    // lying beside the target, a symbolic link or a FIFO, is followed or opened.
-    std::string temporary = target.string() + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    const std::string text = nlohmann::json{{"width", size.width}, {"height", size.height}}.dump() + "\n";
-    bool written = writeAll(fd, text);
-    written = close(fd) == 0 && written;
-    if (written) {
-        fs::rename(temporary, target, error);
-    }
-    if (!written || error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return ReplacedFile::write(_path,
+                               nlohmann::json{{"width", size.width}, {"height", size.height}}.dump() + "\n");
 }
 
 }  // namespace platform

@@ -16,7 +16,7 @@ TEST(AppLauncherTest, DevicesFollowTheSettings) {
     platform::Settings settings;
     settings.social = platform::Settings::Extension::SCRIPTED;
     settings.push = platform::Settings::Extension::NONE;
-    settings.sensor = platform::Settings::SensorSource::INJECT;
+    settings.sensor = "inject";
     std::string error;
     ASSERT_TRUE(AppLauncher::installDevices(settings, error)) << error;
     EXPECT_TRUE(platform::SocialExtension::device()->isSupported());
@@ -26,8 +26,8 @@ TEST(AppLauncherTest, DevicesFollowTheSettings) {
     // A recording that cannot be read is refused, and nothing is swapped.
     auto social = platform::SocialExtension::device();
     settings.social = platform::Settings::Extension::NONE;
-    settings.sensor = platform::Settings::SensorSource::FILE;
-    settings.sensorFile = "/no/such/recording.csv";
+    settings.sensor = "file";
+    settings.sensorArgument = "/no/such/recording.csv";
     EXPECT_FALSE(AppLauncher::installDevices(settings, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(platform::SocialExtension::device(), social);

@@ -19,6 +19,9 @@
 #include "platform/ext/ScriptedSocialExtension.h"
 #include "platform/sensors/Accelerometer.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/time/Scheduler.h"
+
+#include <chrono>
 
 namespace {
 
@@ -223,6 +226,24 @@ TEST(ScenarioRunnerShotsTest, TheTweetedPictureIsWrittenIntoTheShotsFolder) {
     EXPECT_EQ(written->width(), 4);
     EXPECT_EQ(written->getPixel32(1, 1), 0xFFFF0000u);
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// "wait real" moves the virtual clock by exactly its time, and takes at least that much real time.
+TEST(ScenarioRunnerWaitRealTest, TheTicksFollowTheRealClock) {
+    ScenarioRunner runner{platform::Settings{}};
+    ScenarioScript script;
+    ASSERT_TRUE(script.parse("boot\n"));
+    ASSERT_EQ(runner.run(script), ScenarioRunner::PASSED);
+    const std::int64_t before = platform::Scheduler::instance().now();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(script.parse("wait real 300\n"));
+    ASSERT_EQ(runner.run(script), ScenarioRunner::PASSED);
+    EXPECT_EQ(platform::Scheduler::instance().now() - before, 300);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 
+#include "app/Main.h"
 #include "app/states/ScreenScript.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/sensors/AccelerometerRecording.h"
+#include "platform/sensors/AutoAccelerometer.h"
+#include "platform/sensors/InjectedAccelerometer.h"
 #include "platform/sensors/KeyboardTiltAccelerometer.h"
 #include "platform/sensors/NoAccelerometer.h"
 #include "platform/sensors/RecordedAccelerometer.h"
@@ -123,6 +126,82 @@ TEST(StateEntrenarAutoTest, ALongCountIsShownWhole) {
               ScenarioRunner::PASSED);
     EXPECT_LE(field->textWidth(), field->width() - 2 * platform::TextField::GUTTER);
     EXPECT_NEAR(field->y() + field->textHeight() / 2, levelCentre, 0.5);
+}
+
+// A controller with its own name and hint, plugged in or not as the test says.
+class FakeController : public platform::InjectedAccelerometer {
+public:
+    FakeController() { setSupported(false); }
+    std::string label() const override { return isSupported() ? "MANDO: DualSense" : "SIN MANDO"; }
+    std::string hint() const override { return isSupported() ? "" : "Conecta un mando."; }
+    bool isHardware() const override { return true; }
+    void plug(bool in) {
+        setSupported(in);
+        changed();
+    }
+};
+
+// The title and the text of a note of the screen's artwork.
+std::pair<std::string, std::string> noteTexts(const char* note) {
+    auto artwork = std::dynamic_pointer_cast<platform::DisplayContainer>(
+        Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::BACKGROUND)->getChildAt(0));
+    auto clip = artwork ? artwork->getChildAs<platform::DisplayContainer>(note) : nullptr;
+    if (!clip)
+        return {};
+    std::vector<std::string> texts;
+    for (int i = 0; i < clip->numChildren(); ++i)
+        if (auto field = std::dynamic_pointer_cast<platform::TextField>(clip->getChildAt(i)))
+            texts.push_back(field->text());
+    return texts.size() == 2 ? std::make_pair(texts[0], texts[1]) : std::pair<std::string, std::string>{};
+}
+
+// The screen names what it listens to and says what to do while nothing is there; a controller
+// plugged in while it is open is named at once, counted smoothed (with `auto` counting), and the
+// count so far is kept; pulled out, the keyboard tilt takes over with its own note.
+TEST(StateEntrenarAutoTest, TheNoteFollowsTheSourceInUse) {
+    ScenarioRunner runner{platform::Settings{}};
+    auto controller = std::make_shared<FakeController>();
+    auto keyboard = std::make_shared<platform::KeyboardTiltAccelerometer>();
+    std::vector<platform::AutoAccelerometer::Candidate> candidates(1);
+    candidates[0].make = [controller] { return controller; };
+    platform::Accelerometer::setDevice(
+        std::make_shared<platform::AutoAccelerometer>(std::move(candidates), keyboard));
+    ASSERT_EQ(run(runner, TO_AUTO + "expect visible mcAyudaTeclado true\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(noteTexts("mcAyudaTeclado").first, "SIN MÓVIL: PULSA ESPACIO");
+    auto& screen = dynamic_cast<StateEntrenarAuto&>(*runner.main()->gameLoop()->currentState());
+    EXPECT_EQ(screen.detector().counting(), AppOptions::Counting::RULE);
+
+    controller->plug(true);
+    ASSERT_EQ(
+        run(runner, "wait 1000\nexpect visible mcAyudaMovil true\nexpect visible mcAyudaTeclado false\n"),
+        ScenarioRunner::PASSED);
+    EXPECT_EQ(noteTexts("mcAyudaMovil").first, "MANDO: DualSense");
+    EXPECT_EQ(screen.detector().counting(), AppOptions::Counting::SMOOTHED);
+    // It lies still a moment (the smoothed counting waits for that), then three repetitions.
+    std::vector<double> readings(40, 0.0);
+    for (int repetition = 0; repetition < 3; ++repetition)
+        for (double z : {0.0, 0.0, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, -0.2, -0.2, -0.2, -0.2, -0.2, -0.2})
+            readings.push_back(z);
+    for (double z : readings) {
+        controller->pushZ(z);
+        runner.backend().advance(20);
+    }
+    EXPECT_EQ(screen.repeticiones(), 2);  // the first only started the clock
+
+    controller->plug(false);
+    ASSERT_EQ(
+        run(runner, "wait 1000\nexpect visible mcAyudaTeclado true\nexpect text tfRepeticiones \"2\"\n"),
+        ScenarioRunner::PASSED);
+    EXPECT_EQ(screen.detector().counting(), AppOptions::Counting::RULE);
+}
+
+// A source that is not there shows the no-sensor note with the source's own words.
+TEST(StateEntrenarAutoTest, AnAbsentSourceSaysWhatToDo) {
+    ScenarioRunner runner{platform::Settings{}};
+    platform::Accelerometer::setDevice(std::make_shared<FakeController>());
+    ASSERT_EQ(run(runner, TO_AUTO + "expect visible mcAyudaSinSensor true\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(noteTexts("mcAyudaSinSensor"),
+              std::make_pair(std::string("SIN MANDO"), std::string("Conecta un mando.")));
 }
 
 }  // namespace

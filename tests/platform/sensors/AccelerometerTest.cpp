@@ -55,14 +55,56 @@ TEST(AccelerometerTest, SdlValuesAreConvertedFromMetresPerSecondSquared) {
 
 TEST(AccelerometerTest, FactoryMakesEachSourceAndNamesBadChoices) {
     std::string error;
-    for (const char* kind : {"none", "keyboard", "injected"}) {
-        EXPECT_TRUE(AccelerometerFactory::create(kind, "", error)) << kind;
+    AccelerometerOptions options;
+    for (const char* kind : {"none", "keyboard", "inject"}) {
+        EXPECT_TRUE(AccelerometerFactory::create(kind, options, error)) << kind;
         EXPECT_TRUE(error.empty());
     }
-    EXPECT_FALSE(AccelerometerFactory::create("gyro", "", error));
+    EXPECT_FALSE(AccelerometerFactory::create("gyro", options, error));
     EXPECT_NE(error.find("gyro"), std::string::npos);
-    EXPECT_FALSE(AccelerometerFactory::create("recording", "/nonexistent.txt", error));
+    options.argument = "/nonexistent.txt";
+    EXPECT_FALSE(AccelerometerFactory::create("file", options, error));
     EXPECT_NE(error.find("/nonexistent.txt"), std::string::npos);
+    options.argument = "lis3dh";
+    options.iioRoot = "/nonexistent-iio";
+    EXPECT_FALSE(AccelerometerFactory::create("iio", options, error));
+    EXPECT_NE(error.find("/nonexistent-iio"), std::string::npos);
+}
+
+// The settings' text names a row and, where the row takes one, the text after its colon.
+TEST(AccelerometerTest, SettingTextNamesARowOfTheTable) {
+    struct Case {
+        const char* text;
+        const char* row;  // nullptr: refused
+        const char* argument;
+    } cases[] = {
+        {"auto", "auto", ""},
+        {"gamepad", "gamepad", ""},
+        {"iio", "iio", ""},
+        {"iio:lis3dh", "iio", "lis3dh"},
+        {"file:/r.csv", "file", "/r.csv"},
+        {"keyboard", "keyboard", ""},
+        {"file", nullptr, ""},
+        {"file:", nullptr, ""},
+        {"iio:", nullptr, ""},
+        {"sdl:x", nullptr, ""},
+        {"gyro", nullptr, ""},
+        {"", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        std::string argument, error;
+        const AccelerometerSourceRow* row = AccelerometerFactory::parse(c.text, argument, error);
+        if (!c.row) {
+            EXPECT_EQ(row, nullptr) << c.text;
+            EXPECT_NE(error.find("iio[:NAME]"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_NE(row, nullptr) << c.text << ": " << error;
+        EXPECT_EQ(row->name, c.row);
+        EXPECT_EQ(argument, c.argument);
+    }
+    EXPECT_EQ(AccelerometerFactory::choices(),
+              "auto, gamepad, iio[:NAME], phyphox:URL, sdl, keyboard, inject, none or file:PATH");
 }
 
 // A listener held by a handle stops the source when the handle is dropped, and a handle that

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -90,8 +91,9 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_TRUE(s.storeOnCommandLine);
     EXPECT_EQ(s.social, Settings::Extension::SCRIPTED);
     EXPECT_EQ(s.push, Settings::Extension::SCRIPTED);
-    EXPECT_EQ(s.sensor, Settings::SensorSource::FILE);
-    EXPECT_EQ(s.sensorFile, "/r.csv");
+    EXPECT_EQ(s.sensor, "file");
+    EXPECT_EQ(s.sensorArgument, "/r.csv");
+    EXPECT_TRUE(s.sensorOnCommandLine);
     EXPECT_EQ(s.windowWidth, 720);
     EXPECT_EQ(s.windowHeight, 1280);
     EXPECT_TRUE(s.windowChosen);
@@ -101,6 +103,18 @@ TEST_F(SettingsLoaderTest, GoodFormsAreTaken) {
     EXPECT_TRUE(s.debug);
     EXPECT_TRUE(s.headless);
     EXPECT_EQ(s.shotsDir, "/tmp/shots");
+}
+
+TEST_F(SettingsLoaderTest, APhoneIsNamedOnTheCommandLineOrKeptAsItsAddress) {
+    auto named = parse({"--sensor", "phyphox:http://192.168.1.20:8080"});
+    ASSERT_EQ(named.status, SettingsLoader::Status::OK) << named.message;
+    EXPECT_EQ(named.settings.sensor, "phyphox");
+    EXPECT_EQ(named.settings.sensorArgument, "http://192.168.1.20:8080");
+    // The address alone does not choose the source.
+    auto kept = parse({"--phone", "http://phone.local:8080"});
+    ASSERT_EQ(kept.status, SettingsLoader::Status::OK) << kept.message;
+    EXPECT_EQ(kept.settings.sensor, Settings().sensor);
+    EXPECT_EQ(kept.settings.phone, "http://phone.local:8080");
 }
 
 TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
@@ -131,6 +145,10 @@ TEST_F(SettingsLoaderTest, EachBadFormIsNamedWithExitCodeTwo) {
         {{"--push", "onesignal"}, "--push"},
         {{"--sensor", "gyro"}, "--sensor"},
         {{"--sensor", "file:"}, "--sensor"},
+        {{"--sensor", "phyphox:http://10.0.0.2:8080/get"}, "phyphox:http://10.0.0.2:8080/get"},
+        {{"--sensor", "phyphox:"}, "--sensor"},
+        {{"--phone", "ftp://10.0.0.2"}, "ftp://10.0.0.2"},
+        {{"--phone", "http://10.0.0.2:99999"}, "--phone"},
         {{"--window", "360"}, "--window"},
         {{"--window", "0x640"}, "--window"},
         {{"--window", "360x-1"}, "--window"},
@@ -169,7 +187,8 @@ TEST_F(SettingsLoaderTest, FileIsReadAndTheCommandLineOverridesIt) {
     EXPECT_EQ(result.settings.scaling, Settings::Scaling::STRETCH);
     EXPECT_FALSE(result.settings.debug);
     EXPECT_EQ(result.settings.pushAppId, "0123abcd-4567-89ef-abcd-0123456789ab");
-    EXPECT_EQ(result.settings.sensor, Settings::SensorSource::INJECT);
+    EXPECT_EQ(result.settings.sensor, "inject");
+    EXPECT_FALSE(result.settings.sensorOnCommandLine);
     EXPECT_EQ(result.settings.settingsFile, file);
     EXPECT_EQ(result.settings.storePath, "/tmp/from-file.db");
     EXPECT_FALSE(result.settings.storeOnCommandLine);
@@ -303,6 +322,8 @@ TEST_F(SettingsLoaderTest, AProgramAddsRowsAndSubcommands) {
         EXPECT_NE(result.message.find(named), std::string::npos) << result.message;
     }
     std::string help = run({"--help"}).message;
+    // The footer is wrapped to the terminal's width: where its lines break depends on every key.
+    std::replace(help.begin(), help.end(), '\n', ' ');
     for (const char* part :
          {"--colour", "the colour of the app", "grey", "paint", "--into", "keys server,", "colour (texts"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;

@@ -20,3 +20,9 @@ expect_run(${DIR}/out-of-range.scn 2 "line 2: wait 1e300")
 expect_run(${DIR}/no-such-script.scn 2 "no-such-script.scn")
 # A folder named as the store is refused and left as it is.
 expect_run(${DIR}/failing.scn 2 "cannot use ${DIR} as the store: it is a folder" --store ${DIR})
+# A sysfs folder that is not one, and an IIO device that is not there, are named and refused.
+expect_run(${DIR}/failing.scn 2 "/no/such/iio, which is not a folder" --sensor iio --iio-root /no/such/iio)
+expect_run(${DIR}/failing.scn 2 "no IIO accelerometer named \"mma8452\" under ${DIR}" --sensor iio:mma8452
+           --iio-root ${DIR})
+# Readings are injected only while no --sensor replaced them.
+expect_run(${DIR}/accel-with-sensor.scn 1 "line 3: accel 0.5\n .*injected only without --sensor" --sensor keyboard)
