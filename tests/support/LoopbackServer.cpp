@@ -251,8 +251,8 @@ void LoopbackServer::redirect(const std::string& path, const std::string& locati
 
 void LoopbackServer::serveTruncated(const std::string& path, std::string body, std::size_t announced) {
     std::lock_guard lock(_impl->routesMutex);
-    _impl->routes[path] = {Impl::Kind::TRUNCATED, std::move(body), "application/octet-stream", 200,
-                           announced, {}};
+    _impl->routes[path] = {
+        Impl::Kind::TRUNCATED, std::move(body), "application/octet-stream", 200, announced, {}};
 }
 
 void LoopbackServer::serveStalled(const std::string& path, std::string firstBytes) {
@@ -262,8 +262,12 @@ void LoopbackServer::serveStalled(const std::string& path, std::string firstByte
 
 void LoopbackServer::serveTrickling(const std::string& path, std::string body, int bytesPerSecond) {
     std::lock_guard lock(_impl->routesMutex);
-    _impl->routes[path] = {Impl::Kind::TRICKLING, std::move(body), "text/plain", 200,
-                           std::size_t(std::max(bytesPerSecond, 1)), {}};
+    _impl->routes[path] = {Impl::Kind::TRICKLING,
+                           std::move(body),
+                           "text/plain",
+                           200,
+                           std::size_t(std::max(bytesPerSecond, 1)),
+                           {}};
 }
 
 void LoopbackServer::setDelay(const std::string& path, std::chrono::milliseconds delay) {

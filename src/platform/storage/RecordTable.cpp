@@ -224,7 +224,8 @@ std::int64_t RecordTable::count() const {
 std::int64_t RecordTable::sum(const std::string& column) const {
     for (const auto& declared : _layout.columns) {
         if (declared.name == column && declared.summed) {
-            sqlite3_stmt* prepared = statement("SELECT total FROM " + _layout.table + "_totals WHERE name = ?1;");
+            sqlite3_stmt* prepared =
+                statement("SELECT total FROM " + _layout.table + "_totals WHERE name = ?1;");
             Reset reset{prepared};
             if (!prepared) {
                 return 0;

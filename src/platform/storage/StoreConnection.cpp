@@ -124,8 +124,8 @@ bool foreign(StoreConnection::Failure& failure, const std::string& why) {
 }
 
 // Looks at the open file without writing to it: it must be sound (quick_check) and be a store of
-// ours or a database with nothing in it. A writer takes the exclusive lock from its first read; a reader of a log in use needs the
-// shared index, which exclusive mode would do without.
+// ours or a database with nothing in it. A writer takes the exclusive lock from its first read; a reader of a
+// log in use needs the shared index, which exclusive mode would do without.
 bool inspect(sqlite3* db, const std::vector<RecordLayout>& layouts, bool exclusive, bool thorough,
              StoreConnection::Opened& opened) {
     StoreConnection::Failure& failure = opened.failure;
@@ -267,7 +267,8 @@ std::string StoreConnection::tablesSql(const std::vector<RecordLayout>& layouts)
 }
 
 StoreConnection::Opened StoreConnection::openForWriting(const std::string& path,
-                                                        const std::vector<RecordLayout>& layouts, bool thorough) {
+                                                        const std::vector<RecordLayout>& layouts,
+                                                        bool thorough) {
     Opened opened;
     std::error_code ec;
     bool logExisted = fs::exists(path + "-wal", ec);
