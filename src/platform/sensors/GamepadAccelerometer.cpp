@@ -56,23 +56,6 @@ void GamepadAccelerometer::rescan() {
         changed();
 }
 
-void GamepadAccelerometer::start() {
-    stop();
-    _timer = Scheduler::instance().setInterval(updateInterval(), [this] { poll(); });
-}
-
-void GamepadAccelerometer::stop() {
-    if (_timer) {
-        Scheduler::instance().cancel(_timer);
-        _timer = 0;
-    }
-}
-
-void GamepadAccelerometer::intervalChanged() {
-    if (_timer)
-        Scheduler::instance().setPeriod(_timer, updateInterval());
-}
-
 void GamepadAccelerometer::poll() {
     const std::int64_t now = Scheduler::instance().now();
     if (!_controller || !_api->attached(_controller)) {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/sensors/Accelerometer.h"
 #include "platform/sensors/GamepadSensorApi.h"
+#include "platform/sensors/PolledAccelerometer.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
@@ -21,7 +21,7 @@ namespace platform {
 // phone's top (+y), and out of its face (+y) becomes out of the phone's screen (+z): reading =
 // (x, -z, y) / standard gravity. A controller lying face up on a table reads (0, 0, +1), as a
 // phone does. Values are polled at the update interval; one not finite or beyond ±MAX_G is dropped.
-class GamepadAccelerometer : public Accelerometer {
+class GamepadAccelerometer : public PolledAccelerometer {
 public:
     static constexpr double STANDARD_GRAVITY = 9.80665;
     static constexpr double MAX_G = 16;
@@ -41,19 +41,14 @@ public:
     static AccelerometerReading fromController(const float values[3], std::int64_t timeMs);
 
 protected:
-    void start() override;
-    void stop() override;
-    void intervalChanged() override;
-
 private:
-    void poll();
+    void poll() override;
     void closeController();
 
     std::shared_ptr<GamepadSensorApi> _api;
     GamepadSensorApi::Handle _controller = nullptr;
     std::string _name;
     std::int64_t _lastScanMs = 0;
-    Scheduler::Id _timer = 0;
 };
 
 }  // namespace platform

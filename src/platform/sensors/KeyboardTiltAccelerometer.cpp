@@ -7,10 +7,6 @@ namespace platform {
 
 KeyboardTiltAccelerometer::KeyboardTiltAccelerometer(int tiltKey) : _tiltKey(tiltKey) {}
 
-KeyboardTiltAccelerometer::~KeyboardTiltAccelerometer() {
-    stop();
-}
-
 bool KeyboardTiltAccelerometer::handleKey(int keyCode, bool down) {
     if (keyCode != _tiltKey) {
         return false;
@@ -19,23 +15,8 @@ bool KeyboardTiltAccelerometer::handleKey(int keyCode, bool down) {
     return true;
 }
 
-void KeyboardTiltAccelerometer::start() {
-    stop();
+void KeyboardTiltAccelerometer::beforePolling() {
     _lastMs = Scheduler::instance().now();
-    _timer = Scheduler::instance().setInterval(updateInterval(), [this] { sample(); });
-}
-
-void KeyboardTiltAccelerometer::stop() {
-    if (_timer) {
-        Scheduler::instance().cancel(_timer);
-        _timer = 0;
-    }
-}
-
-void KeyboardTiltAccelerometer::intervalChanged() {
-    if (_timer) {
-        Scheduler::instance().setPeriod(_timer, updateInterval());
-    }
 }
 
 double KeyboardTiltAccelerometer::noise() {
@@ -43,7 +24,7 @@ double KeyboardTiltAccelerometer::noise() {
     return (double(_noiseState >> 8) / double(1u << 24) * 2 - 1) * NOISE;
 }
 
-void KeyboardTiltAccelerometer::sample() {
+void KeyboardTiltAccelerometer::poll() {
     const std::int64_t now = Scheduler::instance().now();
     const double elapsed = double(now - _lastMs);
     _lastMs = now;

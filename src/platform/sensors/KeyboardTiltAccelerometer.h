@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/sensors/Accelerometer.h"
+#include "platform/sensors/PolledAccelerometer.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
@@ -15,7 +15,7 @@ namespace platform {
 //
 // A quick tap shorter than about 50 ms does not reach 0.1 g, and z passes below 0 about 110 ms
 // after release: one press and release of the key is one repetition.
-class KeyboardTiltAccelerometer : public Accelerometer {
+class KeyboardTiltAccelerometer : public PolledAccelerometer {
 public:
     static constexpr int SPACE_KEY = 32;
     static constexpr double HELD_Z = 0.35;
@@ -24,7 +24,6 @@ public:
     static constexpr double NOISE = 0.004;
 
     explicit KeyboardTiltAccelerometer(int tiltKey = SPACE_KEY);
-    ~KeyboardTiltAccelerometer() override;
 
     // Fed by the back end with every key event; returns true when the key is the tilt key.
     bool handleKey(int keyCode, bool down) override;
@@ -34,12 +33,10 @@ public:
     bool isHeld() const { return _held; }
 
 protected:
-    void start() override;
-    void stop() override;
-    void intervalChanged() override;
+    void beforePolling() override;
 
 private:
-    void sample();
+    void poll() override;
     double noise();
 
     int _tiltKey;
@@ -47,7 +44,6 @@ private:
     double _z = RELEASED_Z;
     std::int64_t _lastMs = 0;
     std::uint32_t _noiseState = 12345;
-    Scheduler::Id _timer = 0;
 };
 
 }  // namespace platform

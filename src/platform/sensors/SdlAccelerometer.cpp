@@ -30,24 +30,6 @@ AccelerometerReading SdlAccelerometer::fromSi(const float values[3], std::int64_
     return {values[0] / STANDARD_GRAVITY, values[1] / STANDARD_GRAVITY, values[2] / STANDARD_GRAVITY, timeMs};
 }
 
-void SdlAccelerometer::start() {
-    stop();
-    _timer = Scheduler::instance().setInterval(updateInterval(), [this] { poll(); });
-}
-
-void SdlAccelerometer::stop() {
-    if (_timer) {
-        Scheduler::instance().cancel(_timer);
-        _timer = 0;
-    }
-}
-
-void SdlAccelerometer::intervalChanged() {
-    if (_timer) {
-        Scheduler::instance().setPeriod(_timer, updateInterval());
-    }
-}
-
 void SdlAccelerometer::poll() {
     // The event loop updates sensors too; an explicit update keeps readings fresh either way.
     SDL_SensorUpdate();

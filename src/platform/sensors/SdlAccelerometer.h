@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/sensors/Accelerometer.h"
+#include "platform/sensors/PolledAccelerometer.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
@@ -11,7 +11,7 @@ namespace platform {
 // included, on the axes of a phone held upright in portrait (+x right, +y up, +z out of the
 // screen), which are the axes of AccelerometerReading; values are divided by standard gravity
 // (9.80665 m/s²). The sensor is polled at the update interval.
-class SdlAccelerometer : public Accelerometer {
+class SdlAccelerometer : public PolledAccelerometer {
 public:
     static constexpr double STANDARD_GRAVITY = 9.80665;
 
@@ -26,16 +26,11 @@ public:
     static AccelerometerReading fromSi(const float values[3], std::int64_t timeMs);
 
 protected:
-    void start() override;
-    void stop() override;
-    void intervalChanged() override;
-
 private:
     explicit SdlAccelerometer(void* sensor) : _sensor(sensor) {}
-    void poll();
+    void poll() override;
 
     void* _sensor;  // SDL_Sensor*
-    Scheduler::Id _timer = 0;
 };
 
 }  // namespace platform
