@@ -176,7 +176,7 @@ public:
                 line += c;
                 continue;
             }
-            if (line == "first frame")
+            if (line.rfind("first frame", 0) == 0)
                 return std::chrono::duration<double, std::milli>(Clock::now() - _started).count();
             line.clear();
         }

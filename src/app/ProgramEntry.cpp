@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <locale.h>
+#include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -25,6 +26,7 @@
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/TextField.h"
+#include "platform/net/HttpClient.h"
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
@@ -39,6 +41,27 @@ constexpr std::int64_t HEADLESS_SHOTS_MS[] = {1000, 3000, 5000};
 bool hasEnv(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
+}
+
+// A program that starts this one (the start-up benchmarks) learns when the app is on screen, with
+// the CPU time of every thread and the peak resident memory until then.
+void reportFirstFrame() {
+    if (!hasEnv("TORNEVIK_REPORT_FIRST_FRAME"))
+        return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    std::printf("first frame: %.1f ms CPU, %ld kB peak\n", ms(usage.ru_utime) + ms(usage.ru_stime),
+                usage.ru_maxrss);
+    std::fflush(stdout);
+}
+
+// The network waits until the first frame is on screen: loading libcurl and its TLS libraries and
+// starting the transfers would otherwise compete with the first frame for the CPU and add their
+// memory to it. Requests made before (the banner list, at boot) wait and then go out in order.
+void firstFrameShown() {
+    reportFirstFrame();
+    platform::HttpClient::instance().release();
 }
 
 bool displayAvailable() {
@@ -92,6 +115,7 @@ int runImport(const platform::Settings& settings, const AppOptions& options) {
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.
 int runHeadless(const platform::Settings& settings) {
     platform::HeadlessBackend backend;
+    platform::HttpClient::instance().hold();
     auto main = AppLauncher::boot(backend.root());
     std::string shots = settings.shotsDir.empty() ? "shots" : settings.shotsDir;
     std::error_code error;
@@ -107,6 +131,8 @@ int runHeadless(const platform::Settings& settings) {
             std::fprintf(stderr, "tornevik: cannot write %s\n", path.c_str());
             status = 1;
         }
+        if (platform::HttpClient::instance().held())
+            firstFrameShown();
     }
     backend.root().removeChild(main.get());
     return status;
@@ -163,13 +189,8 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     if (!backend)
         return 0;
     ran = true;
-    // A program that starts this one (the start-up benchmark) learns when the app is on screen.
-    if (hasEnv("TORNEVIK_REPORT_FIRST_FRAME")) {
-        backend->setFirstFrameListener([] {
-            std::printf("first frame\n");
-            std::fflush(stdout);
-        });
-    }
+    backend->setFirstFrameListener(firstFrameShown);
+    platform::HttpClient::instance().hold();
     auto main = AppLauncher::boot(backend->root());
     // What the first screen does not need is done while the loop waits for its first tick.
     if (auto icon = AppIcon::image())

@@ -26,7 +26,8 @@ foreach(path ${INSTALLED_FILES})
     endif()
 endforeach()
 
-# Dependencies found from the libraries the program links, plus the fonts its artwork names.
+# Dependencies found from the libraries the program links, plus the fonts its artwork names and the
+# libcurl it opens at its first download.
 run(0 dpkg-deb --field ${packages} Depends)
 foreach(dependency libsdl2-2.0-0 libcairo2 libpangocairo-1.0-0 libsqlite3-0 libcurl4 libpugixml1v5
         fonts-dejavu-core)

@@ -9,6 +9,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/PngEncoder.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -47,12 +48,6 @@ bool pixelSpan(const Rect& area, int width, int height, int& x0, int& y0, int& x
     x1 = int(std::clamp(std::round(area.right()), 0.0, double(width)));
     y1 = int(std::clamp(std::round(area.bottom()), 0.0, double(height)));
     return true;
-}
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -247,16 +242,18 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 bool BitmapData::savePng(const std::string& path) const {
-    cairo_surface_flush(surfaceOf(_surface));
-    return cairo_surface_write_to_png(surfaceOf(_surface), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return PngEncoder::write(pngImage(), path);
 }
 
 std::vector<std::uint8_t> BitmapData::encodePng() const {
-    std::vector<std::uint8_t> bytes;
-    cairo_surface_flush(surfaceOf(_surface));
-    if (cairo_surface_write_to_png_stream(surfaceOf(_surface), appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
-        bytes.clear();
-    return bytes;
+    return PngEncoder::encode(pngImage());
+}
+
+PngEncoder::Image BitmapData::pngImage() const {
+    cairo_surface_t* surface = surfaceOf(_surface);
+    cairo_surface_flush(surface);
+    return {cairo_image_surface_get_data(surface), _width, _height,
+            std::size_t(cairo_image_surface_get_stride(surface))};
 }
 
 void BitmapData::markDirty() {

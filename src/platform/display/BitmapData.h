@@ -9,6 +9,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rect.h"
+#include "platform/image/PngEncoder.h"
 
 namespace platform {
 
@@ -63,6 +64,7 @@ public:
               const Rect* clip = nullptr);
     std::shared_ptr<BitmapData> clone() const;
 
+    // PNG of the image (PngEncoder: RGB when no pixel is translucent, else RGBA).
     bool savePng(const std::string& path) const;
     std::vector<std::uint8_t> encodePng() const;
 
@@ -81,6 +83,8 @@ public:
 
 private:
     BitmapData(int width, int height, bool transparent);
+    // The pixels as the encoder reads them, after pending drawing has reached the surface.
+    PngEncoder::Image pngImage() const;
 
     int _width;
     int _height;

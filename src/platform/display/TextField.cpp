@@ -18,10 +18,11 @@
 // fontconfig keeps its parsed configuration and font patterns until the process ends, which the
 // leak checker of sanitizer builds would report after every run that lays out text; libdbus does
 // the same with what SDL's game-controller support opened (SDL leaves D-Bus up at its quit unless
-// told otherwise). Only those libraries' allocations are exempted; the hook is read by
-// LeakSanitizer and unused otherwise.
+// told otherwise), and OpenSSL with the state of the HTTP worker thread that initialised libcurl.
+// Only those libraries' allocations are exempted; the hook is read by LeakSanitizer and unused
+// otherwise.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libcrypto.so\n";
 }
 
 namespace platform {

@@ -1,7 +1,5 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -11,13 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
 
 namespace {
-
-std::once_flag curlInitOnce;
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -26,20 +23,20 @@ std::string lower(std::string text) {
 }
 
 // The scheme of an absolute http or https address, lower case; empty for anything else.
-std::string httpScheme(const std::string& url) {
-    CURLU* parsed = curl_url();
+std::string httpScheme(const CurlLibrary& curl, const std::string& url) {
+    CURLU* parsed = curl.url();
     std::string scheme;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (parsed && curl.urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
         char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
+        if (curl.urlGet(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK &&
+            curl.urlGet(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
             scheme = lower(part);
         }
-        curl_free(part);
-        curl_free(host);
+        curl.free(part);
+        curl.free(host);
     }
-    curl_url_cleanup(parsed);
+    curl.urlCleanup(parsed);
     return scheme == "http" || scheme == "https" ? scheme : std::string();
 }
 
@@ -143,20 +140,27 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::vector<Id> cancels;
     bool stopping = false;
 
-    CURLM* multi = nullptr;
+    // Set under `mutex` by a worker that found no libcurl: what comes later fails at once.
+    bool unavailable = false;
+
+    // Made by the worker once libcurl is loaded (`curl` is set before), woken by the main thread.
+    const CurlLibrary* curl = nullptr;
+    std::atomic<CURLM*> multi{nullptr};
 
     // Worker state.
     std::map<Id, std::unique_ptr<Transfer>> running;
 
-    Impl() {
-        std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
+    ~Impl() {
+        if (CURLM* handle = multi.load()) {
+            curl->multiCleanup(handle);
+        }
     }
-    ~Impl() { curl_multi_cleanup(multi); }
 
+    // Before the worker has made its handle there is nothing to wake: it looks at `incoming`
+    // before it first waits.
     void wake() {
-        if (multi) {
-            curl_multi_wakeup(multi);
+        if (CURLM* handle = multi.load()) {
+            curl->multiWakeup(handle);
         }
     }
 
@@ -213,36 +217,36 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     }
 
     bool configure(Transfer& transfer) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl->easyInit();
         if (!easy) {
             return false;
         }
         transfer.easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easySetopt(easy, CURLOPT_URL, transfer.url.c_str());
+        curl->easySetopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl->easySetopt(easy, CURLOPT_ERRORBUFFER, transfer.errorText);
+        curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed by hand, so that a change of scheme is seen and refused.
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(transfer.request.connectTimeoutMs));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, transfer.request.lowSpeedLimit);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, transfer.request.lowSpeedTimeS);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+        curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(transfer.request.connectTimeoutMs));
+        curl->easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, transfer.request.lowSpeedLimit);
+        curl->easySetopt(easy, CURLOPT_LOW_SPEED_TIME, transfer.request.lowSpeedTimeS);
+        curl->easySetopt(easy, CURLOPT_TIMEOUT_MS,
                          long(std::max<std::int64_t>(0, transfer.request.timeoutMs)));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tornevik/0.1");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-        return curl_multi_add_handle(multi, easy) == CURLM_OK;
+        curl->easySetopt(easy, CURLOPT_USERAGENT, "Tornevik/0.1");
+        curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
+        curl->easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+        curl->easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl->easySetopt(easy, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+        curl->easySetopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        return curl->multiAddHandle(multi, easy) == CURLM_OK;
     }
 
     void release(Transfer& transfer) {
         if (transfer.easy) {
-            curl_multi_remove_handle(multi, transfer.easy);
-            curl_easy_cleanup(transfer.easy);
+            curl->multiRemoveHandle(multi, transfer.easy);
+            curl->easyCleanup(transfer.easy);
             transfer.easy = nullptr;
         }
     }
@@ -251,7 +255,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         if (transfer->cancelled->load()) {
             return;
         }
-        transfer->scheme = httpScheme(transfer->url);
+        transfer->scheme = httpScheme(*curl, transfer->url);
         if (transfer->scheme.empty()) {
             postResult(transfer->id, failure(HttpErrorKind::IO, HttpErrorCode::BAD_URL,
                                              "not an http or https address: " + transfer->url));
@@ -271,14 +275,14 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     // Returns true when the transfer goes on with a redirect.
     bool followRedirect(Transfer& transfer, HttpResult& result) {
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         char* location = nullptr;
-        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+        curl->easyGetinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
         if (status < 300 || status >= 400 || !location) {
             return false;
         }
         const std::string next = location;
-        if (httpScheme(next) != transfer.scheme) {
+        if (httpScheme(*curl, next) != transfer.scheme) {
             result = failure(HttpErrorKind::SECURITY, HttpErrorCode::REDIRECT_SCHEME,
                              "redirect from " + transfer.url + " to " + next + " refused");
             result.status = int(status);
@@ -294,9 +298,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         transfer.url = next;
         transfer.body.clear();
         transfer.postedLoaded = transfer.postedTotal = -1;
-        curl_multi_remove_handle(multi, transfer.easy);
-        curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
-        curl_multi_add_handle(multi, transfer.easy);
+        curl->multiRemoveHandle(multi, transfer.easy);
+        curl->easySetopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+        curl->multiAddHandle(multi, transfer.easy);
         return true;
     }
 
@@ -308,7 +312,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         const Id id = transfer.id;
         if (result.ok()) {
             long status = 0;
-            curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
             result.status = int(status);
             result.url = transfer.url;
             classify(code, result);
@@ -318,7 +322,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
                 result.message =
                     "the answer is larger than " + std::to_string(transfer.request.maxBodyBytes) + " bytes";
             } else if (!result.ok()) {
-                result.message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+                result.message = transfer.errorText[0] ? transfer.errorText : curl->easyStrerror(code);
             } else if (status >= 400) {
                 result.kind = HttpErrorKind::IO;
                 result.code = HttpErrorCode::HTTP_STATUS;
@@ -338,7 +342,31 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         running.erase(id);
     }
 
+    // Without libcurl every transfer fails, those waiting now and those asked for later.
+    void failEverything() {
+        std::deque<std::unique_ptr<Transfer>> waiting;
+        {
+            std::lock_guard lock(mutex);
+            unavailable = true;
+            waiting.swap(incoming);
+        }
+        for (auto& transfer : waiting) {
+            postResult(transfer->id, unavailableResult());
+        }
+    }
+
+    static HttpResult unavailableResult() {
+        return failure(HttpErrorKind::IO, HttpErrorCode::OTHER,
+                       std::string("no network: ") + CurlLibrary::error());
+    }
+
     void workerLoop() {
+        curl = CurlLibrary::load();
+        if (!curl) {
+            failEverything();
+            return;
+        }
+        multi.store(curl->multiInit());
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> added;
             std::vector<Id> cancelled;
@@ -361,19 +389,19 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
                 }
             }
             int active = 0;
-            curl_multi_perform(multi, &active);
+            curl->multiPerform(multi, &active);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = curl->multiInfoRead(multi, &left)) {
                 if (message->msg != CURLMSG_DONE) {
                     continue;
                 }
                 Transfer* transfer = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+                curl->easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
                 if (transfer) {
                     finish(*transfer, message->data.result);
                 }
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl->multiPoll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& [id, transfer] : running) {
             release(*transfer);
@@ -432,6 +460,30 @@ HttpClient& HttpClient::instance() {
 HttpClient::HttpClient() : _impl(std::make_shared<Impl>()) {
     // Made first, so the scheduler outlives the worker that posts to it.
     Scheduler::instance();
+}
+
+void HttpClient::hold() {
+    _held = true;
+}
+
+void HttpClient::release() {
+    if (!_held) {
+        return;
+    }
+    _held = false;
+    if (!_impl->pending.empty()) {
+        startWorker();
+    }
+}
+
+bool HttpClient::held() const {
+    return _held;
+}
+
+void HttpClient::startWorker() {
+    if (_worker.joinable() || _impl->shutDown) {
+        return;
+    }
     _worker = std::thread([impl = _impl.get()] { impl->workerLoop(); });
 }
 
@@ -464,11 +516,20 @@ HttpClient::Id HttpClient::start(std::weak_ptr<const void> owner, bool hasOwner,
     transfer->hasOwner = hasOwner;
     transfer->cancelled = cancelled;
     impl.pending.emplace(id, Impl::Pending{std::move(callbacks), std::move(owner), hasOwner, cancelled});
+    bool unavailable = false;
     {
         std::lock_guard lock(impl.mutex);
-        impl.incoming.push_back(std::move(transfer));
+        unavailable = impl.unavailable;
+        if (!unavailable) {
+            impl.incoming.push_back(std::move(transfer));
+        }
     }
-    impl.wake();
+    if (unavailable) {
+        impl.postResult(id, Impl::unavailableResult());
+    } else if (!_held) {
+        startWorker();
+        impl.wake();
+    }
     return id;
 }
 

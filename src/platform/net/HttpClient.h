@@ -26,6 +26,11 @@ namespace platform {
 // completion has not been delivered yet (cancelled ones excluded); it reaches 0 only after the
 // last completion callback has run.
 //
+// The worker, and libcurl with it (CurlLibrary), start with the first transfer. hold() keeps them
+// from starting until release(): transfers asked for meanwhile wait, counted in flight, and begin
+// in order at the release (a program holds the network back until its first frame is on screen).
+// Without libcurl every transfer fails with an IO error that names the library.
+//
 // All operations except the destructor are for the main thread.
 class HttpClient {
 public:
@@ -65,6 +70,10 @@ public:
     // Stops every transfer and the worker; later get() calls return 0. Called by the destructor.
     void shutdown();
 
+    void hold();
+    void release();
+    bool held() const;
+
     // Percent-encodes every byte except the unreserved ones (A-Z a-z 0-9 - . _ ~). Also the way to
     // put outside input into a path segment ("/" + encode(userId) + "/picture"): "/", "?", "#",
     // "@" and ".." cannot survive it as such.
@@ -75,12 +84,14 @@ public:
 
 private:
     Id start(std::weak_ptr<const void> owner, bool hasOwner, const HttpRequest& request, Callbacks callbacks);
+    void startWorker();
 
     // Everything the posted tasks and the worker share lives in Impl, held by shared_ptr: a task
     // posted by the worker after the client is gone finds its weak handle expired and does nothing.
     struct Impl;
     std::shared_ptr<Impl> _impl;
     std::thread _worker;
+    bool _held = false;
 };
 
 }  // namespace platform

@@ -156,7 +156,9 @@ TEST_F(SubMenuTest, OversizedOnlinePicturesAreRefusedLikeBrokenOnesWithinAMemory
                                  0x00, 0x2C,       0x00, 0x00, 0x00,       0x00,       0x01,       0x00, 0x01,
                                  0x00, 0x00,       0x02, 0x02, 0x44,       0x01,       0x00,       0x3B},
                      "image/gif");
-    // Four full-size pictures: with the first banner's, only three fit in the cap.
+    // Four full-size pictures: with the first banner's, only three fit in the cap. The pictures
+    // download at once and arrive in any order, so which of the five is refused is not known;
+    // only that one is.
     const std::string full =
         uitest::pngBytes(DownloadedPicture::MAX_SIDE, DownloadedPicture::MAX_SIDE, 0xFF102030);
     for (int k = 4; k <= 7; ++k)
@@ -169,7 +171,6 @@ TEST_F(SubMenuTest, OversizedOnlinePicturesAreRefusedLikeBrokenOnesWithinAMemory
     ASSERT_TRUE(menu.bannerListHandled());
 
     const auto& banners = menu.banners();
-    EXPECT_TRUE(banners[0]->hasOnlineImage());
     for (int k : {1, 2}) {
         EXPECT_FALSE(banners[k]->hasOnlineImage()) << k;
         EXPECT_FALSE(banners[k]->baseClip()->visible())
@@ -177,9 +178,9 @@ TEST_F(SubMenuTest, OversizedOnlinePicturesAreRefusedLikeBrokenOnesWithinAMemory
     }
     EXPECT_TRUE(debug.contains("Error"));
     int shown = 0;
-    for (int k = 3; k < 7; ++k)
+    for (int k : {0, 3, 4, 5, 6})
         shown += banners[k]->hasOnlineImage() ? 1 : 0;
-    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(shown, 4);
     EXPECT_LE(DownloadedPicture::budget()->used(), DownloadedPicture::MAX_TOTAL_BYTES);
 }
 

@@ -1,12 +1,15 @@
 #include "platform/net/HttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <thread>
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/time/Scheduler.h"
 #include "support/LoopbackServer.h"
 
@@ -115,6 +118,34 @@ TEST_F(HttpClientTest, QueryVariablesReachTheServerUnchangedAndCannotChangeThePa
     EXPECT_EQ(seen[0].variable("mail"), "a@b.c/../../x?y=1#frag");
     EXPECT_EQ(seen[0].variable("weight"), "72,5");
     EXPECT_EQ(seen[0].variable("height"), everyByte);
+}
+
+bool curlLoaded() {
+    void* library = dlopen(CurlLibrary::SONAME, RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library);
+    return library != nullptr;
+}
+
+TEST_F(HttpClientTest, AHeldClientLoadsNoLibraryUntilReleasedThenDeliversEveryRequest) {
+    _server.serveBody("/a", "first", "text/plain");
+    _server.serveBody("/b", "second", "text/plain");
+    ASSERT_FALSE(curlLoaded()) << "this test's process must not have opened libcurl yet";
+    _client.hold();
+    std::vector<std::string> answers;
+    auto keep = [&](const HttpResult& r) { answers.push_back(r.ok() ? r.text() : r.message); };
+    _client.get(HttpRequest(_server.url("/a")), {keep, nullptr});
+    _client.get(HttpRequest(_server.url("/b")), {keep, nullptr});
+    EXPECT_TRUE(_client.held());
+    EXPECT_EQ(_client.inFlight(), 2u);
+    EXPECT_FALSE(curlLoaded());
+
+    _client.release();
+    ASSERT_TRUE(drainUntil([&] { return answers.size() == 2; }));
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ(answers, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(curlLoaded());
+    EXPECT_EQ(_client.inFlight(), 0u);
 }
 
 TEST(HttpClientUrlTest, BuildsEncodedQueries) {
