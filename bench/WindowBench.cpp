@@ -1,29 +1,29 @@
 // The real program in a window on a private X server (Xvfb, as on a machine without a GPU), for each
 // renderer setting: the time from starting the process to its first frame with content on screen
-// (median of several starts, target 100 ms); then, on the main menu, its resident memory (target
-// 80 MB), its CPU while idle and in the busiest half second (which holds a slide of the banner
-// strip; target well under 10 % of a core), and its memory after the window was made large and
-// small again. The figures are printed with their ratios to the targets at the end.
+// (median and 90th percentile of 15 starts; targets 50 and 80 ms); then, on the main menu, its
+// resident memory (target 40 MiB), its CPU while idle and in the busiest half second (which holds
+// a slide of the banner strip; target well under 10 % of a core), and its memory after the window
+// was made large and small again. The figures are printed with their ratios to the targets and
+// to the baselines measured in the same run.
 //
 // The program is the tornevik binary of this build (or $TORNEVIK_BINARY). It runs with a fresh
 // home and a store that holds a registration and a recent weigh-in, so that it goes to the main
-// menu. Without Xvfb, or when the binary does not start, it says so and measures nothing.
+// menu. Without Xvfb, or when the binary does not start, it says so and measures nothing. Its
+// baselines: the OpenGL renderer (`accelerated`), and another build given by
+// $TORNEVIK_BASELINE_BINARY (for instance one of the main branch), measured with the automatic
+// choice, its starts taking turns with this build's so that both meet the same load of a shared
+// machine (for steadier figures, pin the benchmark to a few cores with taskset).
 //
 // Several people may run it at once on one machine: everything it writes lies in a folder of its
 // own under the temporary folder ($TMPDIR, else /tmp), removed at the end, and its X server takes
 // the display number given (--display N) or the first free one; the number is printed.
 //
-//   WindowBench [--display N] [benchmark options]
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+//   WindowBench [--display N] [--starts N]
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,22 +35,21 @@
 #include <thread>
 #include <vector>
 
-#include "RecordingReporter.h"
+#include "ProgramRun.h"
 #include "SdlTestDisplay.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int STARTS = 9;
-constexpr double FIRST_FRAME_TARGET_MS = 100;
-constexpr double MEMORY_TARGET_MB = 80;
+constexpr int STARTS = 15;
+constexpr double FIRST_FRAME_TARGET_MS = 50;
+constexpr double FIRST_FRAME_P90_TARGET_MS = 80;
+constexpr double MEMORY_TARGET_MIB = 40;
 constexpr double SLIDING_TARGET_PERCENT = 10;
 // The main menu is up once the intro has routed and the screen transition has ended.
 constexpr int MENU_SETTLE_MS = 4000;
@@ -59,20 +58,27 @@ constexpr int CPU_WINDOW_MS = 10500;
 constexpr int CPU_SAMPLE_MS = 100;
 constexpr int BUSIEST_SAMPLES = 5;  // the busiest half second
 
+// A program and the renderer setting it runs with.
 struct Setting {
     std::string name;
+    std::string binary;
     std::vector<std::string> arguments;
-};
-
-const std::vector<Setting> SETTINGS = {
-    {"auto", {}},
-    {"software", {"--renderer", "software"}},
-    {"accelerated", {"--renderer", "accelerated"}},
 };
 
 std::string binary() {
     const char* chosen = std::getenv("TORNEVIK_BINARY");
     return chosen && *chosen ? chosen : TORNEVIK_BINARY_PATH;
+}
+
+std::vector<Setting> settings() {
+    std::vector<Setting> list = {
+        {"auto", binary(), {}},
+        {"software", binary(), {"--renderer", "software"}},
+        {"accelerated", binary(), {"--renderer", "accelerated"}},
+    };
+    if (const char* baseline = std::getenv("TORNEVIK_BASELINE_BINARY"); baseline && *baseline)
+        list.push_back({"baseline", baseline, {}});
+    return list;
 }
 
 fs::path& workDir() {
@@ -108,85 +114,47 @@ bool prepareWorkDir() {
     return opened.store->flush();
 }
 
-// The program running, its standard output on a pipe.
+// The program running on the prepared store, its standard output on a pipe.
 class Run {
 public:
-    explicit Run(const std::vector<std::string>& extra) {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        std::vector<std::string> args = {binary(),
+    explicit Run(const Setting& setting) : _program(arguments(setting), freshEnvironment()) {}
+
+    pid_t pid() const { return _program.pid(); }
+
+    // Milliseconds from the start to the "first frame" line; negative when it did not come.
+    double waitForFirstFrame() {
+        if (!_program.waitForLine("first frame"))
+            return -1;
+        return std::chrono::duration<double, std::milli>(Clock::now() - _program.started()).count();
+    }
+
+private:
+    static std::vector<std::string> arguments(const Setting& setting) {
+        std::vector<std::string> args = {setting.binary,
                                          "--store",
                                          (workDir() / "store.db").string(),
                                          "--server",
                                          "http://127.0.0.1:9",
                                          "--graph",
                                          "http://127.0.0.1:9"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        args.insert(args.end(), setting.arguments.begin(), setting.arguments.end());
+        return args;
+    }
+    // Without the settings a run before left (the window's size, which the resize of the menu
+    // measurement makes small), so that every run opens its window at the first size.
+    static std::vector<std::string> freshEnvironment() {
+        std::error_code ignored;
+        fs::remove_all(workDir() / "config", ignored);
         std::vector<std::string> env = {"TORNEVIK_REPORT_FIRST_FRAME=1", "HOME=" + workDir().string(),
                                         "XDG_CONFIG_HOME=" + (workDir() / "config").string(),
                                         "XDG_DATA_HOME=" + (workDir() / "data").string()};
         for (const char* name : {"DISPLAY", "PATH", "LANG"})
             if (const char* value = std::getenv(name))
                 env.push_back(std::string(name) + "=" + value);
-        std::vector<char*> envp;
-        for (auto& entry : env)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        _started = Clock::now();
-        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            _pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        _out = out[0];
+        return env;
     }
 
-    ~Run() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-        if (_out >= 0)
-            close(_out);
-    }
-
-    pid_t pid() const { return _pid; }
-
-    // Milliseconds from the start to the "first frame" line; negative when it did not come.
-    double waitForFirstFrame() {
-        std::string line;
-        auto deadline = _started + std::chrono::seconds(10);
-        while (_pid > 0 && Clock::now() < deadline) {
-            pollfd readable{_out, POLLIN, 0};
-            if (poll(&readable, 1, 100) <= 0)
-                continue;
-            char c = 0;
-            if (read(_out, &c, 1) != 1)
-                return -1;
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            if (line.rfind("first frame", 0) == 0)
-                return std::chrono::duration<double, std::milli>(Clock::now() - _started).count();
-            line.clear();
-        }
-        return -1;
-    }
-
-private:
-    pid_t _pid = -1;
-    int _out = -1;
-    Clock::time_point _started;
+    ProgramRun _program;
 };
 
 double residentMb(pid_t pid) {
@@ -227,16 +195,13 @@ void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void startToFirstFrame(benchmark::State& state, const Setting* setting) {
-    for (auto _ : state) {
-        Run run(setting->arguments);
-        double ms = run.waitForFirstFrame();
-        if (ms < 0) {
-            state.SkipWithError("no first frame (the program did not start, or has no such setting)");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
+// The nearest-rank percentile of the values (0.5 the median); negative for none.
+double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    std::size_t rank = std::size_t(std::ceil(share * double(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 struct Figures {
@@ -246,7 +211,7 @@ struct Figures {
 
 Figures measureOnTheMenu(const Setting& setting) {
     Figures figures;
-    Run run(setting.arguments);
+    Run run(setting);
     if (run.waitForFirstFrame() < 0)
         return figures;
     sleepMs(MENU_SETTLE_MS);
@@ -307,13 +272,21 @@ bool displayArgument(int argc, char** argv, int& display) {
     return true;
 }
 
+// The number of starts of --starts N (at least 1), else STARTS.
+int startsArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--starts")
+            return std::max(1, std::atoi(argv[i + 1]));
+    return STARTS;
+}
+
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     int number = -1;
     if (!displayArgument(argc, argv, number)) {
-        std::fprintf(stderr, "usage: WindowBench [--display N] [benchmark options]\n");
+        std::fprintf(stderr, "usage: WindowBench [--display N] [--starts N]\n");
         return 2;
     }
+    const int starts = startsArgument(argc, argv);
     SdlTestDisplay display(1600, 2400, number);
     if (!display.started()) {
         std::printf("WindowBench: no X server (%s); nothing measured.\n", display.error().c_str());
@@ -322,61 +295,71 @@ int main(int argc, char** argv) {
     std::printf("WindowBench: X server on %s (%s)\n", display.name().c_str(),
                 number >= 0 ? "as given" : "the first free display");
     WorkDirRemoval removal;
-    if (!fs::exists(binary()) || !prepareWorkDir()) {
-        std::printf("WindowBench: no program at %s, or no work folder; nothing measured.\n",
-                    binary().c_str());
+    const std::vector<Setting> list = settings();
+    for (const Setting& setting : list) {
+        if (!fs::exists(setting.binary)) {
+            std::printf("WindowBench: no program at %s; nothing measured.\n", setting.binary.c_str());
+            return 0;
+        }
+    }
+    if (!prepareWorkDir()) {
+        std::printf("WindowBench: no work folder; nothing measured.\n");
         return 0;
     }
-    for (const Setting& setting : SETTINGS) {
-        benchmark::RegisterBenchmark(("StartToFirstFrame/" + setting.name).c_str(), startToFirstFrame,
-                                     &setting)
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Repetitions(STARTS)
-            ->ReportAggregatesOnly(true)
-            ->Unit(benchmark::kMillisecond);
+    // The settings take turns, start by start, so that a change in the machine's load meets them
+    // alike.
+    std::map<std::string, std::vector<double>> firstFrames;
+    for (int i = 0; i < starts; ++i) {
+        for (const Setting& setting : list) {
+            Run run(setting);
+            double ms = run.waitForFirstFrame();
+            if (ms >= 0)
+                firstFrames[setting.name].push_back(ms);
+        }
     }
-    RecordingReporter reporter("median");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-12s %12s %10s %10s %10s %12s %12s\n", "renderer", "first frame", "menu RSS", "idle CPU",
-                "busiest", "large RSS", "after RSS");
+    std::printf("\n%-12s %12s %10s %10s %10s %10s %12s %12s\n", "setting", "first frame", "p90", "menu RSS",
+                "idle CPU", "busiest", "large RSS", "after RSS");
     struct Row {
-        double firstMs;
+        double firstMs, p90Ms;
         Figures figures;
     };
     std::map<std::string, Row> rows;
-    for (const Setting& setting : SETTINGS) {
-        double firstMs = reporter.times.count("StartToFirstFrame/" + setting.name)
-                             ? reporter.times["StartToFirstFrame/" + setting.name] / 1000
-                             : -1;
-        if (firstMs < 0) {
-            std::printf("%-12s unavailable\n", setting.name.c_str());
+    for (const Setting& setting : list) {
+        const std::vector<double>& times = firstFrames[setting.name];
+        if (times.empty()) {
+            std::printf("%-12s unavailable (the program did not start, or has no such setting)\n",
+                        setting.name.c_str());
             continue;
         }
+        const double firstMs = percentile(times, 0.5), p90Ms = percentile(times, 0.9);
         Figures f = measureOnTheMenu(setting);
-        std::printf("%-12s %9.1f ms %7.1f MB %8.1f %% %8.1f %% %9.1f MB %9.1f MB\n", setting.name.c_str(),
-                    firstMs, f.menuMb, f.idlePercent, f.busiestPercent, f.largeMb, f.afterMb);
+        std::printf("%-12s %9.1f ms %7.1f ms %6.1f MiB %8.1f %% %8.1f %% %8.1f MiB %8.1f MiB\n",
+                    setting.name.c_str(), firstMs, p90Ms, f.menuMb, f.idlePercent, f.busiestPercent,
+                    f.largeMb, f.afterMb);
         std::printf(
-            "%-12s ratios to the targets: first frame %.2f of 100 ms, menu RSS %.2f of 80 MB, "
-            "busiest CPU %.2f of 10 %%\n",
-            "", firstMs / FIRST_FRAME_TARGET_MS, f.menuMb / MEMORY_TARGET_MB,
+            "%-12s ratios to the targets: first frame %.2f of %.0f ms, p90 %.2f of %.0f ms, menu RSS %.2f "
+            "of %.0f MiB, busiest CPU %.2f of 10 %%\n",
+            "", firstMs / FIRST_FRAME_TARGET_MS, FIRST_FRAME_TARGET_MS, p90Ms / FIRST_FRAME_P90_TARGET_MS,
+            FIRST_FRAME_P90_TARGET_MS, f.menuMb / MEMORY_TARGET_MIB, MEMORY_TARGET_MIB,
             f.busiestPercent / SLIDING_TARGET_PERCENT);
-        rows[setting.name] = {firstMs, f};
+        rows[setting.name] = {firstMs, p90Ms, f};
     }
-    // The OpenGL renderer, SDL's accelerated one, is the baseline measured in the same run.
-    if (rows.count("accelerated") != 0) {
-        const Row& gl = rows["accelerated"];
+    // The OpenGL renderer, SDL's accelerated one, and the baseline build, measured in the same run.
+    for (const char* base : {"accelerated", "baseline"}) {
+        if (rows.count(base) == 0)
+            continue;
+        const Row& b = rows[base];
         for (const char* name : {"auto", "software"}) {
-            if (rows.count(name) == 0)
+            if (rows.count(name) == 0 || (std::string(base) == "baseline" && std::string(name) != "auto"))
                 continue;
             const Row& row = rows[name];
             std::printf(
-                "%s against accelerated: first frame %.2fx, menu RSS %.2fx, busiest CPU %.2fx, "
+                "%s against %s: first frame %.2fx, p90 %.2fx, menu RSS %.2fx, busiest CPU %.2fx, "
                 "RSS after the resize %.2fx\n",
-                name, row.firstMs / gl.firstMs, row.figures.menuMb / gl.figures.menuMb,
-                row.figures.busiestPercent / gl.figures.busiestPercent,
-                row.figures.afterMb / gl.figures.afterMb);
+                name, base, row.firstMs / b.firstMs, row.p90Ms / b.p90Ms,
+                row.figures.menuMb / b.figures.menuMb, row.figures.busiestPercent / b.figures.busiestPercent,
+                row.figures.afterMb / b.figures.afterMb);
         }
     }
     return 0;

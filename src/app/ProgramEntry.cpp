@@ -163,15 +163,16 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
     options.screen = settings.screen;
-    // The app's artwork is read on a thread of its own while the window opens and the fonts are
-    // found: each takes a while and none needs the others (the artwork touches nothing but itself
-    // until the app is booted). SDL switches the process's locale for a moment while it opens the
-    // window, so the reading thread keeps a locale of its own: a number is read the same whatever
-    // the user's decimal separator.
+    // The app's artwork is read and the font configuration loaded on a thread of their own while
+    // the window opens: each takes a while and none needs the others (neither touches anything
+    // else until the app is booted). SDL switches the process's locale for a moment while it opens
+    // the window, so the thread keeps a locale of its own: a number in the artwork or in the font
+    // configuration is read the same whatever the user's decimal separator.
     std::jthread artwork([] {
         locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
         locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
         platform::ArtworkLibrary::app();
+        platform::TextField::loadFontConfiguration();
         if (numbers != locale_t(0)) {
             uselocale(previous);
             freelocale(numbers);
@@ -183,8 +184,6 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         if ((backend = platform::SdlWindowBackend::create(options)))
             break;
     }
-    // Once SDL has put the locale back, for the font configuration reads numbers too.
-    platform::TextField::loadFontConfiguration();
     artwork.join();
     if (!backend)
         return 0;

@@ -435,6 +435,12 @@ void SdlWindowBackend::drawFrame() {
     if (quitRequested()) {
         return;
     }
+    // Until something is on the stage (the app's first tick builds its first screen) the window
+    // keeps the system's background: presenting the empty design area would cost a whole frame's
+    // present just before the first real one.
+    if (_presented == 0 && root().getBounds(&root()).isEmpty()) {
+        return;
+    }
     Rect drawn = renderer().render(root());
     if (!drawn.isEmpty() && _pictureReady) {
         upload(drawn);
