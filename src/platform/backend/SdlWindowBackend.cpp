@@ -236,10 +236,6 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
     SDL_GetWindowMinimumSize(window, &backend->_minimumSize.width, &backend->_minimumSize.height);
-    if (!backend->_pictureReady) {
-        std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
-        return nullptr;
-    }
     backend->_phoneScreen = phone;
     // A full-screen window has no frame to keep on the screen.
     backend->_frameKnown = phone;
@@ -263,7 +259,9 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
     // Typed text flows only while a text field asks for the keyboard.
     SDL_StopTextInput();
     SDL_GetWindowSize(_window, &_restoredSize.width, &_restoredSize.height);
-    updateSize();
+    // The window's picture and the frame of its size are made at the first turn of the loop
+    // (makePicture), once the app has booted: the first tick's wait then passes while they are made.
+    _pictureDue = true;
     installServices();
     installWakeHandler();
 }
@@ -399,8 +397,10 @@ void SdlWindowBackend::updateSize() {
                       _viewport.scaleY());
     const SdlViewport::Area& area = _viewport.area();
     _pictureReady = _presenter->resize({area.x, area.y, area.width, area.height});
-    if (_pictureReady) {
-        // The new picture starts black; the whole frame must reach it once.
+    // The new picture starts black; the whole frame must reach it once. An empty stage (the
+    // window just opened) draws black: its picture waits for the first frame with content, which
+    // the renderer draws whole after its resize.
+    if (_pictureReady && !root().getBounds(&root()).isEmpty()) {
         renderer().renderAll(root());
         upload({0, 0, double(renderer().pixelWidth()), double(renderer().pixelHeight())});
     }
@@ -486,8 +486,18 @@ void SdlWindowBackend::handle(const SDL_Event& event) {
     }
 }
 
+bool SdlWindowBackend::makePicture() {
+    _pictureDue = false;
+    updateSize();
+    if (!_pictureReady) {
+        std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
+        quit(1);
+    }
+    return _pictureReady;
+}
+
 bool SdlWindowBackend::step() {
-    if (quitRequested()) {
+    if (quitRequested() || (_pictureDue && !makePicture())) {
         return false;
     }
     Scheduler& scheduler = Scheduler::instance();

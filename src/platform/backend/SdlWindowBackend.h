@@ -122,6 +122,8 @@ private:
     // Reads the window's sizes into the viewport, resizes the frame and the window's picture and
     // uploads the whole frame.
     void updateSize();
+    // Makes the window's picture the first time; false (and the loop ends) when it cannot be made.
+    bool makePicture();
     // Hands a pixel rectangle of the frame to the presenter.
     void upload(const Rect& pixels);
     // Renders the damaged area, hands it over and presents it (nothing when nothing changed).
@@ -130,6 +132,7 @@ private:
     SDL_Window* _window;
     std::unique_ptr<SdlPresenter> _presenter;
     bool _pictureReady = false;  // the presenter has a picture of the window's size
+    bool _pictureDue = false;    // the picture is made at the next turn of the loop
     SdlViewport _viewport;
     SdlDeviceServices _deviceServices;
     SdlInputServices _inputServices;
