@@ -517,7 +517,27 @@ bool SdlWindowBackend::step() {
     // Cleared before the posted tasks run, so that any later post pushes a fresh wake event.
     _wakePending->store(false);
     runFrame(0);
+    trimWhenStill();
     return !quitRequested();
+}
+
+void SdlWindowBackend::trimWhenStill() {
+    const std::int64_t now = Scheduler::instance().now();
+    if (_presented != _presentedAtTrim) {
+        _presentedAtTrim = _presented;
+        _lastPresentMs = now;
+        _trimmed = false;
+        return;
+    }
+    if (_trimmed || now - _lastPresentMs < TRIM_AFTER_STILL_MS) {
+        return;
+    }
+    _trimmed = true;
+#if defined(__GLIBC__)
+    // What a burst of drawing freed (the pictures of a change of screen, a slide's scratch) stays
+    // with the allocator, between pieces still in use, unless it is asked to give it back.
+    malloc_trim(0);
+#endif
 }
 
 int SdlWindowBackend::run() {

@@ -92,6 +92,8 @@ public:
     // The longest the loop sleeps when nothing is scheduled. Tasks posted from another thread do
     // not wait for it: the scheduler's wake handler pushes an SDL event that ends the sleep.
     static constexpr int MAX_WAIT_MS = 50;
+    // How long the window stays unchanged before the allocator gives its free memory back.
+    static constexpr std::int64_t TRIM_AFTER_STILL_MS = 1000;
 
 private:
     SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
@@ -124,6 +126,9 @@ private:
     void updateSize();
     // Makes the window's picture the first time; false (and the loop ends) when it cannot be made.
     bool makePicture();
+    // Gives the allocator's free memory back once the window has been still for
+    // TRIM_AFTER_STILL_MS, once per still period.
+    void trimWhenStill();
     // Hands a pixel rectangle of the frame to the presenter.
     void upload(const Rect& pixels);
     // Renders the damaged area, hands it over and presents it (nothing when nothing changed).
@@ -133,6 +138,10 @@ private:
     std::unique_ptr<SdlPresenter> _presenter;
     bool _pictureReady = false;  // the presenter has a picture of the window's size
     bool _pictureDue = false;    // the picture is made at the next turn of the loop
+    // Memory freed while drawing goes back to the system once nothing was presented for a while.
+    std::uint64_t _presentedAtTrim = 0;
+    std::int64_t _lastPresentMs = 0;
+    bool _trimmed = true;
     SdlViewport _viewport;
     SdlDeviceServices _deviceServices;
     SdlInputServices _inputServices;
