@@ -41,6 +41,10 @@ public:
     void openDialogOnFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
                            const std::string& allowed, int maxChars);
 
+    // While `panel` shows (a panel over the screen that takes every pointer event), the keyboard's
+    // focus ring goes round what lies in it only.
+    void keepFocusWithin(const std::shared_ptr<platform::DisplayContainer>& panel);
+
     const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }
 

@@ -26,6 +26,7 @@ void StateMenu::create() {
         makeButton(panel, "btnGuardar", "guardar");
         _tfPesoActual = panel->getChildAs<platform::TextField>("tfPesoActual");
         _tfPesoIdeal = panel->getChildAs<platform::TextField>("tfPesoIdeal");
+        _parts.keepFocusWithin(panel);
     }
     if (_mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);

@@ -8,6 +8,7 @@
 #include "app/ui/PointerGuard.h"
 #include "platform/display/Clip.h"
 #include "platform/time/Scheduler.h"
+#include "platform/util/Subscription.h"
 
 class Q3VX_GenericButton;
 namespace platform {
@@ -80,4 +81,5 @@ private:
     std::weak_ptr<platform::TextField> _target;
     Saved _onSaved;
     platform::Scheduler::Id _focusTimer = 0;
+    platform::Subscription _focusScope;
 };
