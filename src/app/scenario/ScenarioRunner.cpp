@@ -394,7 +394,8 @@ std::string ScenarioRunner::key(const ScenarioLine& line) {
     // Modifiers held with the key come first, each with a "+": SHIFT+TAB, CTRL+Q.
     std::string name = line.key;
     bool ctrl = false, shift = false, alt = false;
-    while (takePrefix(name, "SHIFT+", shift) || takePrefix(name, "CTRL+", ctrl) || takePrefix(name, "ALT+", alt)) {
+    while (takePrefix(name, "SHIFT+", shift) || takePrefix(name, "CTRL+", ctrl) ||
+           takePrefix(name, "ALT+", alt)) {
     }
     const bool modified = ctrl || shift || alt;
     if (!modified && (name == "BACK" || name == "MENU")) {

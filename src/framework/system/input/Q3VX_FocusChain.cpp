@@ -82,7 +82,8 @@ platform::Subscription Q3VX_FocusChain::scope(const std::shared_ptr<platform::Di
     });
 }
 
-platform::Subscription Q3VX_FocusChain::focusedOnPress(const std::shared_ptr<platform::DisplayObject>& field) {
+platform::Subscription Q3VX_FocusChain::focusedOnPress(
+    const std::shared_ptr<platform::DisplayObject>& field) {
     if (!field)
         return {};
     _pressOnly.push_back(field);
@@ -126,8 +127,9 @@ bool Q3VX_FocusChain::move(bool backwards) {
     if (reachable.empty())
         return false;
     auto indexOf = [&reachable](const std::shared_ptr<platform::DisplayObject>& object) {
-        auto found = std::find_if(reachable.begin(), reachable.end(),
-                                  [&object](const Q3VX_FocusOrder::Item& item) { return item.object == object; });
+        auto found =
+            std::find_if(reachable.begin(), reachable.end(),
+                         [&object](const Q3VX_FocusOrder::Item& item) { return item.object == object; });
         return object && found != reachable.end() ? found - reachable.begin() : -1;
     };
     // From where the ring is, else where it was in this scope, else the field being typed into.
@@ -288,7 +290,8 @@ bool Q3VX_FocusChain::isReserved(std::uint32_t keyCode) const {
     return std::find(_reserved.begin(), _reserved.end(), keyCode) != _reserved.end();
 }
 
-std::shared_ptr<platform::DisplayObject> Q3VX_FocusChain::remembered(const platform::DisplayContainer* scope) const {
+std::shared_ptr<platform::DisplayObject> Q3VX_FocusChain::remembered(
+    const platform::DisplayContainer* scope) const {
     for (const Memory& memory : _memory)
         if (scope ? memory.scope.lock().get() == scope : memory.wholeRoot)
             return memory.object.lock();

@@ -52,7 +52,8 @@ public:
 
     // Listens to the root's keys, pointer presses and focus changes, and puts the ring on top of
     // `ringParent` (the root itself when nullptr). A later call moves it all to the new root.
-    void init(platform::DisplayRoot* root, const std::shared_ptr<platform::DisplayContainer>& ringParent = nullptr);
+    void init(platform::DisplayRoot* root,
+              const std::shared_ptr<platform::DisplayContainer>& ringParent = nullptr);
 
     platform::Subscription scope(const std::shared_ptr<platform::DisplayContainer>& container);
     platform::Subscription focusedOnPress(const std::shared_ptr<platform::DisplayObject>& field);

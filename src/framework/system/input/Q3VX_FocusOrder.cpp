@@ -125,8 +125,10 @@ void Q3VX_FocusOrder::sortByRows(std::vector<Item>& items) {
                      [](const Item& a, const Item& b) { return a.area.top() < b.area.top(); });
     for (auto row = items.begin(); row != items.end();) {
         const double limit = row->area.top() + ROW_TOLERANCE;
-        auto end = std::find_if(row, items.end(), [limit](const Item& item) { return item.area.top() >= limit; });
-        std::stable_sort(row, end, [](const Item& a, const Item& b) { return a.area.left() < b.area.left(); });
+        auto end =
+            std::find_if(row, items.end(), [limit](const Item& item) { return item.area.top() >= limit; });
+        std::stable_sort(row, end,
+                         [](const Item& a, const Item& b) { return a.area.left() < b.area.left(); });
         row = end;
     }
 }

@@ -36,9 +36,11 @@ public:
 
     // The topmost visible scope of `scopes` on `root`, or nullptr when none shows.
     static std::shared_ptr<platform::DisplayContainer> activeScope(
-        const platform::DisplayRoot& root, const std::vector<std::weak_ptr<platform::DisplayContainer>>& scopes);
+        const platform::DisplayRoot& root,
+        const std::vector<std::weak_ptr<platform::DisplayContainer>>& scopes);
     // The reachable objects under `top` (the whole root when nullptr), in reading order.
-    static std::vector<Item> collect(const platform::DisplayRoot& root, const platform::DisplayContainer* top);
+    static std::vector<Item> collect(const platform::DisplayRoot& root,
+                                     const platform::DisplayContainer* top);
     // Whether `object` is one that collect() would give for `top`.
     static bool isReachable(const platform::DisplayRoot& root, const platform::DisplayObject& object,
                             const platform::DisplayContainer* top);
