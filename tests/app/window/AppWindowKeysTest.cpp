@@ -10,11 +10,14 @@
 #include <string>
 #include <typeinfo>
 
+#include <stdlib.h>
+
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Main.h"
 #include "app/core/AppLauncher.h"
+#include "app/states/StateEntrenarAuto.h"
 #include "app/states/StateHistorial.h"
 #include "app/states/StateListadoLogros.h"
 #include "app/states/StateMenu.h"
@@ -24,6 +27,7 @@
 #include "framework/system/input/Q3VX_FocusChain.h"
 #include "platform/backend/SdlWindowBackend.h"
 #include "platform/display/DisplayRoot.h"
+#include "platform/sensors/KeyboardTiltAccelerometer.h"
 #include "platform/settings/Settings.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
@@ -44,15 +48,14 @@ protected:
         if (!_display->started())
             GTEST_SKIP() << "No window test: " << _display->error();
         ASSERT_EQ(std::system(("setxkbmap -display " + _display->name() + " es").c_str()), 0);
-        _work = std::filesystem::temp_directory_path() /
-                ("tornevik-window-keys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + std::to_string(std::rand()));
-        std::filesystem::create_directories(_work);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tornevik-window-keys-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _work = pattern;
         _settings.storePath = (_work / "tornevik.db").string();
         _settings.server = "http://127.0.0.1:9";
         _settings.graph = "http://127.0.0.1:9";
         std::string error;
-        ASSERT_TRUE(AppLauncher::installDevices(_settings, error)) << error;
         _store = AppLauncher::openStore(_settings, error);
         ASSERT_NE(_store, nullptr) << error;
         platform::LocalDate::setTodayOverride(*platform::LocalDate::fromYmd(2026, 3, 14));
@@ -75,6 +78,8 @@ protected:
     }
 
     void open() {
+        std::string error;
+        ASSERT_TRUE(AppLauncher::installDevices(_settings, error)) << error;
         platform::SdlWindowBackend::Options options;
         options.videoDriver = "x11";
         options.width = WINDOW_WIDTH;
@@ -206,6 +211,48 @@ TEST_F(AppWindowKeysTest, TheWheelScrollsTheHistoryList) {
     EXPECT_TRUE(pumpUntil([&] { return historial->list()->y() > scrolled; }));
     EXPECT_TRUE(pumpUntil([&] { return std::abs(historial->list()->y() - top) < 0.5; }))
         << "the list stops at its top: " << historial->list()->y();
+}
+
+}  // namespace
+
+namespace {
+
+// With the keyboard standing in for the phone, Space is the tilt on the automatic training screen:
+// with the ring on GUARDAR, each hold and release of the key is a repetition and presses nothing;
+// Return presses GUARDAR and stores the series.
+TEST_F(AppWindowKeysTest, SpaceCountsOnTheAutomaticTrainingScreenAndReturnSaves) {
+    _settings.sensor = "keyboard";
+    open();
+    auto tilt =
+        std::dynamic_pointer_cast<platform::KeyboardTiltAccelerometer>(platform::Accelerometer::device());
+    ASSERT_NE(tilt, nullptr);
+    _main->gameLoop()->changeState(Q3VX_StateClass::of<StateEntrenarAuto>());
+    ASSERT_TRUE(pumpUntil([this] { return inState<StateEntrenarAuto>(); }));
+    settle();
+    auto training = state<StateEntrenarAuto>();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(key("Tab"));
+    ASSERT_TRUE(pumpUntil([&] { return ringOn() == "btnGuardar"; })) << "the ring is on " << ringOn();
+
+    // Each hold lasts until the tilt has passed the rise, so that the machine's speed changes nothing.
+    auto repetition = [&] {
+        EXPECT_TRUE(_display->xdotool({"keydown", "space"}));
+        EXPECT_TRUE(pumpUntil([&] { return training->detector().anguloMax(); })) << "the tilt did not rise";
+        EXPECT_TRUE(_display->xdotool({"keyup", "space"}));
+        EXPECT_TRUE(pumpUntil([&] { return !training->detector().anguloMax() && !tilt->isHeld(); }));
+    };
+    repetition();  // starts the clock
+    repetition();
+    repetition();
+    EXPECT_EQ(training->repeticiones(), 2);
+    EXPECT_TRUE(inState<StateEntrenarAuto>()) << "Space pressed GUARDAR";
+
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(pumpUntil([this] { return inState<StateMenu>(); }));
+    auto series = _store->get("controlSeries");
+    ASSERT_TRUE(series.has_value());
+    ASSERT_EQ(series->size(), 1u);
+    EXPECT_EQ((*series)[0]["repeticiones"], 2);
 }
 
 }  // namespace
