@@ -13,7 +13,8 @@
 #include "platform/util/Subscription.h"
 
 // What a screen builds on the stage and must take away again when it is left: its artwork on the
-// background layer, its buttons, and the fields that open the text dialog when they get focus.
+// background layer, its buttons, the fields that open the text dialog when they get focus, and what
+// it told the keyboard's focus ring (Q3VX_FocusChain) about them and its panels.
 // release() is the common part of a screen's destroy().
 class ScreenParts {
 public:

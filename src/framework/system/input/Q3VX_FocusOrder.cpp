@@ -32,13 +32,17 @@ void visibleInDrawingOrder(const platform::DisplayContainer& container, Visit& v
 std::shared_ptr<platform::DisplayContainer> Q3VX_FocusOrder::activeScope(
     const platform::DisplayRoot& root, const std::vector<std::weak_ptr<platform::DisplayContainer>>& scopes) {
     std::unordered_set<const platform::DisplayObject*> wanted;
-    for (const auto& weak : scopes)
-        if (auto scope = weak.lock())
-            wanted.insert(scope.get());
-    if (wanted.empty())
-        return nullptr;
-    // The last one met in drawing order is drawn over the others.
     std::shared_ptr<platform::DisplayContainer> top;
+    for (const auto& weak : scopes)
+        if (auto scope = weak.lock(); scope && scope->root() == &root && scope->isVisibleInTree()) {
+            wanted.insert(scope.get());
+            top = scope;
+        }
+    // Only between several visible scopes does the drawing order decide (the ring follows its
+    // object every frame, so the usual case costs no walk of the tree): the last one met in drawing
+    // order is drawn over the others.
+    if (wanted.size() < 2)
+        return top;
     auto visit = [&](const std::shared_ptr<platform::DisplayObject>& object) {
         if (wanted.count(object.get()))
             top = std::static_pointer_cast<platform::DisplayContainer>(object);
