@@ -4,6 +4,7 @@
 
 #include "framework/display/ui/Q3VX_FocusRing.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
+#include "platform/device/Application.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/display/TextField.h"
@@ -64,6 +65,9 @@ void Q3VX_FocusChain::init(platform::DisplayRoot* root,
     _listening.push_back(root->listen(EventType::MOUSE_DOWN, pointerDown, false, FIRST));
     _listening.push_back(
         root->listen(EventType::FOCUS_IN, [this](platform::Event& event) { onFocusIn(event); }));
+    // A key released in another window never comes up here: the press it held is let go.
+    _listening.push_back(platform::Application::instance().listen(
+        EventType::DEACTIVATE, [this](platform::Event&) { cancelPress(); }));
     if (ringParent)
         ringParent->addChild(_ring);
     else
@@ -122,6 +126,7 @@ std::shared_ptr<platform::DisplayObject> Q3VX_FocusChain::current() const {
 }
 
 bool Q3VX_FocusChain::move(bool backwards) {
+    cancelPress();
     const auto scope = activeScope();
     const std::vector<Q3VX_FocusOrder::Item> reachable = items();
     if (reachable.empty())
@@ -234,7 +239,10 @@ void Q3VX_FocusChain::onFocusIn(platform::Event& event) {
 void Q3VX_FocusChain::onPointerDown(platform::Event& event) {
     // The capture listener hears presses on anything below the root; the other one presses on the
     // root itself.
-    if (_dispatching || event.eventPhase() == platform::EventPhase::BUBBLING || !_shown)
+    if (_dispatching || event.eventPhase() == platform::EventPhase::BUBBLING)
+        return;
+    cancelPress();
+    if (!_shown)
         return;
     _shown = false;
     _following.end();
@@ -260,6 +268,15 @@ void Q3VX_FocusChain::release() {
     auto* container = dynamic_cast<platform::DisplayContainer*>(object.get());
     const bool hovered = under && (under == object || (container && container->contains(under.get())));
     if (!hovered)
+        dispatchPointer(*object, platform::EventType::MOUSE_OUT);
+}
+
+void Q3VX_FocusChain::cancelPress() {
+    auto object = _pressed.lock();
+    _pressed.reset();
+    _pressKey = 0;
+    // Left without its release, as a press whose pointer slides off a button: nothing acts.
+    if (object && object->root() == _root)
         dispatchPointer(*object, platform::EventType::MOUSE_OUT);
 }
 

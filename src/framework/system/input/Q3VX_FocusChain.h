@@ -20,7 +20,8 @@ class Q3VX_FocusRing;
 // what Q3VX_FocusOrder finds reachable (within the topmost visible scope), wrapping around; Enter
 // or Space presses the button under the ring as the pointer would (a press on the key's down, a
 // release on its up, so the button shows its pressed look while the key is held), or gives the
-// field under the ring the keyboard focus.
+// field under the ring the keyboard focus. A press whose key has not come up is let go without a
+// release when Tab moves on, the pointer presses, or the app loses the keyboard.
 //
 // The ring shows from the first Tab on; a press of the pointer hides it, and reset() (at every
 // change of screen) hides it and forgets where it was. The Tab that lands on a field gives it the
@@ -81,6 +82,9 @@ private:
     bool mayTake(const platform::KeyEvent& key) const;
     void press(const std::shared_ptr<platform::DisplayObject>& object);
     void release();
+    // Lets go of the button a key holds without releasing it on the button (its look goes back to
+    // normal, nothing acts): Tab moved on, the pointer pressed, or the app lost the keyboard.
+    void cancelPress();
     void land(const std::shared_ptr<platform::DisplayObject>& object, bool field);
     bool isReachable(const platform::DisplayObject* object) const;
     bool isFocusedOnPress(const platform::DisplayObject* object) const;

@@ -10,6 +10,7 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/input/Q3VX_FocusChain.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
+#include "platform/device/Application.h"
 #include "platform/display/TextField.h"
 #include "platform/events/Event.h"
 
@@ -136,6 +137,24 @@ TEST_F(Q3VX_FocusChainTest, EnterAndSpacePressTheButtonAsAClickWouldUnlessTheKey
     heard.clear();
     root->keyDown(ENTER, ENTER, true, false, false);
     EXPECT_TRUE(heard.empty()) << "Ctrl+Enter is not a press";
+}
+
+TEST_F(Q3VX_FocusChainTest, AHeldKeyIsLetGoWithoutAReleaseWhenTheRingMovesOrTheAppLosesTheKeyboard) {
+    auto first = button("a", 20, 20);
+    button("b", 20, 100);
+    key(TAB);
+    root->keyDown(ENTER, ENTER, false, false, false);
+    key(TAB);
+    EXPECT_EQ(first->currentLabel(), Q3VX_GenericButton::FRAME_MOUSE_NORMAL);
+    root->keyUp(ENTER, ENTER, false, false, false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a:mouseDown"})) << "the press was let go, not released";
+
+    heard.clear();
+    root->keyDown(ENTER, ENTER, false, false, false);
+    platform::Application::instance().deactivate();
+    key(ENTER);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b:mouseDown", "b:mouseDown", "b:mouseUp"}))
+        << "a key that came up elsewhere does not leave Enter stuck";
 }
 
 TEST_F(Q3VX_FocusChainTest, AFieldTakesTheKeyboardFromTabUnlessItOpensSomethingOnFocus) {
