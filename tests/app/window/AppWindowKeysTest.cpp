@@ -108,6 +108,15 @@ protected:
         pumpUntil([until] { return std::chrono::steady_clock::now() > until; });
     }
 
+    // Goes straight to a screen (the way there is not what these tests are about) and lets it settle.
+    template <class State>
+    std::shared_ptr<State> show() {
+        _main->gameLoop()->changeState(Q3VX_StateClass::of<State>());
+        EXPECT_TRUE(pumpUntil([this] { return inState<State>(); }));
+        settle();
+        return state<State>();
+    }
+
     template <class State>
     bool inState() const {
         const auto& state = _main->gameLoop()->currentState();
@@ -166,10 +175,8 @@ TEST_F(AppWindowKeysTest, TabMovesTheRingAndReturnPressesTheButtonUnderIt) {
 TEST_F(AppWindowKeysTest, ArrowsPageKeysAndTheWheelMoveTheAchievementStripByWholeCards) {
     seed("pesoIdeal", "70");
     open();
-    _main->gameLoop()->changeState(Q3VX_StateClass::of<StateListadoLogros>());
-    ASSERT_TRUE(pumpUntil([this] { return inState<StateListadoLogros>(); }));
-    settle();
-    auto logros = state<StateListadoLogros>();
+    auto logros = show<StateListadoLogros>();
+    ASSERT_NE(logros, nullptr);
     const double start = logros->strip()->x();
     auto atCard = [&](int card) {
         return logros->nearestCard() == card && std::abs(logros->strip()->x() - (start - card * 500)) < 0.5;
@@ -198,10 +205,8 @@ TEST_F(AppWindowKeysTest, TheWheelScrollsTheHistoryList) {
                   "\", \"msFecha\": 0}";
     seed("controlSeries", series + "]");
     open();
-    _main->gameLoop()->changeState(Q3VX_StateClass::of<StateHistorial>());
-    ASSERT_TRUE(pumpUntil([this] { return inState<StateHistorial>(); }));
-    settle();
-    auto historial = state<StateHistorial>();
+    auto historial = show<StateHistorial>();
+    ASSERT_NE(historial, nullptr);
     const double top = historial->list()->y();
     ASSERT_TRUE(wheel(320, 600, 5, 3));
     EXPECT_TRUE(pumpUntil([&] { return historial->list()->y() < top - 100; }))
@@ -226,10 +231,8 @@ TEST_F(AppWindowKeysTest, SpaceCountsOnTheAutomaticTrainingScreenAndReturnSaves)
     auto tilt =
         std::dynamic_pointer_cast<platform::KeyboardTiltAccelerometer>(platform::Accelerometer::device());
     ASSERT_NE(tilt, nullptr);
-    _main->gameLoop()->changeState(Q3VX_StateClass::of<StateEntrenarAuto>());
-    ASSERT_TRUE(pumpUntil([this] { return inState<StateEntrenarAuto>(); }));
-    settle();
-    auto training = state<StateEntrenarAuto>();
+    auto training = show<StateEntrenarAuto>();
+    ASSERT_NE(training, nullptr);
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(key("Tab"));
     ASSERT_TRUE(pumpUntil([&] { return ringOn() == "btnGuardar"; })) << "the ring is on " << ringOn();

@@ -43,10 +43,6 @@ Q3VX_FocusChain& Q3VX_FocusChain::getInstance() {
 
 Q3VX_FocusChain::Q3VX_FocusChain(const Lock*) : _ring(std::make_shared<Q3VX_FocusRing>()) {}
 
-Q3VX_FocusChain::~Q3VX_FocusChain() {
-    *_alive = false;
-}
-
 void Q3VX_FocusChain::init(platform::DisplayRoot* root,
                            const std::shared_ptr<platform::DisplayContainer>& ringParent) {
     reset();
@@ -74,37 +70,28 @@ void Q3VX_FocusChain::init(platform::DisplayRoot* root,
         root->addChild(_ring);
 }
 
-platform::Subscription Q3VX_FocusChain::scope(const std::shared_ptr<platform::DisplayContainer>& container) {
-    if (!container)
+template <class T>
+platform::Subscription Q3VX_FocusChain::declare(std::vector<std::weak_ptr<T>>& list,
+                                                const std::shared_ptr<T>& object) {
+    if (!object)
         return {};
-    _scopes.push_back(container);
-    std::weak_ptr<bool> alive = _alive;
-    const platform::DisplayContainer* raw = container.get();
-    return platform::Subscription([this, alive, raw] {
-        if (alive.lock() && *alive.lock())
-            eraseWeak(_scopes, raw);
-    });
+    list.push_back(object);
+    // The chain is never destroyed, so a handle can always reach its list.
+    return platform::Subscription([&list, raw = object.get()] { eraseWeak(list, raw); });
+}
+
+platform::Subscription Q3VX_FocusChain::scope(const std::shared_ptr<platform::DisplayContainer>& container) {
+    return declare(_scopes, container);
 }
 
 platform::Subscription Q3VX_FocusChain::focusedOnPress(
     const std::shared_ptr<platform::DisplayObject>& field) {
-    if (!field)
-        return {};
-    _pressOnly.push_back(field);
-    std::weak_ptr<bool> alive = _alive;
-    const platform::DisplayObject* raw = field.get();
-    return platform::Subscription([this, alive, raw] {
-        if (alive.lock() && *alive.lock())
-            eraseWeak(_pressOnly, raw);
-    });
+    return declare(_pressOnly, field);
 }
 
 platform::Subscription Q3VX_FocusChain::reserveKey(std::uint32_t keyCode) {
     _reserved.push_back(keyCode);
-    std::weak_ptr<bool> alive = _alive;
-    return platform::Subscription([this, alive, keyCode] {
-        if (!alive.lock() || !*alive.lock())
-            return;
+    return platform::Subscription([this, keyCode] {
         auto found = std::find(_reserved.begin(), _reserved.end(), keyCode);
         if (found != _reserved.end())
             _reserved.erase(found);
@@ -329,11 +316,7 @@ void Q3VX_FocusChain::startFollowing() {
         return;
     platform::Scheduler& scheduler = platform::Scheduler::instance();
     const platform::Scheduler::Id id = scheduler.addFrameListener([this](std::int64_t) { follow(); });
-    std::weak_ptr<bool> alive = _alive;
-    _following = platform::Subscription([id, alive] {
-        if (alive.lock() && *alive.lock())
-            platform::Scheduler::instance().removeFrameListener(id);
-    });
+    _following = platform::Subscription([id] { platform::Scheduler::instance().removeFrameListener(id); });
 }
 
 void Q3VX_FocusChain::follow() {

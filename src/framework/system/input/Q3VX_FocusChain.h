@@ -36,7 +36,8 @@ class Q3VX_FocusRing;
 //   - focusedOnPress(field): the field takes the keyboard focus only from Enter or Space;
 //   - reserveKey(code): the key presses nothing (Space where it stands for something else).
 //
-// A singleton: getInstance() builds it on first use; init() attaches it to the display root, on
+// A singleton: getInstance() builds it on first use and it is never destroyed, so the handles it
+// gives out may be dropped at any time; init() attaches it to the display root, on
 // whose top the ring is drawn. The ring follows a moving object frame by frame while it shows.
 class Q3VX_FocusChain {
     struct Lock {
@@ -47,7 +48,6 @@ public:
     static Q3VX_FocusChain& getInstance();
 
     explicit Q3VX_FocusChain(const Lock* lock = nullptr);
-    ~Q3VX_FocusChain();
     Q3VX_FocusChain(const Q3VX_FocusChain&) = delete;
     Q3VX_FocusChain& operator=(const Q3VX_FocusChain&) = delete;
 
@@ -85,6 +85,8 @@ private:
     // Lets go of the button a key holds without releasing it on the button (its look goes back to
     // normal, nothing acts): Tab moved on, the pointer pressed, or the app lost the keyboard.
     void cancelPress();
+    template <class T>
+    platform::Subscription declare(std::vector<std::weak_ptr<T>>& list, const std::shared_ptr<T>& object);
     void land(const std::shared_ptr<platform::DisplayObject>& object, bool field);
     bool isReachable(const platform::DisplayObject* object) const;
     bool isFocusedOnPress(const platform::DisplayObject* object) const;
@@ -121,6 +123,4 @@ private:
     std::uint32_t _pressKey = 0;
     // Set while the chain's own pointer events are dispatched, which must not hide the ring.
     bool _dispatching = false;
-    // Ends the handles' declarations only while the chain lives (the handles may outlive it).
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
