@@ -23,19 +23,22 @@ bool isPressKey(std::uint32_t code) {
     return code == Q3VX_KeyCodes::KEY_ENTER || code == Q3VX_KeyCodes::KEY_SPACE;
 }
 
+// Takes one declaration of `object` off the list (another handle may hold a second one), and those
+// of objects that are gone.
 template <class T>
 void eraseWeak(std::vector<std::weak_ptr<T>>& list, const T* object) {
-    std::erase_if(list, [object](const std::weak_ptr<T>& weak) {
-        auto held = weak.lock();
-        return !held || held.get() == object;
-    });
+    auto found = std::find_if(list.begin(), list.end(),
+                              [object](const std::weak_ptr<T>& weak) { return weak.lock().get() == object; });
+    if (found != list.end())
+        list.erase(found);
+    std::erase_if(list, [](const std::weak_ptr<T>& weak) { return weak.expired(); });
 }
 
 }  // namespace
 
 Q3VX_FocusChain& Q3VX_FocusChain::getInstance() {
-    // Never destroyed: the root's listeners and the frame listener it holds must not outlive it
-    // during the process's own teardown.
+    // Never destroyed, so that its listeners on the root, its frame listener and the handles it gave
+    // out never find it gone, not even during the process's own teardown.
     static const Lock lock;
     static Q3VX_FocusChain* instance = new Q3VX_FocusChain(&lock);
     return *instance;
