@@ -6,8 +6,11 @@
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/InputTextDialog.h"
+#include "app/ui/SaveNotice.h"
 #include "app/ui/SubMenu.h"
+#include "app/ui/Toast.h"
 #include "app/utils/DateUtils.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -165,8 +168,9 @@ void StateEntrenarAuto::askForPhone() {
     const std::string& phone = AppSettings::getInstance().settings().phone;
     if (field->text().empty() && !phone.empty())
         field->setText(withoutScheme(phone));
-    InputTextDialog::getInstance().openDialog(field, "IP DEL MÓVIL", ADDRESS_CHARS, ADDRESS_MAX_CHARS,
-                                              [this](const std::string& typed) { connectPhone(typed); });
+    InputTextDialog::getInstance().openDialog(
+        field, "IP DEL MÓVIL", ADDRESS_CHARS, ADDRESS_MAX_CHARS,
+        [this](const std::string& typed) { connectPhone(typed); }, FieldCheck::phoneAddress());
 }
 
 void StateEntrenarAuto::connectPhone(const std::string& typed) {
@@ -218,6 +222,7 @@ void StateEntrenarAuto::save() {
     if (repeticiones() != 0) {
         LocalStorage::getInstance().setSerie(repeticiones(), seconds(), DateUtils::getFormattedDate());
         LogrosCkecker::getInstance().checkLogros();
+        Toast::getInstance().show(SaveNotice::serie(repeticiones()));
     }
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());

@@ -7,6 +7,7 @@
 #include "app/data/AppSettings.h"
 #include "app/states/StateMenu.h"
 #include "app/utils/DateUtils.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/Int32Clamp.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
@@ -26,8 +27,10 @@ void StateForm::create() {
 
     _tfPeso = artwork->getChildAs<platform::TextField>("tfPeso");
     _tfEmail = artwork->getChildAs<platform::TextField>("tfEmail");
-    _parts.openDialogOnFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS);
-    _parts.openDialogOnFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS);
+    _parts.openDialogOnFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS,
+                             FieldCheck::weight());
+    _parts.openDialogOnFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS,
+                             FieldCheck::email());
     if (_tfPeso) {
         _tfPeso->setText("");
         _tfPeso->setRestrict(PESO_RESTRICT);
@@ -48,7 +51,7 @@ void StateForm::onButton(const std::string& kind, Q3VX_GenericButton* button) {
 }
 
 bool StateForm::validEmail(const std::string& email) {
-    return email.find('@') != std::string::npos && email.find('.') != std::string::npos;
+    return FieldCheck::email()(email).empty();
 }
 
 std::optional<std::int32_t> StateForm::storedWeight(const std::string& peso) {

@@ -1,7 +1,10 @@
 #include "app/states/StateMenu.h"
 
+#include "app/ui/SaveNotice.h"
 #include "app/ui/SectionScreens.h"
 #include "app/ui/SubMenu.h"
+#include "app/ui/Toast.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -30,8 +33,10 @@ void StateMenu::create() {
     if (_mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);
 
-    _parts.openDialogOnFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS);
-    _parts.openDialogOnFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS);
+    _parts.openDialogOnFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS,
+                             FieldCheck::weight());
+    _parts.openDialogOnFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS,
+                             FieldCheck::weight());
 
     SubMenu::getInstance().show();
     SubMenu::getInstance().showBanners();
@@ -84,6 +89,7 @@ void StateMenu::saveGoal() {
     storage.setPesoActual(*current);
     storage.setPesoIdeal(*goal);
     storage.setSubirBajar(direction(*current, *goal));
+    Toast::getInstance().show(SaveNotice::objetivo(*goal));
     // Should the section have no screen, the goal stays stored and the panel closes.
     if (!openSection("logros") && _mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);
