@@ -217,7 +217,12 @@ void ScenarioRunner::tick() {
 }
 
 std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string& path, bool visibleOnly) {
-    return PathFinder(&_backend->root()).find(path, visibleOnly);
+    // A hidden object above the one in sight (the closed text dialog's GUARDAR over the screen's)
+    // must not stand in for it.
+    const PathFinder finder(&_backend->root());
+    if (auto visible = finder.find(path, true); visible || visibleOnly)
+        return visible;
+    return finder.find(path, false);
 }
 
 std::string ScenarioRunner::execute(const ScenarioLine& line) {
