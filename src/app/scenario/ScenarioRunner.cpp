@@ -316,6 +316,14 @@ std::string ScenarioRunner::socialLogin(const ScenarioLine& line) {
     return "";
 }
 
+std::string ScenarioRunner::socialDialog(const ScenarioLine& line) {
+    using Outcome = platform::ScriptedSocialExtension::DialogOutcome;
+    _social->scriptDialog(line.key == "ok"       ? Outcome::FINISHED
+                          : line.key == "cancel" ? Outcome::CANCELED
+                                                 : Outcome::FAILED);
+    return "";
+}
+
 std::string ScenarioRunner::socialProfile(const ScenarioLine& line) {
     if (line.flag)
         _social->scriptProfileFailure();

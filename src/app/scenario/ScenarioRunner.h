@@ -89,6 +89,7 @@ private:
     std::string accel(const ScenarioLine& line);
     std::string accelFile(const ScenarioLine& line);
     std::string socialLogin(const ScenarioLine& line);
+    std::string socialDialog(const ScenarioLine& line);
     std::string socialProfile(const ScenarioLine& line);
     std::string expectState(const ScenarioLine& line);
     std::string expectText(const ScenarioLine& line);
