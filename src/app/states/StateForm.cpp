@@ -27,6 +27,7 @@ void StateForm::create() {
 
     _tfPeso = artwork->getChildAs<platform::TextField>("tfPeso");
     _tfEmail = artwork->getChildAs<platform::TextField>("tfEmail");
+    _aviso = RefusalNote(artwork->getChildAs<platform::TextField>("tfAviso"));
     _parts.openDialogOnFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS,
                              FieldCheck::weight());
     _parts.openDialogOnFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS,
@@ -75,11 +76,11 @@ platform::HttpRequest StateForm::registrationRequest(const std::string& email, c
 void StateForm::save() {
     const std::string email = _tfEmail ? _tfEmail->text() : "";
     const std::string peso = _tfPeso ? _tfPeso->text() : "";
-    if (email.empty() || !validEmail(email))
-        return;
     const auto weight = storedWeight(peso);
-    if (!weight)
+    if (!weight || !validEmail(email)) {
+        _aviso.refuse(!weight ? FieldCheck::NO_WEIGHT : FieldCheck::NO_EMAIL);
         return;
+    }
 
     // Nothing waits for the answer: the registration is stored locally whatever the server does.
     platform::HttpClient::instance().get(registrationRequest(email, peso),

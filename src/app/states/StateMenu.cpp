@@ -29,6 +29,7 @@ void StateMenu::create() {
         makeButton(panel, "btnGuardar", "guardar");
         _tfPesoActual = panel->getChildAs<platform::TextField>("tfPesoActual");
         _tfPesoIdeal = panel->getChildAs<platform::TextField>("tfPesoIdeal");
+        _aviso = RefusalNote(panel->getChildAs<platform::TextField>("tfAviso"));
     }
     if (_mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);
@@ -83,8 +84,10 @@ void StateMenu::saveGoal() {
         return;
     const auto current = NumberText::read(_tfPesoActual->text());
     const auto goal = NumberText::read(_tfPesoIdeal->text());
-    if (!current || !goal)
+    if (!current || !goal) {
+        _aviso.refuse(PESO_MISSING);
         return;
+    }
     auto& storage = LocalStorage::getInstance();
     storage.setPesoActual(*current);
     storage.setPesoIdeal(*goal);

@@ -2,7 +2,7 @@
 
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
-#include "app/ui/InputTextDialog.h"
+#include "app/ui/RefusalNote.h"
 #include "app/ui/SaveNotice.h"
 #include "app/ui/SubMenu.h"
 #include "app/ui/Toast.h"
@@ -23,7 +23,7 @@ StatePesoMensual::StatePesoMensual(std::shared_ptr<Q3VX_AbstractStateParameters>
 void StatePesoMensual::create() {
     const auto artwork = _parts.addArtwork(SYMBOL, "StatePesoMensual::create");
     _tfPeso = artwork->getChildAs<platform::TextField>("tfPeso");
-    _tfAviso = artwork->getChildAs<platform::TextField>("tfAviso");
+    _aviso = RefusalNote(artwork->getChildAs<platform::TextField>("tfAviso"));
     _parts.addButton(artwork, "btnGuardar", "guardar",
                      [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
     SubMenu::getInstance().hideBanners();
@@ -40,10 +40,7 @@ void StatePesoMensual::save() {
         return;
     const auto peso = NumberText::read(_tfPeso->text());
     if (!peso) {
-        if (_tfAviso) {
-            _tfAviso->setText(FieldCheck::weight()(_tfPeso->text()));
-            _tfAviso->setTextColor(InputTextDialog::REFUSED_COLOR);
-        }
+        _aviso.refuse(FieldCheck::weight()(_tfPeso->text()));
         return;
     }
     LocalStorage::getInstance().anotarPeso(*peso);

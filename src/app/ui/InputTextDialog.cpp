@@ -36,11 +36,7 @@ InputTextDialog::InputTextDialog() {
     _clip->setName("A_InputDialog");
     _tfTitle = MissingArtwork::child<platform::TextField>(_clip, "tfTitle", ORIGIN);
     _tfInput = MissingArtwork::child<platform::TextField>(_clip, "tfInput", ORIGIN);
-    _tfAyuda = MissingArtwork::child<platform::TextField>(_clip, "tfAyuda", ORIGIN);
-    if (_tfAyuda) {
-        _hint = _tfAyuda->text();
-        _hintColor = _tfAyuda->textColor();
-    }
+    _hint = RefusalNote(MissingArtwork::child<platform::TextField>(_clip, "tfAyuda", ORIGIN));
     // The dialog is modal: Tab must not carry the focus to a field of the screen beneath, whose
     // focus-in would open the dialog again for that field and drop what was typed.
     if (_tfInput)
@@ -52,8 +48,8 @@ InputTextDialog::InputTextDialog() {
     // Once the user types again, the reason for the last refusal gives way to the hint.
     if (_tfInput)
         _tfInput->addEventListener(platform::EventType::CHANGE, [this](platform::Event&) {
-            if (_refused)
-                showHint(_hint, _hintColor);
+            if (_hint.refused())
+                _hint.restore();
         });
     if (auto button = MissingArtwork::child<platform::Clip>(_clip, "btnGuardar", ORIGIN))
         _btnGuardar = std::make_shared<Q3VX_GenericButton>(
@@ -106,7 +102,7 @@ void InputTextDialog::openDialog(const std::shared_ptr<platform::TextField>& tar
     _target = target;
     _onSaved = std::move(onSaved);
     _check = std::move(check);
-    showHint(_hint, _hintColor);
+    _hint.restore();
     if (_tfInput) {
         _tfInput->setText(target ? target->text() : std::string());
         _tfInput->setRestrict(allowedChars);
@@ -149,18 +145,10 @@ void InputTextDialog::onButton(const std::string& kind, Q3VX_GenericButton*) {
         save();
 }
 
-void InputTextDialog::showHint(const std::string& text, std::uint32_t color) {
-    _refused = text != _hint;
-    if (!_tfAyuda)
-        return;
-    _tfAyuda->setText(text);
-    _tfAyuda->setTextColor(color);
-}
-
 void InputTextDialog::save() {
     const std::string typed = _tfInput ? _tfInput->text() : std::string();
     if (std::string refusal = _check ? _check(typed) : std::string(); !refusal.empty()) {
-        showHint(refusal, REFUSED_COLOR);
+        _hint.refuse(refusal);
         // The press on GUARDAR took the focus off the input; the user types the answer again.
         if (!_focusTimer)
             focusInput();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ui/PointerGuard.h"
+#include "app/ui/RefusalNote.h"
 #include "platform/display/Clip.h"
 #include "platform/time/Scheduler.h"
 
@@ -23,8 +24,8 @@ class TextField;
 // the device's Back key itself leaves the dialog open.
 //
 // A dialog opened with a check saves only a text the check accepts: for any other the dialog stays
-// open with the text as typed, shows the check's reason in place of its hint (tfAyuda, in
-// REFUSED_COLOR) and copies nothing. Typing puts the hint back.
+// open with the text as typed, shows the check's reason in place of its hint (tfAyuda, a
+// RefusalNote) and copies nothing. Typing puts the hint back.
 //
 // A singleton on the stage's INTERFACE layer (above the side menu and the screen transition),
 // made on the first getInstance() and hidden until openDialog. Its artwork covers the whole
@@ -46,7 +47,6 @@ public:
     using Saved = std::function<void(const std::string& text)>;
     // Why a text cannot be saved ("ESCRIBE UN NÚMERO"), or "" when it can.
     using Check = std::function<std::string(const std::string& text)>;
-    static constexpr std::uint32_t REFUSED_COLOR = 0xFF8A80;
 
     static InputTextDialog& getInstance();
 
@@ -68,7 +68,7 @@ public:
     const std::shared_ptr<platform::Clip>& clip() const { return _clip; }
     const std::shared_ptr<platform::TextField>& titleField() const { return _tfTitle; }
     const std::shared_ptr<platform::TextField>& inputField() const { return _tfInput; }
-    const std::shared_ptr<platform::TextField>& hintField() const { return _tfAyuda; }
+    const std::shared_ptr<platform::TextField>& hintField() const { return _hint.field(); }
     const std::shared_ptr<platform::Clip>& saveButtonClip() const;
     // Whether the release guard is up (from a save press until its release).
     bool isGuarding() const;
@@ -78,17 +78,13 @@ private:
     void onButton(const std::string& kind, Q3VX_GenericButton* button);
     void onKey(platform::Event& event);
     void save();
-    void showHint(const std::string& text, std::uint32_t color);
     void close();
     void focusInput();
 
     std::shared_ptr<platform::Clip> _clip;
     std::shared_ptr<platform::TextField> _tfTitle;
     std::shared_ptr<platform::TextField> _tfInput;
-    std::shared_ptr<platform::TextField> _tfAyuda;
-    std::string _hint;
-    std::uint32_t _hintColor = 0;
-    bool _refused = false;
+    RefusalNote _hint;
     std::shared_ptr<Q3VX_GenericButton> _btnGuardar;
     PointerGuard _releaseGuard{"mcReleaseGuard"};
     std::weak_ptr<platform::TextField> _target;

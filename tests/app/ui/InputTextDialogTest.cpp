@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/RefusalNote.h"
 #include "app/ui/UiTestSupport.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
@@ -146,7 +147,7 @@ TEST_F(InputTextDialogTest, ARefusedTextStaysInTheOpenDialogWithTheReason) {
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.inputField()->text(), "0");
         EXPECT_EQ(dialog.hintField()->text(), "ENTRE 1 Y 9");
-        EXPECT_EQ(dialog.hintField()->textColor(), InputTextDialog::REFUSED_COLOR);
+        EXPECT_EQ(dialog.hintField()->textColor(), RefusalNote::REFUSED_COLOR);
         EXPECT_EQ(_field->text(), "5");
         EXPECT_TRUE(heard.empty());
         // The input keeps the keyboard: the answer is typed again at once.
