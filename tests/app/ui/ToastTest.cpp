@@ -13,6 +13,17 @@ namespace {
 
 using ToastTest = uitest::UiFixture;
 
+// A screen of one colour over the whole design area, on the background layer.
+template <class T>
+std::shared_ptr<T> screenOf(std::uint32_t color, bool mouseEvents) {
+    auto screen = std::make_shared<T>();
+    screen->graphics().beginFill(color);
+    screen->graphics().drawRect(0, 0, 640, 1136);
+    screen->graphics().endFill();
+    Q3VX_Stage::getInstance().addElement(screen, Q3VX_StageLayerTypes::BACKGROUND, mouseEvents);
+    return screen;
+}
+
 TEST_F(ToastTest, StaysUpItsTimeThenFadesOutAndHides) {
     Toast& toast = Toast::getInstance();
     EXPECT_EQ(toast.clip()->parent(), Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::INTERFACE).get());
@@ -64,11 +75,7 @@ TEST_F(ToastTest, HideEndsItAtOnceAndNoLaterFadeBringsItBack) {
 
 // A tap on a button beneath the toast reaches the button.
 TEST_F(ToastTest, TakesNoTap) {
-    auto clip = std::make_shared<platform::Clip>();
-    clip->graphics().beginFill(0x2A2C33);
-    clip->graphics().drawRect(0, 0, 640, 1136);
-    clip->graphics().endFill();
-    Q3VX_Stage::getInstance().addElement(clip, Q3VX_StageLayerTypes::BACKGROUND, true);
+    auto clip = screenOf<platform::Clip>(0x2A2C33, true);
     int releases = 0;
     Q3VX_GenericButton beneath("beneath", clip, [&](const std::string& kind, Q3VX_GenericButton*) {
         releases += kind == Q3VX_GenericButton::MOUSE_UP;
@@ -82,11 +89,7 @@ TEST_F(ToastTest, TakesNoTap) {
 
 // The picture the screen transition slides away is taken without the toast, which stays up.
 TEST_F(ToastTest, TheTransitionsPictureLeavesItOut) {
-    auto screen = std::make_shared<platform::DisplayContainer>();
-    screen->graphics().beginFill(0x1E1F24);
-    screen->graphics().drawRect(0, 0, 640, 1136);
-    screen->graphics().endFill();
-    Q3VX_Stage::getInstance().addElement(screen, Q3VX_StageLayerTypes::BACKGROUND, false);
+    screenOf<platform::DisplayContainer>(0x1E1F24, false);
     Toast& toast = Toast::getInstance();
     toast.show("SERIE GUARDADA · 12 REPETICIONES");
     const platform::Point inside = centre(*toast.clip());
