@@ -36,10 +36,10 @@
 #include <vector>
 
 #include "ProgramRun.h"
-#include "SdlTestDisplay.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
+#include "support/SdlTestDisplay.h"
 
 namespace {
 
