@@ -21,10 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "MenuStore.h"
 #include "ProgramRun.h"
-#include "app/utils/storage/HistoryTables.h"
-#include "platform/storage/KeyValueStore.h"
-#include "platform/time/LocalDate.h"
 
 namespace {
 
@@ -67,20 +65,6 @@ private:
     fs::path _path;
 };
 
-// A registration and a weigh-in of today: the app goes past the intro to the main menu.
-bool prepareStore(const fs::path& store) {
-    const std::string today = platform::LocalDate::today().format();
-    auto opened = platform::KeyValueStore::open(store.string(), HistoryTables::layouts());
-    if (!opened.store)
-        return false;
-    opened.store->set("basicData", {{"peso", 80}, {"email", "ana@example.com"}, {"fecha", today}});
-    opened.store->set(
-        "controlPeso",
-        nlohmann::json::array(
-            {{{"peso", 80}, {"fecha", today}, {"msFecha", platform::LocalDate::nowEpochMs()}}}));
-    return opened.store->flush();
-}
-
 // One start's figures; negative where a figure did not come.
 struct Start {
     double firstCpuMs = -1, firstPeakKb = -1;
@@ -103,7 +87,7 @@ Start start(const Program& program, const fs::path& work, int index) {
     const fs::path home = work / ("home-" + std::to_string(index));
     fs::create_directories(home);
     const fs::path store = home / "store.db";
-    if (!prepareStore(store))
+    if (!MenuStore::write(store))
         return figures;
     ProgramRun run({program.path, "--headless", "--shots", (home / "shots").string(), "--store",
                     store.string(), "--server", "http://127.0.0.1:9", "--graph", "http://127.0.0.1:9"},

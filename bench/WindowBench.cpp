@@ -35,10 +35,8 @@
 #include <thread>
 #include <vector>
 
+#include "MenuStore.h"
 #include "ProgramRun.h"
-#include "app/utils/storage/HistoryTables.h"
-#include "platform/storage/KeyValueStore.h"
-#include "platform/time/LocalDate.h"
 #include "support/SdlTestDisplay.h"
 
 namespace {
@@ -102,16 +100,7 @@ bool prepareWorkDir() {
     if (noTemp || mkdtemp(pattern.data()) == nullptr)
         return false;
     workDir() = pattern;
-    std::string today = platform::LocalDate::today().format();
-    auto opened = platform::KeyValueStore::open((workDir() / "store.db").string(), HistoryTables::layouts());
-    if (!opened.store)
-        return false;
-    opened.store->set("basicData", {{"peso", 80}, {"email", "ana@example.com"}, {"fecha", today}});
-    opened.store->set(
-        "controlPeso",
-        nlohmann::json::array(
-            {{{"peso", 80}, {"fecha", today}, {"msFecha", platform::LocalDate::nowEpochMs()}}}));
-    return opened.store->flush();
+    return MenuStore::write(workDir() / "store.db");
 }
 
 // The program running on the prepared store, its standard output on a pipe.
