@@ -286,6 +286,29 @@ TEST_P(SdlWindowSmokeTest, keysTextClipboardAndDeviceServicesWorkAndBackClosesTh
     EXPECT_EQ(_backend->run(), 0);
 }
 
+// The window's picture is made at the first turn of the loop, and nothing is presented until the
+// stage has content; the first frame then shows all of it.
+TEST_F(SdlWindowTest, anEmptyStagePresentsNothingAndTheFirstFrameWithContentShowsItAll) {
+    SdlWindowBackend::Options options;
+    options.videoDriver = "x11";
+    _backend = SdlWindowBackend::create(options);
+    ASSERT_NE(_backend, nullptr) << "the window does not open on " << _display->name();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(_backend->step());
+    }
+    EXPECT_EQ(_backend->presentedFrames(), 0u);
+    EXPECT_EQ(_backend->viewport().pixelWidth(), 360);
+
+    _backend->root().addChild(rectangle(0, 0, 640, 1136, BACKGROUND));
+    _backend->root().addChild(rectangle(320, 568, 320, 568, CORNER));
+    ASSERT_TRUE(
+        pumpUntil([this] { return _backend->presentedFrames() > 0 && !_backend->root().hasDamage(); }));
+    EXPECT_EQ(_backend->presentedFrames(), 1u);
+    SDL_GetWindowPosition(_backend->window(), &_windowX, &_windowY);
+    EXPECT_TRUE(nearColour(windowPixel(90, 160), BACKGROUND)) << std::hex << windowPixel(90, 160);
+    EXPECT_TRUE(nearColour(windowPixel(359, 639), CORNER)) << std::hex << windowPixel(359, 639);
+}
+
 // Under Xvfb OpenGL can only rasterise on the CPU, so the automatic choice draws without it.
 TEST_F(SdlWindowTest, theAutomaticChoiceDrawsWithoutTheGpuWhereOpenGlWouldRasteriseInSoftware) {
     open({});
