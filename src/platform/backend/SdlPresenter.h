@@ -32,7 +32,15 @@ public:
     // The window's picture is made anew for its present size, black, with the frame to come at
     // `area`; false when it cannot be made.
     virtual bool resize(const SDL_Rect& area) = 0;
-    // Copies a rectangle of the frame (in frame pixels) into the window's picture.
+    // The window's own pixels where the frame goes (`area` of the picture), when the frame can be
+    // drawn straight into them: 32-bit words of the frame's layout, no lock needed. Valid until the
+    // next resize(); nothing by default.
+    virtual bool frameTarget(unsigned char*& pixels, int& stride, int& width, int& height) {
+        (void)pixels, (void)stride, (void)width, (void)height;
+        return false;
+    }
+    // Copies a rectangle of the frame (in frame pixels) into the window's picture; a frame drawn
+    // into frameTarget() is only marked as changed there.
     virtual void upload(const FramePixels& frame, const SDL_Rect& pixels) = 0;
     // Shows what was uploaded since the last present; `whole` shows the whole picture again (the
     // window lost it, or has not shown one yet).

@@ -1,5 +1,8 @@
 #include "platform/backend/SdlSurfacePresenter.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace platform {
 
 std::unique_ptr<SdlSurfacePresenter> SdlSurfacePresenter::create(SDL_Window* window) {
@@ -40,6 +43,23 @@ bool SdlSurfacePresenter::sameLayout() const {
            format->Bmask == 0x000000FF;
 }
 
+unsigned char* SdlSurfacePresenter::areaPixels() const {
+    return static_cast<unsigned char*>(_surface->pixels) + std::size_t(_area.y) * _surface->pitch +
+           std::size_t(_area.x) * 4;
+}
+
+bool SdlSurfacePresenter::frameTarget(unsigned char*& pixels, int& stride, int& width, int& height) {
+    if (_surface == nullptr || SDL_MUSTLOCK(_surface) || !sameLayout() || _area.x < 0 || _area.y < 0 ||
+        _area.x >= _surface->w || _area.y >= _surface->h) {
+        return false;
+    }
+    pixels = areaPixels();
+    stride = _surface->pitch;
+    width = std::min(_area.w, _surface->w - _area.x);
+    height = std::min(_area.h, _surface->h - _area.y);
+    return true;
+}
+
 void SdlSurfacePresenter::upload(const FramePixels& frame, const SDL_Rect& pixels) {
     if (_surface == nullptr || frame.data == nullptr) {
         return;
@@ -51,7 +71,9 @@ void SdlSurfacePresenter::upload(const FramePixels& frame, const SDL_Rect& pixel
         return;
     }
     SDL_Rect source{clipped.x - _area.x, clipped.y - _area.y, clipped.w, clipped.h};
-    if (sameLayout()) {
+    if (frame.data == areaPixels() && frame.stride == _surface->pitch) {
+        // The frame was drawn into the buffer itself: only the changed rectangle is noted.
+    } else if (sameLayout()) {
         if (SDL_MUSTLOCK(_surface) && SDL_LockSurface(_surface) != 0) {
             return;
         }

@@ -393,10 +393,17 @@ void SdlWindowBackend::updateSize() {
     if ((SDL_GetWindowFlags(_window) & notRestored) == 0) {
         _restoredSize = {width, height};
     }
-    renderer().resize(_viewport.designWidth(), _viewport.designHeight(), _viewport.scaleX(),
-                      _viewport.scaleY());
     const SdlViewport::Area& area = _viewport.area();
     _pictureReady = _presenter->resize({area.x, area.y, area.width, area.height});
+    // Drawn straight into the window's picture where the presenter allows it: no frame of its own
+    // to keep, and nothing to copy at the upload. The picture just made replaces the one the frame
+    // may have been drawn into, so the frame is made again in any case.
+    Renderer::Target target;
+    if (_pictureReady) {
+        _presenter->frameTarget(target.pixels, target.stride, target.width, target.height);
+    }
+    renderer().resize(_viewport.designWidth(), _viewport.designHeight(), _viewport.scaleX(),
+                      _viewport.scaleY(), target);
     // The new picture starts black; the whole frame must reach it once. An empty stage (the
     // window just opened) draws black: its picture waits for the first frame with content, which
     // the renderer draws whole after its resize.

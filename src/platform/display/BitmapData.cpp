@@ -57,6 +57,11 @@ BitmapData::BitmapData(int width, int height, bool transparent)
     _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
+BitmapData::BitmapData(int width, int height, std::uint8_t* pixels, int stride)
+    : _width(width), _height(height), _transparent(true) {
+    _surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+}
+
 BitmapData::~BitmapData() {
     if (_surface)
         cairo_surface_destroy(surfaceOf(_surface));
@@ -73,6 +78,16 @@ std::shared_ptr<BitmapData> BitmapData::create(int width, int height, bool trans
         return nullptr;
     image->fillRect(image->rect(), fillColor);
     image->_version = 0;
+    return image;
+}
+
+std::shared_ptr<BitmapData> BitmapData::wrap(std::uint8_t* pixels, int width, int height, int stride) {
+    if (!pixels || width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE ||
+        stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) || stride % 4 != 0)
+        return nullptr;
+    std::shared_ptr<BitmapData> image(new BitmapData(width, height, pixels, stride));
+    if (cairo_surface_status(surfaceOf(image->_surface)) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
     return image;
 }
 

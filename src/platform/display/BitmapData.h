@@ -33,6 +33,10 @@ public:
     // nullptr for a bad size.
     static std::shared_ptr<BitmapData> create(int width, int height, bool transparent = true,
                                               std::uint32_t fillColor = 0xFFFFFFFF);
+    // An image over pixels it does not own: premultiplied 32-bit words (0xAARRGGBB) in rows
+    // `stride` bytes apart, such as a window's own picture. The pixels must outlive the image.
+    // nullptr for a bad size or a stride shorter than a row.
+    static std::shared_ptr<BitmapData> wrap(std::uint8_t* pixels, int width, int height, int stride);
     // Decodes PNG, JPEG or GIF (first frame); nullptr for data that is not such an image, a broken
     // one, or one past the limits.
     static std::shared_ptr<BitmapData> decode(const std::vector<std::uint8_t>& bytes);
@@ -83,6 +87,7 @@ public:
 
 private:
     BitmapData(int width, int height, bool transparent);
+    BitmapData(int width, int height, std::uint8_t* pixels, int stride);
     // The pixels as the encoder reads them, after pending drawing has reached the surface.
     PngEncoder::Image pngImage() const;
 

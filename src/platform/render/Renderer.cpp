@@ -27,22 +27,53 @@ Renderer::~Renderer() {
 }
 
 void Renderer::resize(int designWidth, int designHeight, double scaleX, double scaleY) {
-    if (designWidth <= 0 || designHeight <= 0 || !(scaleX > 0) || !(scaleY > 0) || !std::isfinite(scaleX) ||
-        !std::isfinite(scaleY))
+    resize(designWidth, designHeight, scaleX, scaleY, Target{});
+}
+
+void Renderer::resize(int designWidth, int designHeight, double scaleX, double scaleY, const Target& target) {
+    bool inTarget = false;
+    std::shared_ptr<BitmapData> frame =
+        makeFrame(designWidth, designHeight, scaleX, scaleY, target, inTarget);
+    if (!frame) {
+        // A target's pixels may be gone once this returns: a frame over them is made anew, black,
+        // in memory of its own (the full redraw that follows fills it).
+        if (_inTarget)
+            adopt(BitmapData::create(_frame->width(), _frame->height(), true, 0xFF000000), false);
         return;
-    // Checked in floating point: a huge scale must not overflow the conversion to pixels.
-    double width = std::max(1.0, std::ceil(designWidth * scaleX));
-    double height = std::max(1.0, std::ceil(designHeight * scaleY));
-    if (width > BitmapData::MAX_SIDE || height > BitmapData::MAX_SIDE)
-        return;
-    auto frame = BitmapData::create(int(width), int(height), true, 0xFF000000);
-    if (!frame)
-        return;
+    }
     _designWidth = designWidth;
     _designHeight = designHeight;
     _scaleX = scaleX;
     _scaleY = scaleY;
+    adopt(std::move(frame), inTarget);
+}
+
+std::shared_ptr<BitmapData> Renderer::makeFrame(int designWidth, int designHeight, double scaleX,
+                                                double scaleY, const Target& target, bool& inTarget) {
+    inTarget = false;
+    if (designWidth <= 0 || designHeight <= 0 || !(scaleX > 0) || !(scaleY > 0) || !std::isfinite(scaleX) ||
+        !std::isfinite(scaleY))
+        return nullptr;
+    // Checked in floating point: a huge scale must not overflow the conversion to pixels.
+    double width = std::max(1.0, std::ceil(designWidth * scaleX));
+    double height = std::max(1.0, std::ceil(designHeight * scaleY));
+    if (width > BitmapData::MAX_SIDE || height > BitmapData::MAX_SIDE)
+        return nullptr;
+    if (target.pixels && width <= target.width && height <= target.height) {
+        // The target starts black, as a frame of its own would; the full redraw comes next.
+        if (auto frame = BitmapData::wrap(target.pixels, int(width), int(height), target.stride)) {
+            inTarget = true;
+            return frame;
+        }
+    }
+    return BitmapData::create(int(width), int(height), true, 0xFF000000);
+}
+
+void Renderer::adopt(std::shared_ptr<BitmapData> frame, bool inTarget) {
+    if (!frame)
+        return;
     _frame = std::move(frame);
+    _inTarget = inTarget;
     if (_cairo)
         cairo_destroy(static_cast<cairo_t*>(_cairo));
     _cairo = cairo_create(static_cast<cairo_surface_t*>(_frame->nativeSurface()));

@@ -23,9 +23,22 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Pixels the frame may be drawn straight into instead of memory of its own (a window's own
+    // picture, which then needs no copy): 32-bit rows `stride` bytes apart, room for width × height.
+    struct Target {
+        std::uint8_t* pixels = nullptr;
+        int stride = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     // Changes the pixel size (the next frame is a full redraw); bad sizes and scales (as above)
-    // are ignored and keep the frame as it is.
+    // are ignored and keep the frame as it is. With a target the frame fits in, the frame is drawn
+    // into the target's pixels, which must stay until the next resize; a frame kept over a
+    // target's pixels when a resize is refused is moved into memory of its own.
     void resize(int designWidth, int designHeight, double scaleX, double scaleY);
+    void resize(int designWidth, int designHeight, double scaleX, double scaleY, const Target& target);
+    bool drawsIntoTarget() const { return _inTarget; }
     // Redraws what changed, each damaged area on its own; returns the bounds of the redrawn areas
     // in pixels (empty when nothing changed).
     Rect render(DisplayRoot& root);
@@ -43,11 +56,17 @@ public:
     int pixelHeight() const;
 
 private:
+    // The frame for a size, over the target when it fits; nullptr for a size refused.
+    std::shared_ptr<BitmapData> makeFrame(int designWidth, int designHeight, double scaleX, double scaleY,
+                                          const Target& target, bool& inTarget);
+    // Draws from now on into `frame`, the whole of it at the next render.
+    void adopt(std::shared_ptr<BitmapData> frame, bool inTarget);
     void drawArea(DisplayRoot& root, const Rect& pixels);
 
     int _designWidth, _designHeight;
     double _scaleX, _scaleY;
     std::shared_ptr<BitmapData> _frame;
+    bool _inTarget = false;  // _frame is over a Target's pixels
     void* _cairo = nullptr;  // a cairo_t* on the frame, kept between frames
     std::uint32_t _background = 0xFF000000;
     bool _fullRedraw = true;

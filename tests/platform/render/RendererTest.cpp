@@ -3,9 +3,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Clip.h"
@@ -198,6 +200,39 @@ TEST_F(RendererTest, BadSizesAndScalesKeepAFrameToDrawInto) {
     renderer.resize(100, 100, 2, 0.5);
     EXPECT_EQ(renderer.pixelWidth(), 200);
     EXPECT_EQ(renderer.pixelHeight(), 50);
+}
+
+// A frame drawn into a target's pixels (a window's picture) is exactly the target's rows; a target
+// too small gets a frame of its own, and a refused resize takes the frame off the target.
+TEST_F(RendererTest, AFrameDrawnIntoATargetWritesItsRowsThereAndLeavesWhenRefused) {
+    constexpr int STRIDE_WORDS = 64, ROWS = 60;
+    std::vector<std::uint32_t> target(STRIDE_WORDS * ROWS, 0xFF000000);
+    Renderer::Target room{reinterpret_cast<std::uint8_t*>(target.data()), STRIDE_WORDS * 4, 60, ROWS};
+    root->addChild(rect(0, 0, 100, 100, 0xFF0000));
+    root->addChild(rect(50, 50, 50, 50, 0x00FF00));
+
+    renderer.resize(100, 100, 0.5, 0.5, room);
+    ASSERT_TRUE(renderer.drawsIntoTarget());
+    EXPECT_EQ(renderer.pixelWidth(), 50);
+    renderer.render(*root);
+    EXPECT_EQ(target[10 * STRIDE_WORDS + 10] | 0xFF000000, 0xFFFF0000u);
+    EXPECT_EQ(target[40 * STRIDE_WORDS + 40] | 0xFF000000, 0xFF00FF00u);
+    EXPECT_EQ(target[10 * STRIDE_WORDS + 55], 0xFF000000u) << "nothing beyond the frame's width";
+    EXPECT_EQ(target[55 * STRIDE_WORDS + 10], 0xFF000000u) << "nothing below the frame";
+
+    renderer.resize(100, 100, 1, 1, room);  // 100 × 100 does not fit in 60 × 60
+    EXPECT_FALSE(renderer.drawsIntoTarget());
+    EXPECT_EQ(renderer.pixelWidth(), 100);
+
+    renderer.resize(100, 100, 0.5, 0.5, room);
+    ASSERT_TRUE(renderer.drawsIntoTarget());
+    renderer.resize(100, 100, double(NAN), 1, room);
+    EXPECT_FALSE(renderer.drawsIntoTarget());
+    EXPECT_EQ(renderer.pixelWidth(), 50);
+    std::fill(target.begin(), target.end(), 0u);
+    renderer.render(*root);
+    EXPECT_TRUE(pixelNear(frame(), 10, 10, 0xFFFF0000));
+    EXPECT_EQ(target[10 * STRIDE_WORDS + 10], 0u);
 }
 
 // A background that covers the redrawn area spares the clear; one that does not must not.
