@@ -45,8 +45,15 @@ void StateHistorial::create() {
     if (!_mcLista)
         _mcLista = std::make_shared<platform::Clip>();
     _lista = std::make_unique<HistorialLista>(
-        _mcLista,
+        _mcLista, viewHeight(),
         [this](const std::string& action, const HistorialLista::Item& item) { onEntry(action, item); });
+    _mcLista->setY(_mcMascara ? _mcMascara->y() : _mcLista->y());
+    platform::DragScroll::Settings settings;
+    settings.axis = platform::DragScroll::Axis::VERTICAL;
+    settings.boundsWidth = _mcMascara ? _mcMascara->width() : VIEW_WIDTH;
+    settings.boundsHeight = viewHeight();
+    _scroll = std::make_unique<platform::DragScroll>(_mcLista, settings);
+    _lista->showStart();
     refresh();
     listen(artwork);
     SubMenu::getInstance().showBanners();
@@ -109,30 +116,54 @@ void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     }));
 }
 
+double StateHistorial::viewHeight() const {
+    return _mcMascara ? _mcMascara->height() : VIEW_HEIGHT;
+}
+
+// The list's coordinate at the top of the window.
+double StateHistorial::viewTop() const {
+    return _scroll ? _scroll->maxY() - _mcLista->y() : 0;
+}
+
+// Builds what the window shows, keeps the list inside its range (it shrinks when an entry at the
+// end is deleted) and tells when there is nothing to show.
 void StateHistorial::refresh() {
-    if (_scroll)
-        _scroll->stop();
-    const double top = _mcMascara ? _mcMascara->y() : _mcLista->y();
-    _mcLista->setY(top);
-    _lista->rebuild();
-    platform::DragScroll::Settings settings;
-    settings.axis = platform::DragScroll::Axis::VERTICAL;
-    settings.boundsWidth = _mcMascara ? _mcMascara->width() : 560;
-    settings.boundsHeight = _mcMascara ? _mcMascara->height() : 690;
-    _scroll = std::make_unique<platform::DragScroll>(_mcLista, settings);
+    _lista->follow(viewTop());
+    if (!_scroll->isTouched() && !_scroll->isThrowing())
+        _mcLista->setY(std::clamp(_mcLista->y(), _scroll->minY(), _scroll->maxY()));
     if (_tfVacio)
         _tfVacio->setText(_lista->empty() ? EMPTY_TEXT : "");
 }
 
+// Not while a question is open over the list.
+bool StateHistorial::canScroll() const {
+    return _scroll && !_asking && !(_mcConfirmar && _mcConfirmar->visible());
+}
+
 void StateHistorial::scrollBy(double units) {
-    if (!_scroll || _asking || (_mcConfirmar && _mcConfirmar->visible()))
+    if (!canScroll())
         return;
     _scroll->stop();
+    // What the move brings into view is built first, so that the range reaches it.
+    _lista->follow(viewTop() - units);
     _mcLista->setY(std::clamp(_mcLista->y() + units, _scroll->minY(), _scroll->maxY()));
+    refresh();
+}
+
+void StateHistorial::scrollToEnd(bool last) {
+    if (!canScroll())
+        return;
+    _scroll->stop();
+    if (last && !_lista->atEnd())
+        _lista->showEnd();
+    else if (!last && !_lista->atStart())
+        _lista->showStart();
+    _mcLista->setY(last ? _scroll->minY() : _scroll->maxY());
+    refresh();
 }
 
 void StateHistorial::onKey(unsigned keyCode) {
-    const double page = _mcMascara ? _mcMascara->height() : 690;
+    const double page = viewHeight();
     switch (keyCode) {
         case Q3VX_KeyCodes::KEY_UP:
             return scrollBy(WHEEL_STEP);
@@ -143,9 +174,9 @@ void StateHistorial::onKey(unsigned keyCode) {
         case Q3VX_KeyCodes::KEY_PGDOWN:
             return scrollBy(-page);
         case Q3VX_KeyCodes::KEY_HOME:
-            return scrollBy(_scroll ? _scroll->maxY() - _mcLista->y() : 0);
+            return scrollToEnd(false);
         case Q3VX_KeyCodes::KEY_END:
-            return scrollBy(_scroll ? _scroll->minY() - _mcLista->y() : 0);
+            return scrollToEnd(true);
         default:
             return;
     }
@@ -199,6 +230,9 @@ void StateHistorial::ask() {
 
 // The dialog has no callback: it closes when its answer is saved, which the tick notices.
 void StateHistorial::update() {
+    // A drag or a throw moves the list between ticks; the rows it brings near are built here.
+    if (_lista && _scroll)
+        _lista->follow(viewTop());
     if (!_asking || InputTextDialog::getInstance().isVisible())
         return;
     _answers.push_back(_answer->text());
@@ -276,6 +310,7 @@ void StateHistorial::changed(bool weighIns) {
             storage.setPesoActual(latest.front().count);
     }
     LogrosCkecker::getInstance().checkLogros();
+    _lista->reload();
     refresh();
 }
 

@@ -31,6 +31,9 @@ public:
     static constexpr std::int64_t UNDO_MS = 5000;
     static constexpr std::int64_t MESSAGE_MS = 3000;
     static constexpr double WHEEL_STEP = HistorialLista::ROW_HEIGHT;
+    // The list's window when the artwork has no mask.
+    static constexpr double VIEW_WIDTH = 560;
+    static constexpr double VIEW_HEIGHT = 690;
     static constexpr const char* CONFIRM_SERIE = "¿BORRAR ESTA SERIE?";
     static constexpr const char* CONFIRM_PESO = "¿BORRAR ESTE PESO?";
     static constexpr const char* EMPTY_TEXT = "Aún no hay series ni pesos guardados";
@@ -72,7 +75,12 @@ private:
     void refresh();
     void notice(const std::string& text, bool withUndo, std::int64_t forMs);
     void hideNotice();
+    double viewHeight() const;
+    double viewTop() const;
+    bool canScroll() const;
     void scrollBy(double units);
+    // To the first entry, or with `last` to the last one.
+    void scrollToEnd(bool last);
     void onKey(unsigned keyCode);
 
     ScreenParts _parts;

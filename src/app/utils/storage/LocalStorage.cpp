@@ -232,6 +232,36 @@ std::vector<RegistroPeso> LocalStorage::historialPesos(std::int64_t limit, std::
     return rows ? fromRows<RegistroPeso>(rows->byDate(limit, offset)) : std::vector<RegistroPeso>{};
 }
 
+namespace {
+
+std::vector<platform::RecordTable::Row> placedRows(const platform::RecordTable* rows,
+                                                   const std::string& fecha, std::int64_t id,
+                                                   LocalStorage::Sentido sentido, std::int64_t limit) {
+    if (!rows) {
+        return {};
+    }
+    return sentido == LocalStorage::Sentido::ANTIGUOS ? rows->byDateAfter(fecha, id, limit)
+                                                      : rows->byDateBefore(fecha, id, limit);
+}
+
+}  // namespace
+
+std::vector<RegistroSerie> LocalStorage::historialSeries(const std::string& fecha, std::int64_t id,
+                                                         Sentido sentido, std::int64_t limit) const {
+    return fromRows<RegistroSerie>(placedRows(table(KEY_SERIES), fecha, id, sentido, limit));
+}
+
+std::vector<RegistroPeso> LocalStorage::historialPesos(const std::string& fecha, std::int64_t id,
+                                                       Sentido sentido, std::int64_t limit) const {
+    return fromRows<RegistroPeso>(placedRows(table(KEY_PESO), fecha, id, sentido, limit));
+}
+
+std::int64_t LocalStorage::cantDiasHistorial() const {
+    platform::RecordTable* series = table(KEY_SERIES);
+    platform::RecordTable* pesos = table(KEY_PESO);
+    return series && pesos ? series->dateCount(*pesos) : 0;
+}
+
 bool LocalStorage::corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo) {
     platform::RecordTable* rows = table(KEY_SERIES);
     auto found = rows ? rows->find(id) : std::nullopt;

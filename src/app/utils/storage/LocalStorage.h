@@ -82,6 +82,19 @@ public:
     // first. Each record carries its id for the changes below.
     std::vector<RegistroSerie> historialSeries(std::int64_t limit, std::int64_t offset) const;
     std::vector<RegistroPeso> historialPesos(std::int64_t limit, std::int64_t offset) const;
+    // Which way a read goes on from a place (fecha, id) of that order, the place itself excluded.
+    enum class Sentido {
+        ANTIGUOS,  // towards the oldest: earlier dates, and within the place's day smaller ids
+        RECIENTES  // towards the latest: later dates, and within the day greater ids
+    };
+    // Up to `limit` records from the place on, the nearest first, at a cost that does not grow
+    // with the history.
+    std::vector<RegistroSerie> historialSeries(const std::string& fecha, std::int64_t id, Sentido sentido,
+                                               std::int64_t limit) const;
+    std::vector<RegistroPeso> historialPesos(const std::string& fecha, std::int64_t id, Sentido sentido,
+                                             std::int64_t limit) const;
+    // The days with a series or a weigh-in.
+    std::int64_t cantDiasHistorial() const;
     // Corrects or deletes a stored record by id; false (logged) when there is none or the store
     // refuses the write. A corrected weight is filed as setPeso() files one.
     bool corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo);
