@@ -255,14 +255,14 @@ void StateHistorial::finishCorrection() {
         const auto tiempo =
             std::int32_t(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
         if (storage.corregirSerie(_editing.serie.id, repeticiones, tiempo))
-            changed(false);
+            changed();
         return notice("SERIE CORREGIDA", false, MESSAGE_MS);
     }
     const auto peso = NumberText::read(_answers[0]);
     if (!peso)
         return notice(BAD_PESO, false, MESSAGE_MS);
     if (storage.corregirPeso(_editing.peso.id, *peso))
-        changed(true);
+        changed();
     notice("PESO CORREGIDO", false, MESSAGE_MS);
 }
 
@@ -287,7 +287,7 @@ void StateHistorial::deleteConfirmed() {
         return;
     _deleted = _toDelete;
     _canUndo = true;
-    changed(!_deleted.esSerie);
+    changed();
     notice(_deleted.esSerie ? "SERIE BORRADA" : "PESO BORRADO", true, UNDO_MS);
 }
 
@@ -297,18 +297,12 @@ void StateHistorial::undo() {
     _canUndo = false;
     LocalStorage& storage = LocalStorage::getInstance();
     if (_deleted.esSerie ? storage.restaurarSerie(_deleted.serie) : storage.restaurarPeso(_deleted.peso))
-        changed(!_deleted.esSerie);
+        changed();
     hideNotice();
 }
 
-void StateHistorial::changed(bool weighIns) {
-    LocalStorage& storage = LocalStorage::getInstance();
-    if (weighIns) {
-        // The current weight is the latest weigh-in's; with none left it stays as it was.
-        const auto latest = storage.getReportePeso();
-        if (!latest.empty())
-            storage.setPesoActual(latest.front().count);
-    }
+// The store has made the latest weigh-in left the current weight with the change itself.
+void StateHistorial::changed() {
     LogrosCkecker::getInstance().checkLogros();
     _lista->reload();
     refresh();
@@ -336,6 +330,8 @@ void StateHistorial::destroy() {
     if (_asking)
         InputTextDialog::getInstance().hide();
     _asking = false;
+    // The deletion on offer to undo is on disk already: leaving makes it final.
+    _canUndo = false;
     // Dropping the handles ends the listeners and the notice's timer.
     _listening.clear();
     _noticeTimer.end();

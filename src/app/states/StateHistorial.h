@@ -23,9 +23,12 @@
 // repetitions, hours, minutes and seconds (digits; no repetitions stores nothing), a weigh-in its
 // weight (as the registration reads it). "Borrar" asks "¿BORRAR ESTA SERIE?" (or "ESTE PESO");
 // once confirmed the entry is deleted and the notice bar offers "DESHACER" for UNDO_MS, which puts
-// it back where it was. Every change runs the achievement check (an unlock alerts once, as always)
-// and a change of the weigh-ins makes the latest one the current weight. A bad answer shows a
-// message in the notice bar and stores nothing. "volver" leads to the statistics menu.
+// it back where it was. The deletion is written to the store when it is confirmed, and the undo
+// writes the entry back in one transaction, so a quit or a crash at any moment leaves it either
+// deleted or back, never half of it; leaving the screen makes the deletion final (the offer ends
+// with the screen, and no other screen could put the entry back). Every change runs the achievement check (an
+// unlock alerts once, as always) and a change of the weigh-ins makes the latest one the current weight. A bad
+// answer shows a message in the notice bar and stores nothing. "volver" leads to the statistics menu.
 class StateHistorial : public Q3VX_AbstractState {
 public:
     static constexpr std::int64_t UNDO_MS = 5000;
@@ -71,7 +74,7 @@ private:
     void confirmDelete(const HistorialLista::Item& item);
     void deleteConfirmed();
     void undo();
-    void changed(bool weighIns);
+    void changed();
     void refresh();
     void notice(const std::string& text, bool withUndo, std::int64_t forMs);
     void hideNotice();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,7 +97,9 @@ public:
     // The days with a series or a weigh-in.
     std::int64_t cantDiasHistorial() const;
     // Corrects or deletes a stored record by id; false (logged) when there is none or the store
-    // refuses the write. A corrected weight is filed as setPeso() files one.
+    // refuses the write. A corrected weight is filed as setPeso() files one. A change of the
+    // weigh-ins (here and in restaurarPeso) makes the latest one left the current weight, in the
+    // same durable write; with none left the current weight stays as it was.
     bool corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo);
     bool borrarSerie(std::int64_t id);
     bool corregirPeso(std::int64_t id, double peso);
@@ -159,6 +162,11 @@ private:
     // Sets the key (absent for null) and flushes, logging a refused write or flush.
     void write(const std::string& key, const nlohmann::json& value);
     platform::RecordTable* table(const char* key) const;
+    // Runs a change of the weigh-ins that leaves `latest` as the latest weight (none: unchanged).
+    bool changePesos(const char* operation, std::optional<std::int32_t> latest,
+                     const std::function<bool()>& change);
+    // Sets the current weight in memory and in the store's pending changes.
+    void stagePesoActual(double peso);
     // Logs a change the table refused and forgets the cached total; returns `done`.
     bool changed(const char* key, const char* operation, bool done);
 
