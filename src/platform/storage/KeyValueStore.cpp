@@ -203,6 +203,9 @@ KeyValueStore::OpenResult KeyValueStore::finish(std::unique_ptr<KeyValueStore> s
     if (version >= StoreConnection::VERSION_TABLES || migrate) {
         store->makeTables(layouts);
     }
+    if (version >= StoreConnection::VERSION_TABLES && !store->_readOnly) {
+        StoreMigration::removeStaleCopy(store->_path);
+    }
     if (migrate) {
         auto outcome =
             StoreMigration::run(store->_db, store->_path, store->_tables, StoreConnection::VERSION_TABLES);
