@@ -8,6 +8,7 @@
 #include "app/utils/DateUtils.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
+#include "platform/display/TextField.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
 
@@ -145,6 +146,42 @@ TEST_F(HistorialListaLongTest, ADeletionInViewMovesOnlyWhatFollows) {
     EXPECT_EQ(_container->getChildByName(above)->y(), abovePlace);
     EXPECT_EQ(_container->getChildByName(next)->y(), nextPlace - HistorialLista::ROW_HEIGHT);
     EXPECT_FALSE(_container->getChildByName(deleted));
+}
+
+}  // namespace
+
+namespace {
+
+// The longest counts and times stand whole beside the buttons, and the buttons keep a margin from
+// the row's right edge.
+TEST(HistorialListaRowTest, LongValuesFitBesideTheButtons) {
+    auto store = platform::KeyValueStore::openInMemory(HistoryTables::layouts()).store;
+    LocalStorage::useStore(store.get());
+    LocalStorage::getInstance().setSerie(9999, 2147483647, "2026-03-14");
+    LocalStorage::getInstance().setPeso(99999, "2026-03-14");
+    auto container = std::make_shared<platform::Clip>();
+    HistorialLista lista(container, 690, nullptr);
+    lista.showStart();
+    for (const char* name : {"serie1", "peso1"}) {
+        SCOPED_TRACE(name);
+        auto row = container->getChildAs<platform::Clip>(name);
+        ASSERT_TRUE(row);
+        const double rowRight = row->getBounds(row.get()).right();
+        const auto corregir = row->getChildByName("btnCorregir")->getBounds(row.get());
+        const auto borrar = row->getChildByName("btnBorrar")->getBounds(row.get());
+        EXPECT_LE(borrar.right(), rowRight - 16);
+        EXPECT_LE(corregir.right(), borrar.x - 8);
+        for (const char* field : {"tfValor", "tfDetalle"}) {
+            auto text = row->getChildAs<platform::TextField>(field);
+            ASSERT_TRUE(text);
+            EXPECT_LE(text->x() + platform::TextField::GUTTER + text->textWidth(), corregir.x - 8)
+                << text->text();
+        }
+    }
+    EXPECT_EQ(
+        container->getChildAs<platform::Clip>("serie1")->getChildAs<platform::TextField>("tfValor")->text(),
+        "9999 REPETICIONES");
+    LocalStorage::resetInstance();
 }
 
 }  // namespace
