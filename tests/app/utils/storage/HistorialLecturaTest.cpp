@@ -64,22 +64,14 @@ TEST_F(HistorialLecturaTest, ReadingOnOrBackAFewAtATimeGivesTheWholeOrder) {
     ASSERT_EQ(expected.size(), 33u);
     for (std::int64_t chunk : {1, 3, 7, 40}) {
         SCOPED_TRACE(chunk);
-        std::vector<Entrada> forward = HistorialLectura::primeras(chunk);
-        while (true) {
-            const auto read = HistorialLectura::siguientes(forward.back(), chunk);
-            if (read.empty())
-                break;
-            forward.insert(forward.end(), read.begin(), read.end());
-        }
-        EXPECT_EQ(names(forward), expected);
-
-        std::vector<Entrada> backward = HistorialLectura::ultimas(chunk);
-        while (true) {
-            const auto read = HistorialLectura::previas(backward.back(), chunk);
-            if (read.empty())
-                break;
-            backward.insert(backward.end(), read.begin(), read.end());
-        }
+        // Reads on from the last entry got until a read gives nothing.
+        auto through = [chunk](std::vector<Entrada> got, auto next) {
+            for (auto read = next(got.back(), chunk); !read.empty(); read = next(got.back(), chunk))
+                got.insert(got.end(), read.begin(), read.end());
+            return got;
+        };
+        EXPECT_EQ(names(through(HistorialLectura::primeras(chunk), HistorialLectura::siguientes)), expected);
+        auto backward = through(HistorialLectura::ultimas(chunk), HistorialLectura::previas);
         std::reverse(backward.begin(), backward.end());
         EXPECT_EQ(names(backward), expected);
     }
