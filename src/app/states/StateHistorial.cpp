@@ -73,17 +73,6 @@ void StateHistorial::findParts(const std::shared_ptr<platform::Clip>& artwork) {
 
 void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     auto pointer = [](platform::Event& event) { return dynamic_cast<platform::PointerEvent*>(&event); };
-    // In the capture phase, so that a drag may start on a row's button.
-    _listening.push_back(_mcLista->listen(
-        platform::EventType::MOUSE_DOWN,
-        [this, pointer](platform::Event& event) {
-            if (auto* p = pointer(event)) {
-                _scroll->startDrag(p->stageX, p->stageY);
-                _dragging = true;
-                _dragMoved = false;
-            }
-        },
-        true));
     _listening.push_back(
         artwork->listen(platform::EventType::MOUSE_WHEEL, [this, pointer](platform::Event& event) {
             if (auto* p = pointer(event))
@@ -92,6 +81,18 @@ void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
     if (!root)
         return;
+    // In the capture phase, so that a drag may start on a row's button.
+    _listening.push_back(root->listen(
+        platform::EventType::MOUSE_DOWN,
+        [this, pointer](platform::Event& event) {
+            auto* p = pointer(event);
+            if (p && startsDrag(*p)) {
+                _scroll->startDrag(p->stageX, p->stageY);
+                _dragging = true;
+                _dragMoved = false;
+            }
+        },
+        true));
     // Ahead of the buttons: a release that ends a drag is no tap on the row under the finger.
     _listening.push_back(root->listen(
         platform::EventType::MOUSE_MOVE,
@@ -133,6 +134,16 @@ void StateHistorial::refresh() {
         _mcLista->setY(std::clamp(_mcLista->y(), _scroll->minY(), _scroll->maxY()));
     if (_tfVacio)
         _tfVacio->setText(_lista->empty() ? EMPTY_TEXT : "");
+}
+
+// A press inside the list's window starts a drag: on a row or its buttons, or on what lets the
+// press through to the screen's background (a row's background, a day's header, the gaps); not
+// on the notice bar or the side menu over the window, and not while a question is open.
+bool StateHistorial::startsDrag(const platform::PointerEvent& press) const {
+    const auto* target = dynamic_cast<const platform::DisplayObject*>(press.target());
+    const auto* below = dynamic_cast<const platform::DisplayContainer*>(target);
+    const bool onList = target && (_mcLista->contains(target) || (below && below->contains(artwork().get())));
+    return onList && canScroll() && (!_mcMascara || _mcMascara->hitTestPoint(press.stageX, press.stageY));
 }
 
 // Not while a question is open over the list.

@@ -10,6 +10,7 @@
 #include "framework/core/Q3VX_AbstractState.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
+#include "platform/events/Event.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/scroll/DragScroll.h"
 #include "platform/time/Scheduler.h"
@@ -81,6 +82,7 @@ private:
     double viewHeight() const;
     double viewTop() const;
     bool canScroll() const;
+    bool startsDrag(const platform::PointerEvent& press) const;
     void scrollBy(double units);
     // To the first entry, or with `last` to the last one.
     void scrollToEnd(bool last);
