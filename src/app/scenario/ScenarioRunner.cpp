@@ -217,7 +217,12 @@ void ScenarioRunner::tick() {
 }
 
 std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string& path, bool visibleOnly) {
-    return PathFinder(&_backend->root()).find(path, visibleOnly);
+    // A hidden object above the one in sight (the closed text dialog's GUARDAR over the screen's)
+    // must not stand in for it.
+    const PathFinder finder(&_backend->root());
+    if (auto visible = finder.find(path, true); visible || visibleOnly)
+        return visible;
+    return finder.find(path, false);
 }
 
 std::string ScenarioRunner::execute(const ScenarioLine& line) {
@@ -308,6 +313,14 @@ std::string ScenarioRunner::socialLogin(const ScenarioLine& line) {
     _social->scriptLogin(line.key == "ok"       ? Outcome::OK
                          : line.key == "cancel" ? Outcome::CANCEL
                                                 : Outcome::FAIL);
+    return "";
+}
+
+std::string ScenarioRunner::socialDialog(const ScenarioLine& line) {
+    using Outcome = platform::ScriptedSocialExtension::DialogOutcome;
+    _social->scriptDialog(line.key == "ok"       ? Outcome::FINISHED
+                          : line.key == "cancel" ? Outcome::CANCELED
+                                                 : Outcome::FAILED);
     return "";
 }
 

@@ -27,14 +27,15 @@ std::shared_ptr<Q3VX_GenericButton> ScreenParts::addButton(
 }
 
 void ScreenParts::openDialogOnFocus(const std::shared_ptr<platform::TextField>& field,
-                                    const std::string& title, const std::string& allowed, int maxChars) {
+                                    const std::string& title, const std::string& allowed, int maxChars,
+                                    InputTextDialog::Check check) {
     if (!field)
         return;
     std::weak_ptr<platform::TextField> weak = field;
-    _focus.push_back(
-        field->listen(platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
+    _focus.push_back(field->listen(
+        platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars, check](platform::Event&) {
             if (auto target = weak.lock())
-                InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
+                InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars, {}, check);
         }));
 }
 

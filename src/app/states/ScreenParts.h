@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/InputTextDialog.h"
 #include "app/ui/MissingArtwork.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
@@ -37,9 +38,10 @@ public:
         return MissingArtwork::child<T>(parent, name, origin);
     }
 
-    // Focus on `field` (when there is one) opens the text dialog for it with these limits.
+    // Focus on `field` (when there is one) opens the text dialog for it with these limits; with a
+    // check, the dialog saves only the texts it accepts.
     void openDialogOnFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
-                           const std::string& allowed, int maxChars);
+                           const std::string& allowed, int maxChars, InputTextDialog::Check check = {});
 
     const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }

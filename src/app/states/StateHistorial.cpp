@@ -9,6 +9,7 @@
 #include "app/states/StateMenuEstadisticas.h"
 #include "app/ui/InputTextDialog.h"
 #include "app/ui/SubMenu.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -221,13 +222,13 @@ void StateHistorial::startCorrection(const HistorialLista::Item& item) {
         const std::int64_t t = item.serie.tiempo;
         _questions = {
             {Manual::REPETICIONES_TITLE, Manual::DIALOG_RESTRICT, Manual::REPETICIONES_MAX_CHARS,
-             digits(item.serie.repeticiones)},
+             digits(item.serie.repeticiones), Manual::repeticionesCheck()},
             {Manual::HORAS_TITLE, Manual::DIALOG_RESTRICT, Manual::TIME_MAX_CHARS, digits(t / 3600)},
             {Manual::MINUTOS_TITLE, Manual::DIALOG_RESTRICT, Manual::TIME_MAX_CHARS, digits(t / 60 % 60)},
             {Manual::SEGUNDOS_TITLE, Manual::DIALOG_RESTRICT, Manual::TIME_MAX_CHARS, digits(t % 60)}};
     } else {
         _questions = {{StateForm::PESO_DIALOG_TITLE, StateForm::PESO_DIALOG_RESTRICT,
-                       StateForm::PESO_DIALOG_MAX_CHARS, digits(item.peso.peso)}};
+                       StateForm::PESO_DIALOG_MAX_CHARS, digits(item.peso.peso), FieldCheck::weight()}};
     }
     ask();
 }
@@ -235,7 +236,8 @@ void StateHistorial::startCorrection(const HistorialLista::Item& item) {
 void StateHistorial::ask() {
     const Question& question = _questions[_answers.size()];
     _answer->setText(question.initial);
-    InputTextDialog::getInstance().openDialog(_answer, question.title, question.allowed, question.maxChars);
+    InputTextDialog::getInstance().openDialog(_answer, question.title, question.allowed, question.maxChars,
+                                              {}, question.check);
     _asking = true;
 }
 

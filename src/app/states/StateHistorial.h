@@ -63,6 +63,7 @@ private:
         const char* allowed;
         int maxChars;
         std::string initial;
+        InputTextDialog::Check check = {};
     };
 
     void findParts(const std::shared_ptr<platform::Clip>& artwork);
