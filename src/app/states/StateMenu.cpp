@@ -30,6 +30,7 @@ void StateMenu::create() {
         _tfPesoActual = panel->getChildAs<platform::TextField>("tfPesoActual");
         _tfPesoIdeal = panel->getChildAs<platform::TextField>("tfPesoIdeal");
         _aviso = RefusalNote(panel->getChildAs<platform::TextField>("tfAviso"));
+        _parts.keepFocusWithin(panel);
     }
     if (_mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);

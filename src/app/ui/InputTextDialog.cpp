@@ -5,6 +5,7 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/display/DisplayRoot.h"
@@ -58,6 +59,8 @@ InputTextDialog::InputTextDialog() {
 
     Q3VX_Stage& stage = Q3VX_Stage::getInstance();
     stage.addElement(_clip, Q3VX_StageLayerTypes::INTERFACE, true);
+    // While it shows, the keyboard's focus ring goes round the dialog's input and save button only.
+    _focusScope = Q3VX_FocusChain::getInstance().scope(_clip);
     // Keys reach the focused object, which may be the screen's field (before the input takes the
     // focus) or the root itself: the root hears them first while capturing, and last at its own
     // target.

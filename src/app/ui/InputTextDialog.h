@@ -9,6 +9,7 @@
 #include "app/ui/RefusalNote.h"
 #include "platform/display/Clip.h"
 #include "platform/time/Scheduler.h"
+#include "platform/util/Subscription.h"
 
 class Q3VX_GenericButton;
 namespace platform {
@@ -30,9 +31,10 @@ class TextField;
 // A singleton on the stage's INTERFACE layer (above the side menu and the screen transition),
 // made on the first getInstance() and hidden until openDialog. Its artwork covers the whole
 // screen with a backdrop that takes every pointer event, so nothing beneath can be tapped while
-// it is open, and Tab does not move the focus out of its input. Because it closes on a press
-// while screen buttons act on the release, a full-screen release guard stays in place after the
-// save press until that press is released: the release can never land on a control beneath.
+// it is open, and the keyboard's focus ring goes round its input and save button only. Because
+// it closes on a press while screen buttons act on the release, a full-screen release guard stays
+// in place after the save press until that press is released: the release can never land on a
+// control beneath.
 //
 // openDialog gives the input the keyboard focus FOCUS_DELAY_MS later and asks for the on-screen
 // keyboard; closing the dialog before that cancels the pending focus, so the keyboard never opens
@@ -91,4 +93,5 @@ private:
     Saved _onSaved;
     Check _check;
     platform::Scheduler::Id _focusTimer = 0;
+    platform::Subscription _focusScope;
 };

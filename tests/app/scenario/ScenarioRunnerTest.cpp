@@ -15,6 +15,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayContainer.h"
+#include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
 #include "platform/ext/ScriptedSocialExtension.h"
 #include "platform/sensors/Accelerometer.h"
@@ -72,6 +73,24 @@ TEST_F(ScenarioRunnerTest, TapPressesTheCentreOfTheVisibleMatch) {
     square("btnHidden", 0, 0)->setVisible(false);
     EXPECT_EQ(run("expect visible btnHidden false\n"), ScenarioRunner::PASSED);
     EXPECT_EQ(run("tap btnHidden\n"), ScenarioRunner::FAILED);
+}
+
+TEST_F(ScenarioRunnerTest, KeyLinesHoldTheModifiersNamedBeforeTheKey) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    std::vector<std::string> keys;
+    platform::Subscription listening = platform::DisplayRoot::current()->listen(
+        platform::EventType::KEY_DOWN, [&keys](platform::Event& event) {
+            auto& key = static_cast<platform::KeyEvent&>(event);
+            keys.push_back(std::to_string(key.keyCode) + (key.shiftKey ? " shift" : "") +
+                           (key.ctrlKey ? " ctrl" : "") + (key.altKey ? " alt" : "") + " char " +
+                           std::to_string(key.charCode));
+        });
+    EXPECT_EQ(run("key TAB\nkey SHIFT+TAB\nkey CTRL+ALT+KEY_A\nkey SHIFT+CTRL+ENTER\n"),
+              ScenarioRunner::PASSED);
+    EXPECT_EQ(keys, (std::vector<std::string>{"9 char 9", "9 shift char 9", "65 ctrl alt char 0",
+                                              "13 shift ctrl char 0"}));
+    for (const char* unknown : {"key SHIFT+\n", "key SHIFT+NOKEY\n", "key CTRL+BACK\n"})
+        EXPECT_EQ(run(unknown), ScenarioRunner::FAILED) << unknown;
 }
 
 TEST_F(ScenarioRunnerTest, DragMovesOverTimeAndReleasesAtTheEnd) {

@@ -7,6 +7,7 @@
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "platform/device/Application.h"
 #include "platform/display/TextField.h"
 #include "platform/events/Event.h"
@@ -260,11 +261,14 @@ TEST_F(InputTextDialogTest, EnterSavesEscapeClosesAndNeitherLeavesTheScreen) {
 TEST_F(InputTextDialogTest, TabKeepsTheFocusInTheDialog) {
     InputTextDialog& dialog = open("7");
     ASSERT_EQ(_backend.root().focus(), dialog.inputField());
-    _backend.pressKey(9);  // Tab
+    // Tab goes round the dialog's own input and save button, never to a field beneath.
+    _backend.pressKey(9);
+    EXPECT_EQ(Q3VX_FocusChain::getInstance().current(), dialog.saveButtonClip());
     _backend.pressKey(9, 0, false, true);
     EXPECT_EQ(_backend.root().focus(), dialog.inputField());
+    // The text of a field reached by Tab is selected, so typing replaces it.
     _backend.typeText("5");
-    EXPECT_EQ(dialog.inputField()->text(), "75");
+    EXPECT_EQ(dialog.inputField()->text(), "5");
 }
 
 TEST_F(InputTextDialogTest, SavingBeforeTheFocusStepCancelsIt) {
