@@ -43,11 +43,20 @@ void StateHistorial::create() {
     _btnDeshacer = _parts.addButton(_mcAviso, "btnDeshacer", "deshacer", callback, ORIGIN);
     _parts.addButton(_mcConfirmar, "btnSi", "si", callback, ORIGIN);
     _parts.addButton(_mcConfirmar, "btnNo", "no", callback, ORIGIN);
+    if (_mcConfirmar)
+        _parts.keepFocusWithin(_mcConfirmar);
     if (!_mcLista)
         _mcLista = std::make_shared<platform::Clip>();
     _lista = std::make_unique<HistorialLista>(
-        _mcLista,
+        _mcLista, viewHeight(),
         [this](const std::string& action, const HistorialLista::Item& item) { onEntry(action, item); });
+    _mcLista->setY(_mcMascara ? _mcMascara->y() : _mcLista->y());
+    platform::DragScroll::Settings settings;
+    settings.axis = platform::DragScroll::Axis::VERTICAL;
+    settings.boundsWidth = _mcMascara ? _mcMascara->width() : VIEW_WIDTH;
+    settings.boundsHeight = viewHeight();
+    _scroll = std::make_unique<platform::DragScroll>(_mcLista, settings);
+    _lista->showStart();
     refresh();
     listen(artwork);
     SubMenu::getInstance().showBanners();
@@ -67,17 +76,6 @@ void StateHistorial::findParts(const std::shared_ptr<platform::Clip>& artwork) {
 
 void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     auto pointer = [](platform::Event& event) { return dynamic_cast<platform::PointerEvent*>(&event); };
-    // In the capture phase, so that a drag may start on a row's button.
-    _listening.push_back(_mcLista->listen(
-        platform::EventType::MOUSE_DOWN,
-        [this, pointer](platform::Event& event) {
-            if (auto* p = pointer(event)) {
-                _scroll->startDrag(p->stageX, p->stageY);
-                _dragging = true;
-                _dragMoved = false;
-            }
-        },
-        true));
     _listening.push_back(
         artwork->listen(platform::EventType::MOUSE_WHEEL, [this, pointer](platform::Event& event) {
             if (auto* p = pointer(event))
@@ -86,6 +84,18 @@ void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
     if (!root)
         return;
+    // In the capture phase, so that a drag may start on a row's button.
+    _listening.push_back(root->listen(
+        platform::EventType::MOUSE_DOWN,
+        [this, pointer](platform::Event& event) {
+            auto* p = pointer(event);
+            if (p && startsDrag(*p)) {
+                _scroll->startDrag(p->stageX, p->stageY);
+                _dragging = true;
+                _dragMoved = false;
+            }
+        },
+        true));
     // Ahead of the buttons: a release that ends a drag is no tap on the row under the finger.
     _listening.push_back(root->listen(
         platform::EventType::MOUSE_MOVE,
@@ -110,30 +120,64 @@ void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     }));
 }
 
+double StateHistorial::viewHeight() const {
+    return _mcMascara ? _mcMascara->height() : VIEW_HEIGHT;
+}
+
+// The list's coordinate at the top of the window.
+double StateHistorial::viewTop() const {
+    return _scroll ? _scroll->maxY() - _mcLista->y() : 0;
+}
+
+// Builds what the window shows, keeps the list inside its range (it shrinks when an entry at the
+// end is deleted) and tells when there is nothing to show.
 void StateHistorial::refresh() {
-    if (_scroll)
-        _scroll->stop();
-    const double top = _mcMascara ? _mcMascara->y() : _mcLista->y();
-    _mcLista->setY(top);
-    _lista->rebuild();
-    platform::DragScroll::Settings settings;
-    settings.axis = platform::DragScroll::Axis::VERTICAL;
-    settings.boundsWidth = _mcMascara ? _mcMascara->width() : 560;
-    settings.boundsHeight = _mcMascara ? _mcMascara->height() : 690;
-    _scroll = std::make_unique<platform::DragScroll>(_mcLista, settings);
+    _lista->follow(viewTop());
+    if (!_scroll->isTouched() && !_scroll->isThrowing())
+        _mcLista->setY(std::clamp(_mcLista->y(), _scroll->minY(), _scroll->maxY()));
     if (_tfVacio)
         _tfVacio->setText(_lista->empty() ? EMPTY_TEXT : "");
 }
 
+// A press inside the list's window starts a drag: on a row or its buttons, or on what lets the
+// press through to the screen's background (a row's background, a day's header, the gaps); not
+// on the notice bar or the side menu over the window, and not while a question is open.
+bool StateHistorial::startsDrag(const platform::PointerEvent& press) const {
+    const auto* target = dynamic_cast<const platform::DisplayObject*>(press.target());
+    const auto* below = dynamic_cast<const platform::DisplayContainer*>(target);
+    const bool onList = target && (_mcLista->contains(target) || (below && below->contains(artwork().get())));
+    return onList && canScroll() && (!_mcMascara || _mcMascara->hitTestPoint(press.stageX, press.stageY));
+}
+
+// Not while a question is open over the list.
+bool StateHistorial::canScroll() const {
+    return _scroll && !_asking && !(_mcConfirmar && _mcConfirmar->visible());
+}
+
 void StateHistorial::scrollBy(double units) {
-    if (!_scroll || _asking || (_mcConfirmar && _mcConfirmar->visible()))
+    if (!canScroll())
         return;
     _scroll->stop();
+    // What the move brings into view is built first, so that the range reaches it.
+    _lista->follow(viewTop() - units);
     _mcLista->setY(std::clamp(_mcLista->y() + units, _scroll->minY(), _scroll->maxY()));
+    refresh();
+}
+
+void StateHistorial::scrollToEnd(bool last) {
+    if (!canScroll())
+        return;
+    _scroll->stop();
+    if (last && !_lista->atEnd())
+        _lista->showEnd();
+    else if (!last && !_lista->atStart())
+        _lista->showStart();
+    _mcLista->setY(last ? _scroll->minY() : _scroll->maxY());
+    refresh();
 }
 
 void StateHistorial::onKey(unsigned keyCode) {
-    const double page = _mcMascara ? _mcMascara->height() : 690;
+    const double page = viewHeight();
     switch (keyCode) {
         case Q3VX_KeyCodes::KEY_UP:
             return scrollBy(WHEEL_STEP);
@@ -144,9 +188,9 @@ void StateHistorial::onKey(unsigned keyCode) {
         case Q3VX_KeyCodes::KEY_PGDOWN:
             return scrollBy(-page);
         case Q3VX_KeyCodes::KEY_HOME:
-            return scrollBy(_scroll ? _scroll->maxY() - _mcLista->y() : 0);
+            return scrollToEnd(false);
         case Q3VX_KeyCodes::KEY_END:
-            return scrollBy(_scroll ? _scroll->minY() - _mcLista->y() : 0);
+            return scrollToEnd(true);
         default:
             return;
     }
@@ -201,6 +245,9 @@ void StateHistorial::ask() {
 
 // The dialog has no callback: it closes when its answer is saved, which the tick notices.
 void StateHistorial::update() {
+    // A drag or a throw moves the list between ticks; the rows it brings near are built here.
+    if (_lista && _scroll)
+        _lista->follow(viewTop());
     if (!_asking || InputTextDialog::getInstance().isVisible())
         return;
     _answers.push_back(_answer->text());
@@ -223,14 +270,14 @@ void StateHistorial::finishCorrection() {
         const auto tiempo =
             std::int32_t(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
         if (storage.corregirSerie(_editing.serie.id, repeticiones, tiempo))
-            changed(false);
+            changed();
         return notice("SERIE CORREGIDA", false, MESSAGE_MS);
     }
     const auto peso = NumberText::read(_answers[0]);
     if (!peso)
         return notice(BAD_PESO, false, MESSAGE_MS);
     if (storage.corregirPeso(_editing.peso.id, *peso))
-        changed(true);
+        changed();
     notice("PESO CORREGIDO", false, MESSAGE_MS);
 }
 
@@ -255,7 +302,7 @@ void StateHistorial::deleteConfirmed() {
         return;
     _deleted = _toDelete;
     _canUndo = true;
-    changed(!_deleted.esSerie);
+    changed();
     notice(_deleted.esSerie ? "SERIE BORRADA" : "PESO BORRADO", true, UNDO_MS);
 }
 
@@ -265,19 +312,14 @@ void StateHistorial::undo() {
     _canUndo = false;
     LocalStorage& storage = LocalStorage::getInstance();
     if (_deleted.esSerie ? storage.restaurarSerie(_deleted.serie) : storage.restaurarPeso(_deleted.peso))
-        changed(!_deleted.esSerie);
+        changed();
     hideNotice();
 }
 
-void StateHistorial::changed(bool weighIns) {
-    LocalStorage& storage = LocalStorage::getInstance();
-    if (weighIns) {
-        // The current weight is the latest weigh-in's; with none left it stays as it was.
-        const auto latest = storage.getReportePeso();
-        if (!latest.empty())
-            storage.setPesoActual(latest.front().count);
-    }
+// The store has made the latest weigh-in left the current weight with the change itself.
+void StateHistorial::changed() {
     LogrosCkecker::getInstance().checkLogros();
+    _lista->reload();
     refresh();
 }
 
@@ -303,6 +345,8 @@ void StateHistorial::destroy() {
     if (_asking)
         InputTextDialog::getInstance().hide();
     _asking = false;
+    // The deletion on offer to undo is on disk already: leaving makes it final.
+    _canUndo = false;
     // Dropping the handles ends the listeners and the notice's timer.
     _listening.clear();
     _noticeTimer.end();
