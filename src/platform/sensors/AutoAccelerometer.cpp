@@ -6,16 +6,23 @@ namespace platform {
 
 AutoAccelerometer::AutoAccelerometer(std::vector<Candidate> candidates,
                                      std::shared_ptr<Accelerometer> fallback)
-    : _candidates(std::move(candidates)), _fallback(std::move(fallback)) {
-    _current = choose();
-    _watching = _current->watch([this] { currentChanged(); });
+    : _candidates(std::move(candidates)), _fallback(std::move(fallback)) {}
+
+Accelerometer& AutoAccelerometer::source() const {
+    if (!_current) {
+        // The first choice: nothing was in use before it, so it is no change to announce.
+        _current = choose();
+        auto* self = const_cast<AutoAccelerometer*>(this);
+        _watching = _current->watch([self] { self->currentChanged(); });
+    }
+    return *_current;
 }
 
 AutoAccelerometer::~AutoAccelerometer() {
     stop();
 }
 
-std::shared_ptr<Accelerometer> AutoAccelerometer::choose() {
+std::shared_ptr<Accelerometer> AutoAccelerometer::choose() const {
     for (Candidate& candidate : _candidates) {
         if (!candidate.made && (!candidate.tried || candidate.retry)) {
             candidate.tried = true;

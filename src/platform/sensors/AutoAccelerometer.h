@@ -35,15 +35,18 @@ public:
     AutoAccelerometer(std::vector<Candidate> candidates, std::shared_ptr<Accelerometer> fallback);
     ~AutoAccelerometer() override;
 
-    bool isSupported() const override { return _current->isSupported(); }
-    std::string label() const override { return _current->label(); }
-    std::string hint() const override { return _current->hint(); }
-    bool isHardware() const override { return _current->isHardware(); }
-    bool handleKey(int keyCode, bool down) override { return _current->handleKey(keyCode, down); }
+    bool isSupported() const override { return source().isSupported(); }
+    std::string label() const override { return source().label(); }
+    std::string hint() const override { return source().hint(); }
+    bool isHardware() const override { return source().isHardware(); }
+    bool handleKey(int keyCode, bool down) override { return source().handleKey(keyCode, down); }
     // Chooses again now.
     void rescan() override;
 
-    const std::shared_ptr<Accelerometer>& current() const { return _current; }
+    const std::shared_ptr<Accelerometer>& current() const {
+        source();
+        return _current;
+    }
 
 protected:
     void start() override;
@@ -51,16 +54,21 @@ protected:
     void intervalChanged() override;
 
 private:
-    std::shared_ptr<Accelerometer> choose();
+    // The source in use, chosen when it is first asked for: looking for the candidates (a
+    // controller's subsystem, the device folders) costs a program's start, which asks nothing of
+    // them until a screen counts.
+    Accelerometer& source() const;
+    std::shared_ptr<Accelerometer> choose() const;
     void use(std::shared_ptr<Accelerometer> source);
     void currentChanged();
 
-    std::vector<Candidate> _candidates;
+    // Chosen lazily, from the const questions too.
+    mutable std::vector<Candidate> _candidates;
     std::shared_ptr<Accelerometer> _fallback;
-    std::shared_ptr<Accelerometer> _current;
+    mutable std::shared_ptr<Accelerometer> _current;
     bool _running = false;
     Subscription _readings;
-    Subscription _watching;
+    mutable Subscription _watching;
     Scheduler::Id _timer = 0;
 };
 

@@ -93,7 +93,7 @@ TEST_F(AutoAccelerometerTest, ASourceThatTurnsUpWhileRunningIsTaken) {
     EXPECT_FALSE(_keyboard->hasListeners());
 }
 
-TEST_F(AutoAccelerometerTest, AMakerThatGaveNothingIsAskedAgainOnlyWhenItMayRetry) {
+TEST_F(AutoAccelerometerTest, MakersAreAskedAtTheFirstQuestionAndAgainOnlyWhenTheyMayRetry) {
     int asked[2] = {0, 0};
     std::vector<AutoAccelerometer::Candidate> candidates;
     for (bool retry : {false, true}) {
@@ -106,6 +106,8 @@ TEST_F(AutoAccelerometerTest, AMakerThatGaveNothingIsAskedAgainOnlyWhenItMayRetr
         candidates.push_back(std::move(c));
     }
     AutoAccelerometer source(std::move(candidates), _keyboard);
+    EXPECT_EQ(asked[0] + asked[1], 0) << "nothing is looked for before the source is asked about";
+    EXPECT_EQ(source.label(), _keyboard->label());
     source.rescan();
     source.rescan();
     EXPECT_EQ(asked[0], 1);
