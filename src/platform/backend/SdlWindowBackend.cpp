@@ -245,7 +245,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
 
 SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter,
                                    Settings::Scaling scaling)
-    : _window(window),
+    // The frame of the window's size comes with its picture (makePicture); until then a frame of
+    // one pixel stands in, rather than one of the design's size that nothing would show.
+    : Backend(DESIGN_WIDTH, DESIGN_HEIGHT, 1.0 / DESIGN_HEIGHT),
+      _window(window),
       _presenter(std::move(presenter)),
       _viewport(root().stageWidth(), root().stageHeight(), scaling),
       _deviceServices([this] { quit(); }),
