@@ -15,8 +15,8 @@ struct CurlLibrary {
     static constexpr const char* SONAME = "libcurl.so.4";
 
     // The process's library, opened and initialised (curl_global_init) by the first call, which
-    // must come from one thread only (the HTTP client's worker); nullptr when it cannot be opened or
-    // lacks a call, the reason then in error().
+    // must come from the main thread (where the HTTP client starts its worker); nullptr when it
+    // cannot be opened or lacks a call, the reason then in error().
     static const CurlLibrary* load();
     static const char* error();
 

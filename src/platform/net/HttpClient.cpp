@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -15,6 +16,21 @@
 namespace platform {
 
 namespace {
+
+// The clients whose worker runs (main thread only). libcurl's TLS library cleans itself up at the
+// process's exit by a handler it registers when libcurl is initialised; the handler registered
+// right after that one runs before it and stops these workers, which may be in a transfer still.
+std::vector<HttpClient*>& runningClients() {
+    static auto* clients = new std::vector<HttpClient*>;  // never destroyed: read at exit
+    return *clients;
+}
+
+void stopRunningClients() {
+    const std::vector<HttpClient*> clients = runningClients();
+    for (HttpClient* client : clients) {
+        client->shutdown();
+    }
+}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -143,7 +159,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     // Set under `mutex` by a worker that found no libcurl: what comes later fails at once.
     bool unavailable = false;
 
-    // Made by the worker once libcurl is loaded (`curl` is set before), woken by the main thread.
+    // libcurl, loaded before the worker starts; the multi handle is made by the worker and woken
+    // by the main thread.
     const CurlLibrary* curl = nullptr;
     std::atomic<CURLM*> multi{nullptr};
 
@@ -360,12 +377,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
                        std::string("no network: ") + CurlLibrary::error());
     }
 
+    // Runs with `curl` set by the thread that started it.
     void workerLoop() {
-        curl = CurlLibrary::load();
-        if (!curl) {
-            failEverything();
-            return;
-        }
         multi.store(curl->multiInit());
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> added;
@@ -481,9 +494,20 @@ bool HttpClient::held() const {
 }
 
 void HttpClient::startWorker() {
-    if (_worker.joinable() || _impl->shutDown) {
+    if (_worker.joinable() || _impl->shutDown || _impl->unavailable) {
         return;
     }
+    // Loaded and initialised on this thread, so that the exit handler below is registered after
+    // the TLS library's own, with nothing in between.
+    const CurlLibrary* curl = CurlLibrary::load();
+    static const bool stopsAtExit = curl != nullptr && std::atexit(stopRunningClients) == 0;
+    (void)stopsAtExit;
+    if (!curl) {
+        _impl->failEverything();
+        return;
+    }
+    _impl->curl = curl;
+    runningClients().push_back(this);
     _worker = std::thread([impl = _impl.get()] { impl->workerLoop(); });
 }
 
@@ -580,6 +604,8 @@ void HttpClient::shutdown() {
     if (_worker.joinable()) {
         _worker.join();
     }
+    std::vector<HttpClient*>& running = runningClients();
+    running.erase(std::remove(running.begin(), running.end(), this), running.end());
 }
 
 std::string HttpClient::encode(const std::string& text) {

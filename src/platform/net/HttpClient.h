@@ -26,9 +26,11 @@ namespace platform {
 // completion has not been delivered yet (cancelled ones excluded); it reaches 0 only after the
 // last completion callback has run.
 //
-// The worker, and libcurl with it (CurlLibrary), start with the first transfer. hold() keeps them
-// from starting until release(): transfers asked for meanwhile wait, counted in flight, and begin
-// in order at the release (a program holds the network back until its first frame is on screen).
+// The worker starts with the first transfer, once libcurl (CurlLibrary) is loaded on the main
+// thread; at the process's exit running workers are stopped before libcurl's TLS library cleans
+// up. hold() keeps both from starting until release(): transfers asked for meanwhile wait, counted
+// in flight, and begin in order at the release (a program holds the network back until its first
+// frame is on screen).
 // Without libcurl every transfer fails with an IO error that names the library.
 //
 // All operations except the destructor are for the main thread.
