@@ -442,5 +442,186 @@ TEST_F(RendererTest, TwoDistantChangesRedrawTwoSmallAreas) {
     EXPECT_TRUE(pixelNear(frame(), 1, 5, BLACK));
 }
 
+// A strip that moves by copy: an opaque panel with cards and a label, reaching past the stage's
+// right edge, under a marker drawn above and below it, over a pattern that must not show through.
+struct StripScene {
+    std::shared_ptr<DisplayRoot> stage = std::make_shared<DisplayRoot>(200, 100);
+    std::shared_ptr<DisplayContainer> strip = std::make_shared<DisplayContainer>();
+    std::shared_ptr<Shape> card = std::make_shared<Shape>();
+    std::shared_ptr<CountingBox> middle = std::make_shared<CountingBox>(Rect{40, 12, 10, 10});
+    std::shared_ptr<TextField> label = std::make_shared<TextField>();
+    std::shared_ptr<Shape> marker = std::make_shared<Shape>();
+
+    StripScene() {
+        auto pattern = std::make_shared<Shape>();
+        for (int i = 0; i < 20; ++i) {
+            pattern->graphics().beginFill(i % 2 ? 0x804020 : 0x204080);
+            pattern->graphics().drawRect(i * 10, 0, 5, 100);
+        }
+        stage->addChild(pattern);
+        strip->addChild(rect(0, 0, 260, 40, 0x24262C));
+        card->graphics().beginFill(0xCEDE00);
+        card->graphics().drawRoundRect(4.5, 3, 30, 34, 12);
+        strip->addChild(card);
+        strip->addChild(middle);
+        TextFormat format;
+        format.size = 12;
+        format.color = 0xFFFFFF;
+        label->setDefaultTextFormat(format);
+        label->setAutoSize(TextAutoSize::LEFT);
+        label->setText("Añade 3");
+        label->setPosition(60, 20);
+        strip->addChild(label);
+        strip->setPosition(20, 30);
+        strip->setMovesByCopy(true);
+        stage->addChild(strip);
+        // Two ticks outside the strip and a line across it.
+        marker->graphics().beginFill(0xFFFFFF);
+        marker->graphics().drawRect(148, 24, 4, 4);
+        marker->graphics().endFill();
+        marker->graphics().beginFill(0xFFFFFF);
+        marker->graphics().drawRect(148, 72, 4, 4);
+        marker->graphics().endFill();
+        marker->graphics().beginFill(0xFF0000, 0.5);
+        marker->graphics().drawRect(150.5, 20, 3, 60);
+        stage->addChild(marker);
+    }
+};
+
+TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
+    struct Change {
+        const char* name;
+        std::function<void(StripScene&)> apply;
+        bool copiedAtScaleOne;  // the middle box is left alone: its pixels are moved
+    };
+    const Change changes[] = {
+        {"one unit left", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
+        {"three units right", [](StripScene& s) { s.strip->setX(s.strip->x() + 3); }, true},
+        {"down and left", [](StripScene& s) { s.strip->setPosition(s.strip->x() - 2, s.strip->y() + 1); },
+         true},
+        {"half a unit", [](StripScene& s) { s.strip->setX(s.strip->x() - 0.5); }, false},
+        {"back to whole units", [](StripScene& s) { s.strip->setX(s.strip->x() - 1.5); }, false},
+        {"its label changes as it moves",
+         [](StripScene& s) {
+             s.label->setText("Abdominales");
+             s.strip->setX(s.strip->x() - 1);
+         },
+         true},
+        {"a card beside the middle box grows as it moves",
+         [](StripScene& s) {
+             s.card->graphics().drawRect(0, 0, 8, 40);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"the marker moves with it",
+         [](StripScene& s) {
+             s.marker->setX(-6);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         true},
+        {"twice before one frame",
+         [](StripScene& s) {
+             s.strip->setX(s.strip->x() - 1);
+             s.stage->damage();
+             s.strip->setX(s.strip->x() - 2);
+         },
+         true},
+        {"fades a little", [](StripScene& s) { s.strip->setAlpha(0.9); }, false},
+        {"opaque again and moves",
+         [](StripScene& s) {
+             s.strip->setAlpha(1);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"moves once more", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
+    };
+    for (double scale : {1.0, 2.0, 0.75}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        StripScene scene, reference;
+        Renderer own(200, 100, scale);
+        own.render(*scene.stage);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            const int draws = scene.middle->draws;
+            change.apply(scene);
+            change.apply(reference);
+            own.render(*scene.stage);
+            if (scale == 1.0)
+                EXPECT_EQ(scene.middle->draws == draws, change.copiedAtScaleOne);
+            Renderer fresh(200, 100, scale);
+            fresh.renderAll(*reference.stage);
+            int mismatches = 0;
+            for (int y = 0; y < own.pixelHeight(); ++y)
+                for (int x = 0; x < own.pixelWidth(); ++x)
+                    if (own.frame().getPixel32(x, y) != fresh.frame().getPixel32(x, y) && ++mismatches < 4)
+                        ADD_FAILURE()
+                            << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 0).message();
+            EXPECT_EQ(mismatches, 0);
+        }
+    }
+}
+
+TEST_F(RendererTest, AMoveByCopyIsPartOfTheDrawnBoundsAndOfTheDamageForOtherTakes) {
+    StripScene scene;
+    Renderer renderer(200, 100);
+    renderer.render(*scene.stage);
+    scene.strip->setX(19);
+    EXPECT_TRUE(scene.stage->damage().intersects({60, 40, 1, 1}));
+    Rect drawn = renderer.render(*scene.stage);
+    // The window presents what the renderer reports: the moved pixels are among them.
+    EXPECT_LE(drawn.x, 20);
+    EXPECT_GE(drawn.right(), 199);
+    scene.strip->setX(18);
+    std::vector<Rect> areas = scene.stage->takeDamageAreas();
+    ASSERT_FALSE(areas.empty());
+    EXPECT_TRUE(areas.front().intersects({60, 40, 1, 1}));
+}
+
+// Objects partly under an opaque picture paint only what stays visible beside it, and the frame
+// matches a full redraw while the picture slides off at fractions of a pixel (within a level or
+// two at antialiased edges, as any damaged redraw).
+TEST_F(RendererTest, ASlidingOpaquePictureOverAScreenLooksAsIfDrawnAgain) {
+    auto makeScene = [](std::shared_ptr<DisplayRoot>& stage, std::shared_ptr<Bitmap>& slice) {
+        stage = std::make_shared<DisplayRoot>(100, 100);
+        auto circle = std::make_shared<Shape>();
+        circle->graphics().beginFill(0xCEDE00);
+        circle->graphics().drawCircle(50, 50, 30);
+        stage->addChild(circle);
+        auto text = std::make_shared<TextField>();
+        TextFormat format;
+        format.size = 14;
+        format.color = 0xFFFFFF;
+        text->setDefaultTextFormat(format);
+        text->setAutoSize(TextAutoSize::LEFT);
+        text->setText("Rutina guiada");
+        text->setPosition(10, 40);
+        stage->addChild(text);
+        slice = std::make_shared<Bitmap>(BitmapData::create(50, 100, false, 0xFF2A2C33));
+        stage->addChild(slice);
+    };
+    std::shared_ptr<DisplayRoot> stage, referenceStage;
+    std::shared_ptr<Bitmap> slice, referenceSlice;
+    makeScene(stage, slice);
+    Renderer own(100, 100, 1.37);
+    own.render(*stage);
+    for (double x : {-0.4, -3.7, -12.25, -30.5, -49.9}) {
+        SCOPED_TRACE(x);
+        slice->setX(x);
+        own.render(*stage);
+        makeScene(referenceStage, referenceSlice);
+        referenceSlice->setX(x);
+        Renderer fresh(100, 100, 1.37);
+        fresh.renderAll(*referenceStage);
+        int mismatches = 0;
+        for (int y = 0; y < own.pixelHeight(); ++y)
+            for (int px = 0; px < own.pixelWidth(); ++px)
+                if (!test::colorNear(own.frame().getPixel32(px, y), fresh.frame().getPixel32(px, y), 2) &&
+                    ++mismatches < 4)
+                    ADD_FAILURE()
+                        << pixelNear(own.frame(), px, y, fresh.frame().getPixel32(px, y), 0).message();
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 }  // namespace
 }  // namespace platform
