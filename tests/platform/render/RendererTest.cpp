@@ -623,5 +623,51 @@ TEST_F(RendererTest, ASlidingOpaquePictureOverAScreenLooksAsIfDrawnAgain) {
     }
 }
 
+// An opaque image is drawn as an image without alpha, which cairo copies rather than blends: the
+// pixels are exactly those of the same image drawn with its alpha, at whole and fractional places,
+// scaled, rotated and smoothed.
+TEST_F(RendererTest, AnOpaqueImageDrawsExactlyAsTheSameImageWithAlpha) {
+    auto makeImage = [](bool transparent) {
+        auto image = BitmapData::create(24, 16, transparent, 0xFF2A2C33);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                image->setPixel32(x, y,
+                                  0xFF000000u | std::uint32_t((x * 10) << 16 | (y * 15) << 8 | (x * y)));
+        return image;
+    };
+    struct Place {
+        double x, y, scale, rotation;
+        bool smoothing;
+    };
+    const Place places[] = {{10, 10, 1, 0, false},
+                            {10.37, 20.5, 1, 0, false},
+                            {30.25, 5.75, 1.6, 0, true},
+                            {40.5, 50.2, 2, 25, true},
+                            {5.5, 60.5, 0.7, -10, false}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(::testing::Message() << place.x << ", " << place.y);
+        std::shared_ptr<BitmapData> frames[2];
+        for (bool transparent : {false, true}) {
+            auto stage = std::make_shared<DisplayRoot>(100, 100);
+            stage->addChild(rect(0, 0, 100, 100, 0x804020));
+            auto image = std::make_shared<Bitmap>(makeImage(transparent), place.smoothing);
+            image->setPosition(place.x, place.y);
+            image->setScaleX(place.scale);
+            image->setScaleY(place.scale);
+            image->setRotation(place.rotation);
+            stage->addChild(image);
+            Renderer own(100, 100, 1.37);
+            own.render(*stage);
+            frames[transparent] = own.frame().clone();
+        }
+        int mismatches = 0;
+        for (int y = 0; y < frames[0]->height(); ++y)
+            for (int x = 0; x < frames[0]->width(); ++x)
+                if (frames[0]->getPixel32(x, y) != frames[1]->getPixel32(x, y) && ++mismatches < 4)
+                    ADD_FAILURE() << pixelNear(*frames[0], x, y, frames[1]->getPixel32(x, y), 0).message();
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 }  // namespace
 }  // namespace platform
