@@ -25,6 +25,7 @@
 #include <fstream>
 
 #include "RecordingReporter.h"
+#include "app/utils/storage/HistorialLectura.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "platform/storage/KeyValueStore.h"
@@ -298,6 +299,32 @@ void BM_SaveSeriesTwentyYears(benchmark::State& state) {
 
 BENCHMARK(BM_SaveSeriesTwentyYears)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
+// The history screen over twenty years: the next rows read from a place in the middle as the list
+// scrolls, and what the end key reads (the count of rows and days, and the last rows).
+void BM_HistoryReadOnTwentyYears(benchmark::State& state) {
+    LocalStorage::resetInstance();
+    LocalStorage::useStorePath(Histories::instance().fullPath());
+    const auto first = HistorialLectura::primeras(1);
+    auto place = HistorialLectura::siguientes(first.front(), HISTORY_DAYS * SERIES_PER_DAY / 2).back();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HistorialLectura::siguientes(place, 8).size());
+    }
+    LocalStorage::resetInstance();
+}
+
+void BM_HistoryEndTwentyYears(benchmark::State& state) {
+    LocalStorage::resetInstance();
+    LocalStorage::useStorePath(Histories::instance().fullPath());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HistorialLectura::cantidad() + HistorialLectura::dias());
+        benchmark::DoNotOptimize(HistorialLectura::ultimas(9).size());
+    }
+    LocalStorage::resetInstance();
+}
+
+BENCHMARK(BM_HistoryReadOnTwentyYears)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryEndTwentyYears)->Unit(benchmark::kMillisecond);
+
 // The peak resident memory, in KiB, of a child process that starts with the store at `path`.
 long peakResidentKiB(const std::string& path) {
     int fds[2];
@@ -345,6 +372,13 @@ void printHistory(const std::map<std::string, double>& times) {
             "peak resident memory of a start: %.1f MiB, empty store %.1f MiB: %+.2f MiB (target within +3 "
             "MiB)\n",
             full / 1024.0, empty / 1024.0, (full - empty) / 1024.0);
+    }
+    if (time("BM_HistoryReadOnTwentyYears") >= 0 && time("BM_HistoryEndTwentyYears") >= 0) {
+        std::printf(
+            "history of 20 years: 8 more rows read in %.1f us, the end key's reads %.2f ms (%.2f of a "
+            "16.7 ms frame)\n",
+            time("BM_HistoryReadOnTwentyYears"), time("BM_HistoryEndTwentyYears") / 1000,
+            time("BM_HistoryEndTwentyYears") / 1000 / 16.7);
     }
     if (g_saveRawUs > 0) {
         std::printf(

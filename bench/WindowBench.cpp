@@ -36,10 +36,10 @@
 #include <vector>
 
 #include "RecordingReporter.h"
-#include "SdlTestDisplay.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/time/LocalDate.h"
+#include "support/SdlTestDisplay.h"
 
 extern char** environ;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/logros/LogrosReglas.h"
+#include "app/logros/ShareOutcome.h"
 #include "app/utils/social/FacebookManager.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
 #include "framework/system/messenger/Q3VX_Messenger.h"
@@ -160,7 +161,10 @@ std::shared_ptr<platform::BitmapData> AbstractLogro::drawCard() const {
 void AbstractLogro::postToTwitter() {
     if (_destroyed)
         return;
-    FacebookManager::getInstance().postTwitter(shareText(), drawCard());
+    auto card = drawCard();
+    const bool withCard = card != nullptr;
+    FacebookManager::getInstance().postTwitter(shareText(), std::move(card));
+    ShareOutcome::twitterOpened(withCard);
 }
 
 void AbstractLogro::destroy() {

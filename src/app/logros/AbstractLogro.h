@@ -27,7 +27,7 @@ class BitmapData;
 // frame 2 for PRESSED_S seconds and shares at once: the feed dialog with the share text and the
 // achievement number, or the tweet composer with the share text and the share card drawn into a
 // CARD_WIDTH x CARD_HEIGHT picture (white, then the card; its tfTitulo shows the title and its
-// mcEmblema the achievement's emblem, frame n).
+// mcEmblema the achievement's emblem, frame n), which a toast says (ShareOutcome).
 //
 // destroy() unsubscribes, destroys both buttons and drops the pending frame resets; the item
 // never owns its clip, which leaves the stage with the strip. A destroyed item ignores every call.

@@ -226,13 +226,24 @@ bool accelFile(ScenarioCursor& cursor, const std::string& command, ScenarioLine&
     return noMore(cursor, command, error);
 }
 
-bool socialLogin(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+// How the next login or feed dialog ends: ok, cancel or fail.
+bool outcome(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error,
+             const char* name) {
     line.key = cursor.word();
     if (line.key != "ok" && line.key != "cancel" && line.key != "fail") {
-        error = "social login needs ok, cancel or fail";
+        error = std::string(name) + " needs ok, cancel or fail";
         return false;
     }
     return noMore(cursor, command, error);
+}
+
+bool socialLogin(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line, std::string& error) {
+    return outcome(cursor, command, line, error, "social login");
+}
+
+bool socialDialog(ScenarioCursor& cursor, const std::string& command, ScenarioLine& line,
+                  std::string& error) {
+    return outcome(cursor, command, line, error, "social dialog");
 }
 
 // A JSON payload, or "fail" (the flag) for a request that fails.
@@ -364,6 +375,7 @@ std::span<const ScenarioCommand> ScenarioCommand::all() {
         {"accel", Moment::WITH_APP, accel, &R::accel},
         {"accel-file", Moment::WITH_APP, accelFile, &R::accelFile},
         {"social login", Moment::NO_APP, socialLogin, &R::socialLogin},
+        {"social dialog", Moment::NO_APP, socialDialog, &R::socialDialog},
         {"social profile", Moment::NO_APP, socialProfile, &R::socialProfile},
         {"expect state", Moment::WITH_APP, expectState, &R::expectState},
         {"expect text", Moment::WITH_APP, expectText, &R::expectText},

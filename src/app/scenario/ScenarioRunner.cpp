@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <thread>
 
 #include "app/Main.h"
@@ -217,7 +218,12 @@ void ScenarioRunner::tick() {
 }
 
 std::shared_ptr<platform::DisplayObject> ScenarioRunner::find(const std::string& path, bool visibleOnly) {
-    return PathFinder(&_backend->root()).find(path, visibleOnly);
+    // A hidden object above the one in sight (the closed text dialog's GUARDAR over the screen's)
+    // must not stand in for it.
+    const PathFinder finder(&_backend->root());
+    if (auto visible = finder.find(path, true); visible || visibleOnly)
+        return visible;
+    return finder.find(path, false);
 }
 
 std::string ScenarioRunner::execute(const ScenarioLine& line) {
@@ -311,6 +317,14 @@ std::string ScenarioRunner::socialLogin(const ScenarioLine& line) {
     return "";
 }
 
+std::string ScenarioRunner::socialDialog(const ScenarioLine& line) {
+    using Outcome = platform::ScriptedSocialExtension::DialogOutcome;
+    _social->scriptDialog(line.key == "ok"       ? Outcome::FINISHED
+                          : line.key == "cancel" ? Outcome::CANCELED
+                                                 : Outcome::FAILED);
+    return "";
+}
+
 std::string ScenarioRunner::socialProfile(const ScenarioLine& line) {
     if (line.flag)
         _social->scriptProfileFailure();
@@ -378,14 +392,31 @@ std::string ScenarioRunner::wheel(const ScenarioLine& line) {
     return "";
 }
 
+namespace {
+// Takes `prefix` off the front of `name` (leaving a key after it), setting `held`.
+bool takePrefix(std::string& name, std::string_view prefix, bool& held) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    name.erase(0, prefix.size());
+    held = true;
+    return true;
+}
+}  // namespace
+
 std::string ScenarioRunner::key(const ScenarioLine& line) {
-    const std::string& name = line.key;
-    if (name == "BACK" || name == "MENU") {
+    // Modifiers held with the key come first, each with a "+": SHIFT+TAB, CTRL+Q.
+    std::string name = line.key;
+    bool ctrl = false, shift = false, alt = false;
+    while (takePrefix(name, "SHIFT+", shift) || takePrefix(name, "CTRL+", ctrl) ||
+           takePrefix(name, "ALT+", alt)) {
+    }
+    const bool modified = ctrl || shift || alt;
+    if (!modified && (name == "BACK" || name == "MENU")) {
         _backend->deviceKey(name == "BACK" ? platform::Application::KEY_BACK
                                            : platform::Application::KEY_MENU);
         return "";
     }
-    if (name == "ESCAPE" || name == "KEY_ESCAPE") {
+    if (!modified && (name == "ESCAPE" || name == "KEY_ESCAPE")) {
         _backend->escapeKey();
         return "";
     }
@@ -396,15 +427,18 @@ std::string ScenarioRunner::key(const ScenarioLine& line) {
     if (found == KEYS.end())
         found = KEYS.find("KEY_" + name);
     if (found == KEYS.end())
-        return "unknown key \"" + name +
-               "\" (BACK, MENU, ESCAPE, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name)";
+        return "unknown key \"" + line.key +
+               "\" (BACK, MENU, ESCAPE, ENTER, TAB, BACKSPACE or a Q3VX_KeyCodes name, after SHIFT+, "
+               "CTRL+ or ALT+ for a key held with them)";
     std::uint32_t code = found->second;
     // Keys that stand for a character carry it, as a keyboard would send them.
     unsigned charCode = 0;
     if (code == Q3VX_KeyCodes::KEY_ENTER || code == Q3VX_KeyCodes::KEY_TAB ||
         code == Q3VX_KeyCodes::KEY_BACKSPACE || code == Q3VX_KeyCodes::KEY_SPACE)
         charCode = code;
-    _backend->pressKey(code, charCode);
+    if (ctrl || alt)
+        charCode = 0;
+    _backend->pressKey(code, charCode, ctrl, shift, alt);
     return "";
 }
 

@@ -89,6 +89,7 @@ private:
     std::string accel(const ScenarioLine& line);
     std::string accelFile(const ScenarioLine& line);
     std::string socialLogin(const ScenarioLine& line);
+    std::string socialDialog(const ScenarioLine& line);
     std::string socialProfile(const ScenarioLine& line);
     std::string expectState(const ScenarioLine& line);
     std::string expectText(const ScenarioLine& line);
@@ -112,6 +113,8 @@ private:
     // Writes the picture of a tweet posted since the last line into the shots folder, when one is
     // given.
     std::string saveTwitterImage();
+    // The object a line names: the first visible match, the one a user sees; unless `visibleOnly`,
+    // the first match of all when none is visible, so that a hidden object's state can be checked.
     std::shared_ptr<platform::DisplayObject> find(const std::string& path, bool visibleOnly);
     void tick();
 

@@ -1,6 +1,8 @@
 #include "app/states/LiveCounter.h"
 
 #include "app/utils/ElapsedTime.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
+#include "framework/system/input/Q3VX_KeyCodes.h"
 
 LiveCounter::LiveCounter(ClockStart clockStart)
     : _clockStart(clockStart), _clock([this](std::int32_t seconds) { onTick(seconds); }) {}
@@ -14,10 +16,13 @@ void LiveCounter::listen(std::shared_ptr<platform::Accelerometer> source) {
             _source->subscribe([this](const platform::AccelerometerReading& reading) { onReading(reading); });
         _watching = _source->watch([this] { sourceChanged(); });
     }
+    if (!_spaceKept.active())
+        _spaceKept = Q3VX_FocusChain::getInstance().reserveKey(Q3VX_KeyCodes::KEY_SPACE);
     sourceChanged();
 }
 
 void LiveCounter::stop() {
+    _spaceKept.end();
     _listener.end();
     _watching.end();
     _clock.stop();

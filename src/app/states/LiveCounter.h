@@ -27,6 +27,10 @@
 // shows of the source. With the counting setting `auto` the detector follows the source: smoothed
 // while it is live hardware, the rule otherwise.
 //
+// While it listens, Space presses no button under the keyboard's focus ring: on a desktop the key
+// stands in for the tilt of the phone (the keyboard tilt source), and a repetition counted must not
+// also save or leave the screen.
+//
 // stop() ends the readings and the clock; dropping the counter does the same, so a screen that is
 // left hears nothing more from either.
 class LiveCounter {
@@ -73,4 +77,5 @@ private:
     // Last, so that it ends first: no reading reaches the parts above while they are taken down.
     platform::Subscription _listener;
     platform::Subscription _watching;
+    platform::Subscription _spaceKept;
 };

@@ -4,6 +4,7 @@
 #include "app/utils/ScreenTransition.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "platform/artwork/ArtworkLibrary.h"
 
 std::shared_ptr<platform::Clip> ScreenParts::addArtwork(const std::string& symbol, const char* origin) {
@@ -27,15 +28,22 @@ std::shared_ptr<Q3VX_GenericButton> ScreenParts::addButton(
 }
 
 void ScreenParts::openDialogOnFocus(const std::shared_ptr<platform::TextField>& field,
-                                    const std::string& title, const std::string& allowed, int maxChars) {
+                                    const std::string& title, const std::string& allowed, int maxChars,
+                                    InputTextDialog::Check check) {
     if (!field)
         return;
     std::weak_ptr<platform::TextField> weak = field;
-    _focus.push_back(
-        field->listen(platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars](platform::Event&) {
+    _focus.push_back(field->listen(
+        platform::EventType::FOCUS_IN, [weak, title, allowed, maxChars, check](platform::Event&) {
             if (auto target = weak.lock())
-                InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars);
+                InputTextDialog::getInstance().openDialog(target, title, allowed, maxChars, {}, check);
         }));
+    // Its focus opens a dialog: the keyboard's focus ring passes over it until Enter or Space.
+    _focus.push_back(Q3VX_FocusChain::getInstance().focusedOnPress(field));
+}
+
+void ScreenParts::keepFocusWithin(const std::shared_ptr<platform::DisplayContainer>& panel) {
+    _focus.push_back(Q3VX_FocusChain::getInstance().scope(panel));
 }
 
 void ScreenParts::release() {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/InputTextDialog.h"
 #include "app/ui/MissingArtwork.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
@@ -13,7 +14,8 @@
 #include "platform/util/Subscription.h"
 
 // What a screen builds on the stage and must take away again when it is left: its artwork on the
-// background layer, its buttons, and the fields that open the text dialog when they get focus.
+// background layer, its buttons, the fields that open the text dialog when they get focus, and what
+// it told the keyboard's focus ring (Q3VX_FocusChain) about them and its panels.
 // release() is the common part of a screen's destroy().
 class ScreenParts {
 public:
@@ -37,9 +39,14 @@ public:
         return MissingArtwork::child<T>(parent, name, origin);
     }
 
-    // Focus on `field` (when there is one) opens the text dialog for it with these limits.
+    // Focus on `field` (when there is one) opens the text dialog for it with these limits; with a
+    // check, the dialog saves only the texts it accepts.
     void openDialogOnFocus(const std::shared_ptr<platform::TextField>& field, const std::string& title,
-                           const std::string& allowed, int maxChars);
+                           const std::string& allowed, int maxChars, InputTextDialog::Check check = {});
+
+    // While `panel` shows (a panel over the screen that takes every pointer event), the keyboard's
+    // focus ring goes round what lies in it only.
+    void keepFocusWithin(const std::shared_ptr<platform::DisplayContainer>& panel);
 
     const std::shared_ptr<platform::Clip>& artwork() const { return _artwork; }
     const std::vector<std::shared_ptr<Q3VX_GenericButton>>& buttons() const { return _buttons; }

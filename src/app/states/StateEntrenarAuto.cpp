@@ -6,8 +6,11 @@
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
 #include "app/ui/InputTextDialog.h"
+#include "app/ui/SaveNotice.h"
 #include "app/ui/SubMenu.h"
+#include "app/ui/Toast.h"
 #include "app/utils/DateUtils.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -26,8 +29,6 @@ constexpr const char* ADDRESS_CHARS = "0-9A-Za-z.:/-";
 constexpr int ADDRESS_MAX_CHARS = 80;
 
 constexpr const char* SCHEME = "http://";
-// How much of a refused address the note repeats, so that the note stays within its panel.
-constexpr std::size_t REFUSED_SHOWN_CHARS = 32;
 
 std::string withScheme(const std::string& typed) {
     return typed.find("://") == std::string::npos ? SCHEME + typed : typed;
@@ -35,17 +36,6 @@ std::string withScheme(const std::string& typed) {
 
 std::string withoutScheme(const std::string& address) {
     return address.rfind(SCHEME, 0) == 0 ? address.substr(std::string(SCHEME).size()) : address;
-}
-
-// The first characters of `text` (whole UTF-8 sequences), with "…" when some were left out.
-std::string shortened(const std::string& text, std::size_t chars) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; at < text.size() && n < chars; ++n) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-            ++at;
-    }
-    return at < text.size() ? text.substr(0, at) + "…" : text;
 }
 }  // namespace
 
@@ -82,11 +72,8 @@ void StateEntrenarAuto::showSource() {
     const bool present = source && source->isSupported();
     const std::string label = source ? source->label() : "";
     // A live source that is there and still has something to say is in trouble (a phone on the
-    // network that cannot be reached, paused, ...), and so is an address the user typed and that
-    // was refused.
-    const std::string trouble = !_refused.empty()                 ? _refused
-                                : present && source->isHardware() ? source->hint()
-                                                                  : "";
+    // network that cannot be reached, paused, ...).
+    const std::string trouble = present && source->isHardware() ? source->hint() : "";
     // A source without a name for the user (a script's) reads as the phone on the device.
     const char* shown = !trouble.empty()                        ? NOTES[3]
                         : !present                              ? NOTES[2]
@@ -165,20 +152,19 @@ void StateEntrenarAuto::askForPhone() {
     const std::string& phone = AppSettings::getInstance().settings().phone;
     if (field->text().empty() && !phone.empty())
         field->setText(withoutScheme(phone));
-    InputTextDialog::getInstance().openDialog(field, "IP DEL MÓVIL", ADDRESS_CHARS, ADDRESS_MAX_CHARS,
-                                              [this](const std::string& typed) { connectPhone(typed); });
+    InputTextDialog::getInstance().openDialog(
+        field, "IP DEL MÓVIL", ADDRESS_CHARS, ADDRESS_MAX_CHARS,
+        [this](const std::string& typed) { connectPhone(typed); }, FieldCheck::phoneAddress());
 }
 
 void StateEntrenarAuto::connectPhone(const std::string& typed) {
     const std::string address = withScheme(typed);
-    const std::string problem = platform::PhyphoxAccelerometer::checkAddress(address);
-    if (!problem.empty()) {
-        _refused = "La dirección «" + shortened(typed, REFUSED_SHOWN_CHARS) +
-                   "» no sirve: escribe la que muestra phyphox, como 192.168.1.20:8080.";
-        showSource();
+    // The dialog's check let only a good address through; the source is made for no other.
+    if (const std::string problem = platform::PhyphoxAccelerometer::checkAddress(address); !problem.empty()) {
+        Q3VX_Console::getInstance().addLog(ORIGIN, "The phone's address " + address + " " + problem,
+                                           Q3VX_ConsoleMessageTypes::ERROR);
         return;
     }
-    _refused.clear();
     platform::Settings settings = AppSettings::getInstance().settings();
     settings.phone = address;
     AppSettings::getInstance().setSettings(settings);
@@ -218,6 +204,7 @@ void StateEntrenarAuto::save() {
     if (repeticiones() != 0) {
         LocalStorage::getInstance().setSerie(repeticiones(), seconds(), DateUtils::getFormattedDate());
         LogrosCkecker::getInstance().checkLogros();
+        Toast::getInstance().show(SaveNotice::serie(repeticiones()));
     }
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());

@@ -44,7 +44,9 @@
 //
 // "CONECTAR MÓVIL" opens the text dialog for the phone's phyphox address (http:// may be left
 // out). A good address is kept in the user's settings file (a windowed run's only) and listened to
-// at once: the count, the clock and the detector go on. A refused one is named in the note.
+// at once: the count, the clock and the detector go on. The dialog saves no other
+// (FieldCheck::phoneAddress says why, a path such as "/get" among the reasons). "guardar" stores a
+// series with repetitions and confirms it in a toast ("SERIE GUARDADA · 12 REPETICIONES").
 class StateEntrenarAuto : public Q3VX_AbstractState {
 public:
     static constexpr double ANGULO_MAX = RepetitionDetector::ANGULO_MAX;
@@ -97,7 +99,5 @@ private:
     std::map<std::string, NoteText> _notes;
     // Set by the first "guardar": later releases change nothing.
     bool _saved = false;
-    // A refused address typed in, shown until another one is typed.
-    std::string _refused;
     platform::Subscription _noteRefresh;
 };

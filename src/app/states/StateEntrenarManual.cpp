@@ -5,8 +5,11 @@
 
 #include "app/logros/LogrosCkecker.h"
 #include "app/states/StateMenu.h"
+#include "app/ui/SaveNotice.h"
 #include "app/ui/SubMenu.h"
+#include "app/ui/Toast.h"
 #include "app/utils/DateUtils.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
@@ -27,12 +30,17 @@ void StateEntrenarManual::create() {
     _tfSegundos = artwork->getChildAs<platform::TextField>("tfSegundos");
     _parts.addButton(artwork, "btnGuardar", "guardar",
                      [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); });
-    _parts.openDialogOnFocus(_tfRepeticiones, REPETICIONES_TITLE, DIALOG_RESTRICT, REPETICIONES_MAX_CHARS);
+    _parts.openDialogOnFocus(_tfRepeticiones, REPETICIONES_TITLE, DIALOG_RESTRICT, REPETICIONES_MAX_CHARS,
+                             repeticionesCheck());
     _parts.openDialogOnFocus(_tfHoras, HORAS_TITLE, DIALOG_RESTRICT, TIME_MAX_CHARS);
     _parts.openDialogOnFocus(_tfMinutos, MINUTOS_TITLE, DIALOG_RESTRICT, TIME_MAX_CHARS);
     _parts.openDialogOnFocus(_tfSegundos, SEGUNDOS_TITLE, DIALOG_RESTRICT, TIME_MAX_CHARS);
     SubMenu::getInstance().showBanners();
     ScreenTransition::getInstance().animateScreen();
+}
+
+InputTextDialog::Check StateEntrenarManual::repeticionesCheck() {
+    return FieldCheck::wholeNumber(1, REPETICIONES_MAX);
 }
 
 std::int32_t StateEntrenarManual::fieldValue(const std::string& text) {
@@ -68,6 +76,7 @@ void StateEntrenarManual::save() {
         LocalStorage::getInstance().setSerie(repeticiones, std::int32_t(std::min(seconds, INT32_LIMIT)),
                                              DateUtils::getFormattedDate());
         LogrosCkecker::getInstance().checkLogros();
+        Toast::getInstance().show(SaveNotice::serie(repeticiones));
     }
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateMenu>());

@@ -9,11 +9,15 @@
 #include "app/states/StateForm.h"
 #include "app/states/StateMenuEstadisticas.h"
 #include "app/ui/InputTextDialog.h"
+#include "app/ui/SaveNotice.h"
 #include "app/ui/SubMenu.h"
+#include "app/ui/Toast.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/Int32Clamp.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
+#include "app/utils/storage/RegistroPeso.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "platform/artwork/ArtworkLibrary.h"
 
@@ -135,7 +139,7 @@ void StateEstadistica::onButton(const std::string& kind, Q3VX_GenericButton* but
         _pesoNuevo = std::make_shared<platform::TextField>();
         InputTextDialog::getInstance().openDialog(_pesoNuevo, StateForm::PESO_DIALOG_TITLE,
                                                   StateForm::PESO_DIALOG_RESTRICT,
-                                                  StateForm::PESO_DIALOG_MAX_CHARS);
+                                                  StateForm::PESO_DIALOG_MAX_CHARS, {}, FieldCheck::weight());
         _asking = true;
     }
 }
@@ -156,6 +160,7 @@ void StateEstadistica::saveWeighIn() {
     }
     LocalStorage::getInstance().anotarPeso(*peso);
     LogrosCkecker::getInstance().checkLogros();
+    Toast::getInstance().show(SaveNotice::peso(RegistroPeso::toFiledWeight(*peso)));
     if (_gameLoop)
         _gameLoop->changeState(Q3VX_StateClass::of<StateEstadisticaPeso>());
 }

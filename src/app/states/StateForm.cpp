@@ -7,6 +7,7 @@
 #include "app/data/AppSettings.h"
 #include "app/states/StateMenu.h"
 #include "app/utils/DateUtils.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/Int32Clamp.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
@@ -26,8 +27,11 @@ void StateForm::create() {
 
     _tfPeso = artwork->getChildAs<platform::TextField>("tfPeso");
     _tfEmail = artwork->getChildAs<platform::TextField>("tfEmail");
-    _parts.openDialogOnFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS);
-    _parts.openDialogOnFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS);
+    _aviso = RefusalNote(artwork->getChildAs<platform::TextField>("tfAviso"));
+    _parts.openDialogOnFocus(_tfPeso, PESO_DIALOG_TITLE, PESO_DIALOG_RESTRICT, PESO_DIALOG_MAX_CHARS,
+                             FieldCheck::weight());
+    _parts.openDialogOnFocus(_tfEmail, EMAIL_DIALOG_TITLE, EMAIL_DIALOG_RESTRICT, EMAIL_DIALOG_MAX_CHARS,
+                             FieldCheck::email());
     if (_tfPeso) {
         _tfPeso->setText("");
         _tfPeso->setRestrict(PESO_RESTRICT);
@@ -48,7 +52,7 @@ void StateForm::onButton(const std::string& kind, Q3VX_GenericButton* button) {
 }
 
 bool StateForm::validEmail(const std::string& email) {
-    return email.find('@') != std::string::npos && email.find('.') != std::string::npos;
+    return FieldCheck::email()(email).empty();
 }
 
 std::optional<std::int32_t> StateForm::storedWeight(const std::string& peso) {
@@ -72,11 +76,11 @@ platform::HttpRequest StateForm::registrationRequest(const std::string& email, c
 void StateForm::save() {
     const std::string email = _tfEmail ? _tfEmail->text() : "";
     const std::string peso = _tfPeso ? _tfPeso->text() : "";
-    if (email.empty() || !validEmail(email))
-        return;
     const auto weight = storedWeight(peso);
-    if (!weight)
+    if (!weight || !validEmail(email)) {
+        _aviso.refuse(!weight ? FieldCheck::NO_WEIGHT : FieldCheck::NO_EMAIL);
         return;
+    }
 
     // Nothing waits for the answer: the registration is stored locally whatever the server does.
     platform::HttpClient::instance().get(registrationRequest(email, peso),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/states/ScreenParts.h"
+#include "app/ui/RefusalNote.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
@@ -17,9 +18,10 @@
 // Each field opens the shared text dialog when it gains focus (tfPeso: "PESO", "0-9,.", three
 // characters; tfEmail: "EMAIL", the default pattern and length). On the release of "guardar":
 // an e-mail without "@" or "." or a weight that is empty or does not read as a number
-// (NumberText: a decimal comma counts as a point) is refused silently; otherwise the registration
-// request is sent without waiting for its answer, the weight cut to a whole number is stored with
-// the e-mail and today's date, and the main menu opens.
+// (NumberText: a decimal comma counts as a point) is refused, and the subtitle tfAviso says which
+// one is wanting (the dialogs keep no such texts, so that is a field left empty); otherwise the
+// registration request is sent without waiting for its answer, the weight cut to a whole number is
+// stored with the e-mail and today's date, and the main menu opens.
 //
 // The request: GET server + REQUEST_PATH with `mail`, `weight` (the text as typed) and, after a
 // Facebook login, `height` carrying the signed-in name. Its answer and any failure are ignored;
@@ -63,4 +65,5 @@ private:
     ScreenParts _parts;
     std::shared_ptr<platform::TextField> _tfPeso;
     std::shared_ptr<platform::TextField> _tfEmail;
+    RefusalNote _aviso;
 };

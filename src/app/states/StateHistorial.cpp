@@ -9,6 +9,7 @@
 #include "app/states/StateMenuEstadisticas.h"
 #include "app/ui/InputTextDialog.h"
 #include "app/ui/SubMenu.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -45,8 +46,15 @@ void StateHistorial::create() {
     if (!_mcLista)
         _mcLista = std::make_shared<platform::Clip>();
     _lista = std::make_unique<HistorialLista>(
-        _mcLista,
+        _mcLista, viewHeight(),
         [this](const std::string& action, const HistorialLista::Item& item) { onEntry(action, item); });
+    _mcLista->setY(_mcMascara ? _mcMascara->y() : _mcLista->y());
+    platform::DragScroll::Settings settings;
+    settings.axis = platform::DragScroll::Axis::VERTICAL;
+    settings.boundsWidth = _mcMascara ? _mcMascara->width() : VIEW_WIDTH;
+    settings.boundsHeight = viewHeight();
+    _scroll = std::make_unique<platform::DragScroll>(_mcLista, settings);
+    _lista->showStart();
     refresh();
     listen(artwork);
     SubMenu::getInstance().showBanners();
@@ -66,17 +74,6 @@ void StateHistorial::findParts(const std::shared_ptr<platform::Clip>& artwork) {
 
 void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     auto pointer = [](platform::Event& event) { return dynamic_cast<platform::PointerEvent*>(&event); };
-    // In the capture phase, so that a drag may start on a row's button.
-    _listening.push_back(_mcLista->listen(
-        platform::EventType::MOUSE_DOWN,
-        [this, pointer](platform::Event& event) {
-            if (auto* p = pointer(event)) {
-                _scroll->startDrag(p->stageX, p->stageY);
-                _dragging = true;
-                _dragMoved = false;
-            }
-        },
-        true));
     _listening.push_back(
         artwork->listen(platform::EventType::MOUSE_WHEEL, [this, pointer](platform::Event& event) {
             if (auto* p = pointer(event))
@@ -85,6 +82,18 @@ void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     platform::DisplayRoot* root = Q3VX_Stage::getInstance().realStage();
     if (!root)
         return;
+    // In the capture phase, so that a drag may start on a row's button.
+    _listening.push_back(root->listen(
+        platform::EventType::MOUSE_DOWN,
+        [this, pointer](platform::Event& event) {
+            auto* p = pointer(event);
+            if (p && startsDrag(*p)) {
+                _scroll->startDrag(p->stageX, p->stageY);
+                _dragging = true;
+                _dragMoved = false;
+            }
+        },
+        true));
     // Ahead of the buttons: a release that ends a drag is no tap on the row under the finger.
     _listening.push_back(root->listen(
         platform::EventType::MOUSE_MOVE,
@@ -109,30 +118,64 @@ void StateHistorial::listen(const std::shared_ptr<platform::Clip>& artwork) {
     }));
 }
 
+double StateHistorial::viewHeight() const {
+    return _mcMascara ? _mcMascara->height() : VIEW_HEIGHT;
+}
+
+// The list's coordinate at the top of the window.
+double StateHistorial::viewTop() const {
+    return _scroll ? _scroll->maxY() - _mcLista->y() : 0;
+}
+
+// Builds what the window shows, keeps the list inside its range (it shrinks when an entry at the
+// end is deleted) and tells when there is nothing to show.
 void StateHistorial::refresh() {
-    if (_scroll)
-        _scroll->stop();
-    const double top = _mcMascara ? _mcMascara->y() : _mcLista->y();
-    _mcLista->setY(top);
-    _lista->rebuild();
-    platform::DragScroll::Settings settings;
-    settings.axis = platform::DragScroll::Axis::VERTICAL;
-    settings.boundsWidth = _mcMascara ? _mcMascara->width() : 560;
-    settings.boundsHeight = _mcMascara ? _mcMascara->height() : 690;
-    _scroll = std::make_unique<platform::DragScroll>(_mcLista, settings);
+    _lista->follow(viewTop());
+    if (!_scroll->isTouched() && !_scroll->isThrowing())
+        _mcLista->setY(std::clamp(_mcLista->y(), _scroll->minY(), _scroll->maxY()));
     if (_tfVacio)
         _tfVacio->setText(_lista->empty() ? EMPTY_TEXT : "");
 }
 
+// A press inside the list's window starts a drag: on a row or its buttons, or on what lets the
+// press through to the screen's background (a row's background, a day's header, the gaps); not
+// on the notice bar or the side menu over the window, and not while a question is open.
+bool StateHistorial::startsDrag(const platform::PointerEvent& press) const {
+    const auto* target = dynamic_cast<const platform::DisplayObject*>(press.target());
+    const auto* below = dynamic_cast<const platform::DisplayContainer*>(target);
+    const bool onList = target && (_mcLista->contains(target) || (below && below->contains(artwork().get())));
+    return onList && canScroll() && (!_mcMascara || _mcMascara->hitTestPoint(press.stageX, press.stageY));
+}
+
+// Not while a question is open over the list.
+bool StateHistorial::canScroll() const {
+    return _scroll && !_asking && !(_mcConfirmar && _mcConfirmar->visible());
+}
+
 void StateHistorial::scrollBy(double units) {
-    if (!_scroll || _asking || (_mcConfirmar && _mcConfirmar->visible()))
+    if (!canScroll())
         return;
     _scroll->stop();
+    // What the move brings into view is built first, so that the range reaches it.
+    _lista->follow(viewTop() - units);
     _mcLista->setY(std::clamp(_mcLista->y() + units, _scroll->minY(), _scroll->maxY()));
+    refresh();
+}
+
+void StateHistorial::scrollToEnd(bool last) {
+    if (!canScroll())
+        return;
+    _scroll->stop();
+    if (last && !_lista->atEnd())
+        _lista->showEnd();
+    else if (!last && !_lista->atStart())
+        _lista->showStart();
+    _mcLista->setY(last ? _scroll->minY() : _scroll->maxY());
+    refresh();
 }
 
 void StateHistorial::onKey(unsigned keyCode) {
-    const double page = _mcMascara ? _mcMascara->height() : 690;
+    const double page = viewHeight();
     switch (keyCode) {
         case Q3VX_KeyCodes::KEY_UP:
             return scrollBy(WHEEL_STEP);
@@ -143,9 +186,9 @@ void StateHistorial::onKey(unsigned keyCode) {
         case Q3VX_KeyCodes::KEY_PGDOWN:
             return scrollBy(-page);
         case Q3VX_KeyCodes::KEY_HOME:
-            return scrollBy(_scroll ? _scroll->maxY() - _mcLista->y() : 0);
+            return scrollToEnd(false);
         case Q3VX_KeyCodes::KEY_END:
-            return scrollBy(_scroll ? _scroll->minY() - _mcLista->y() : 0);
+            return scrollToEnd(true);
         default:
             return;
     }
@@ -179,13 +222,13 @@ void StateHistorial::startCorrection(const HistorialLista::Item& item) {
         const std::int64_t t = item.serie.tiempo;
         _questions = {
             {Manual::REPETICIONES_TITLE, Manual::DIALOG_RESTRICT, Manual::REPETICIONES_MAX_CHARS,
-             digits(item.serie.repeticiones)},
+             digits(item.serie.repeticiones), Manual::repeticionesCheck()},
             {Manual::HORAS_TITLE, Manual::DIALOG_RESTRICT, Manual::TIME_MAX_CHARS, digits(t / 3600)},
             {Manual::MINUTOS_TITLE, Manual::DIALOG_RESTRICT, Manual::TIME_MAX_CHARS, digits(t / 60 % 60)},
             {Manual::SEGUNDOS_TITLE, Manual::DIALOG_RESTRICT, Manual::TIME_MAX_CHARS, digits(t % 60)}};
     } else {
         _questions = {{StateForm::PESO_DIALOG_TITLE, StateForm::PESO_DIALOG_RESTRICT,
-                       StateForm::PESO_DIALOG_MAX_CHARS, digits(item.peso.peso)}};
+                       StateForm::PESO_DIALOG_MAX_CHARS, digits(item.peso.peso), FieldCheck::weight()}};
     }
     ask();
 }
@@ -193,12 +236,16 @@ void StateHistorial::startCorrection(const HistorialLista::Item& item) {
 void StateHistorial::ask() {
     const Question& question = _questions[_answers.size()];
     _answer->setText(question.initial);
-    InputTextDialog::getInstance().openDialog(_answer, question.title, question.allowed, question.maxChars);
+    InputTextDialog::getInstance().openDialog(_answer, question.title, question.allowed, question.maxChars,
+                                              {}, question.check);
     _asking = true;
 }
 
 // The dialog has no callback: it closes when its answer is saved, which the tick notices.
 void StateHistorial::update() {
+    // A drag or a throw moves the list between ticks; the rows it brings near are built here.
+    if (_lista && _scroll)
+        _lista->follow(viewTop());
     if (!_asking || InputTextDialog::getInstance().isVisible())
         return;
     _answers.push_back(_answer->text());
@@ -221,14 +268,14 @@ void StateHistorial::finishCorrection() {
         const auto tiempo =
             std::int32_t(std::min<std::int64_t>(seconds, std::numeric_limits<std::int32_t>::max()));
         if (storage.corregirSerie(_editing.serie.id, repeticiones, tiempo))
-            changed(false);
+            changed();
         return notice("SERIE CORREGIDA", false, MESSAGE_MS);
     }
     const auto peso = NumberText::read(_answers[0]);
     if (!peso)
         return notice(BAD_PESO, false, MESSAGE_MS);
     if (storage.corregirPeso(_editing.peso.id, *peso))
-        changed(true);
+        changed();
     notice("PESO CORREGIDO", false, MESSAGE_MS);
 }
 
@@ -253,7 +300,7 @@ void StateHistorial::deleteConfirmed() {
         return;
     _deleted = _toDelete;
     _canUndo = true;
-    changed(!_deleted.esSerie);
+    changed();
     notice(_deleted.esSerie ? "SERIE BORRADA" : "PESO BORRADO", true, UNDO_MS);
 }
 
@@ -263,19 +310,14 @@ void StateHistorial::undo() {
     _canUndo = false;
     LocalStorage& storage = LocalStorage::getInstance();
     if (_deleted.esSerie ? storage.restaurarSerie(_deleted.serie) : storage.restaurarPeso(_deleted.peso))
-        changed(!_deleted.esSerie);
+        changed();
     hideNotice();
 }
 
-void StateHistorial::changed(bool weighIns) {
-    LocalStorage& storage = LocalStorage::getInstance();
-    if (weighIns) {
-        // The current weight is the latest weigh-in's; with none left it stays as it was.
-        const auto latest = storage.getReportePeso();
-        if (!latest.empty())
-            storage.setPesoActual(latest.front().count);
-    }
+// The store has made the latest weigh-in left the current weight with the change itself.
+void StateHistorial::changed() {
     LogrosCkecker::getInstance().checkLogros();
+    _lista->reload();
     refresh();
 }
 
@@ -301,6 +343,8 @@ void StateHistorial::destroy() {
     if (_asking)
         InputTextDialog::getInstance().hide();
     _asking = false;
+    // The deletion on offer to undo is on disk already: leaving makes it final.
+    _canUndo = false;
     // Dropping the handles ends the listeners and the notice's timer.
     _listening.clear();
     _noticeTimer.end();

@@ -10,6 +10,7 @@
 #include "framework/core/Q3VX_AbstractState.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
+#include "platform/events/Event.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/scroll/DragScroll.h"
 #include "platform/time/Scheduler.h"
@@ -23,14 +24,20 @@
 // repetitions, hours, minutes and seconds (digits; no repetitions stores nothing), a weigh-in its
 // weight (as the registration reads it). "Borrar" asks "¿BORRAR ESTA SERIE?" (or "ESTE PESO");
 // once confirmed the entry is deleted and the notice bar offers "DESHACER" for UNDO_MS, which puts
-// it back where it was. Every change runs the achievement check (an unlock alerts once, as always)
-// and a change of the weigh-ins makes the latest one the current weight. A bad answer shows a
-// message in the notice bar and stores nothing. "volver" leads to the statistics menu.
+// it back where it was. The deletion is written to the store when it is confirmed, and the undo
+// writes the entry back in one transaction, so a quit or a crash at any moment leaves it either
+// deleted or back, never half of it; leaving the screen makes the deletion final (the offer ends
+// with the screen, and no other screen could put the entry back). Every change runs the achievement check (an
+// unlock alerts once, as always) and a change of the weigh-ins makes the latest one the current weight. A bad
+// answer shows a message in the notice bar and stores nothing. "volver" leads to the statistics menu.
 class StateHistorial : public Q3VX_AbstractState {
 public:
     static constexpr std::int64_t UNDO_MS = 5000;
     static constexpr std::int64_t MESSAGE_MS = 3000;
     static constexpr double WHEEL_STEP = HistorialLista::ROW_HEIGHT;
+    // The list's window when the artwork has no mask.
+    static constexpr double VIEW_WIDTH = 560;
+    static constexpr double VIEW_HEIGHT = 690;
     static constexpr const char* CONFIRM_SERIE = "¿BORRAR ESTA SERIE?";
     static constexpr const char* CONFIRM_PESO = "¿BORRAR ESTE PESO?";
     static constexpr const char* EMPTY_TEXT = "Aún no hay series ni pesos guardados";
@@ -56,6 +63,7 @@ private:
         const char* allowed;
         int maxChars;
         std::string initial;
+        InputTextDialog::Check check = {};
     };
 
     void findParts(const std::shared_ptr<platform::Clip>& artwork);
@@ -68,11 +76,17 @@ private:
     void confirmDelete(const HistorialLista::Item& item);
     void deleteConfirmed();
     void undo();
-    void changed(bool weighIns);
+    void changed();
     void refresh();
     void notice(const std::string& text, bool withUndo, std::int64_t forMs);
     void hideNotice();
+    double viewHeight() const;
+    double viewTop() const;
+    bool canScroll() const;
+    bool startsDrag(const platform::PointerEvent& press) const;
     void scrollBy(double units);
+    // To the first entry, or with `last` to the last one.
+    void scrollToEnd(bool last);
     void onKey(unsigned keyCode);
 
     ScreenParts _parts;

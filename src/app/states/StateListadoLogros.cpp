@@ -57,6 +57,7 @@ void StateListadoLogros::create() {
     _pageKeys = std::make_unique<PageKeys>([this](int direction) { moveByCards(direction); });
 
     _manager = std::make_unique<LogrosManager>(_strip);
+    _shareOutcome = std::make_unique<ShareOutcome>();
     _scroll = std::make_unique<platform::DragScroll>(_strip, scrollSettings());
 
     SubMenu::getInstance().showBanners();
@@ -190,6 +191,7 @@ void StateListadoLogros::destroy() {
     if (_manager)
         _manager->destroy();
     _manager.reset();
+    _shareOutcome.reset();
     _scroll.reset();
     _strip.reset();
     _mcContainer.reset();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/logros/LogrosManager.h"
+#include "app/logros/ShareOutcome.h"
 #include "app/states/ScreenParts.h"
 #include "app/ui/PageKeys.h"
 #include "framework/core/Q3VX_AbstractState.h"
@@ -30,6 +31,8 @@
 // stopping at either end. The wheel (a mouse or a touchpad) moves it WHEEL_STEP units a step at
 // once and, WHEEL_SETTLE_S seconds after the last step, slides it on to the next whole card in the
 // direction it last moved, so a single wheel step moves one card.
+//
+// While the list is up, a toast tells what became of a share (ShareOutcome).
 class StateListadoLogros : public Q3VX_AbstractState {
 public:
     static constexpr const char* SYMBOL = "A_Logros";
@@ -77,6 +80,7 @@ private:
     std::shared_ptr<platform::DisplayObject> _mcMask;
     std::shared_ptr<platform::Clip> _strip;
     std::unique_ptr<LogrosManager> _manager;
+    std::unique_ptr<ShareOutcome> _shareOutcome;
     std::unique_ptr<platform::DragScroll> _scroll;
     std::vector<platform::Subscription> _listening;
     std::shared_ptr<Q3VX_GenericButton> _btnAnterior;

@@ -1,7 +1,10 @@
 #include "app/states/StateMenu.h"
 
+#include "app/ui/SaveNotice.h"
 #include "app/ui/SectionScreens.h"
 #include "app/ui/SubMenu.h"
+#include "app/ui/Toast.h"
+#include "app/utils/FieldCheck.h"
 #include "app/utils/NumberText.h"
 #include "app/utils/ScreenTransition.h"
 #include "app/utils/storage/LocalStorage.h"
@@ -26,12 +29,16 @@ void StateMenu::create() {
         makeButton(panel, "btnGuardar", "guardar");
         _tfPesoActual = panel->getChildAs<platform::TextField>("tfPesoActual");
         _tfPesoIdeal = panel->getChildAs<platform::TextField>("tfPesoIdeal");
+        _aviso = RefusalNote(panel->getChildAs<platform::TextField>("tfAviso"));
+        _parts.keepFocusWithin(panel);
     }
     if (_mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);
 
-    _parts.openDialogOnFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS);
-    _parts.openDialogOnFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS);
+    _parts.openDialogOnFocus(_tfPesoActual, ACTUAL_DIALOG_TITLE, ACTUAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS,
+                             FieldCheck::weight());
+    _parts.openDialogOnFocus(_tfPesoIdeal, IDEAL_DIALOG_TITLE, IDEAL_DIALOG_RESTRICT, DIALOG_MAX_CHARS,
+                             FieldCheck::weight());
 
     SubMenu::getInstance().show();
     SubMenu::getInstance().showBanners();
@@ -78,12 +85,15 @@ void StateMenu::saveGoal() {
         return;
     const auto current = NumberText::read(_tfPesoActual->text());
     const auto goal = NumberText::read(_tfPesoIdeal->text());
-    if (!current || !goal)
+    if (!current || !goal) {
+        _aviso.refuse(PESO_MISSING);
         return;
+    }
     auto& storage = LocalStorage::getInstance();
     storage.setPesoActual(*current);
     storage.setPesoIdeal(*goal);
     storage.setSubirBajar(direction(*current, *goal));
+    Toast::getInstance().show(SaveNotice::objetivo(*goal));
     // Should the section have no screen, the goal stays stored and the panel closes.
     if (!openSection("logros") && _mcPesoIdeal)
         _mcPesoIdeal->setVisible(false);

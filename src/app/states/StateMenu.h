@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/states/ScreenParts.h"
+#include "app/ui/RefusalNote.h"
 #include "framework/core/Q3VX_AbstractState.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "platform/display/Clip.h"
@@ -17,8 +18,10 @@
 // shows the goal panel mcPesoIdeal instead; it stays until the screen is left. Its two fields open
 // the text dialog ("PESO ACTUAL", "0-9,.", 4; "PESO IDEAL", "0-9.,-", 4). Its "guardar" stores
 // both weights and the direction ("s" when the goal is above the current weight, else "b"), then
-// opens the achievement list. A field that is empty or does not read as a number (NumberText: a
-// decimal comma counts as a point) makes "guardar" do nothing. Negative goals are taken as typed.
+// opens the achievement list, and a toast says the goal ("OBJETIVO GUARDADO · 68 KG"). The dialog
+// keeps neither weight unless it reads as a number (NumberText: a decimal comma counts as a point);
+// a field left empty makes "guardar" store nothing and say which weight is missing in the panel's
+// tfAviso (PESO_MISSING). Negative goals are taken as typed.
 //
 // Buttons act on their release. A section whose screen is not built yet only logs (SectionScreens).
 class StateMenu : public Q3VX_AbstractState {
@@ -30,6 +33,7 @@ public:
     static constexpr int DIALOG_MAX_CHARS = 4;
     static constexpr const char* SUBIR = "s";
     static constexpr const char* BAJAR = "b";
+    static constexpr const char* PESO_MISSING = "ESCRIBE TU PESO ACTUAL Y TU PESO IDEAL";
 
     explicit StateMenu(std::shared_ptr<Q3VX_AbstractStateParameters> params);
 
@@ -58,4 +62,5 @@ private:
     std::shared_ptr<platform::DisplayObject> _mcPesoIdeal;
     std::shared_ptr<platform::TextField> _tfPesoActual;
     std::shared_ptr<platform::TextField> _tfPesoIdeal;
+    RefusalNote _aviso;
 };

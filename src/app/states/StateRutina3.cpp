@@ -35,6 +35,9 @@ void StateRutina3::create() {
     _mcBar = ScreenParts::child<platform::DisplayObject>(artwork, "mcBar", ORIGIN);
     _mcSlide = ScreenParts::child<platform::DisplayObject>(artwork, "mcSlide", ORIGIN);
     _tfText = ScreenParts::child<platform::TextField>(artwork, "tfText", ORIGIN);
+    _mcEstado = ScreenParts::child<platform::Clip>(artwork, "mcEstado", ORIGIN);
+    if (_tfText)
+        _textColor = _tfText->textColor();
     auto callback = [this](const std::string& kind, Q3VX_GenericButton* button) { onButton(kind, button); };
     _btnPlay = _parts.addButton(artwork, "btnPlay", "play", callback, ORIGIN);
     _btnPause = _parts.addButton(artwork, "btnPause", "pause", callback, ORIGIN);
@@ -73,10 +76,23 @@ void StateRutina3::play() {
         _mcDescripcion->setVisible(false);
     if (_mcTimeline)
         _mcTimeline->setVisible(true);
+    showRunning(true);
 }
 
 void StateRutina3::pause() {
     _clock.stop();
+    // Before the first "play" there is nothing to pause: the description is still up.
+    if (_mcEstado && _mcEstado->visible())
+        showRunning(false);
+}
+
+void StateRutina3::showRunning(bool running) {
+    if (_mcEstado) {
+        _mcEstado->gotoAndStop(running ? "playing" : "paused");
+        _mcEstado->setVisible(true);
+    }
+    if (_tfText)
+        _tfText->setTextColor(running ? _textColor : PAUSED_COLOR);
 }
 
 void StateRutina3::showSecond(std::int32_t segundos) {
@@ -93,7 +109,8 @@ void StateRutina3::showSecond(std::int32_t segundos) {
 }
 
 void StateRutina3::destroy() {
-    pause();
+    // Not pause(): the picture of the screen that slides away shows it as it was.
+    _clock.stop();
     _parts.release();
     Q3VX_AbstractState::destroy();
 }

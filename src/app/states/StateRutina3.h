@@ -18,7 +18,9 @@
 // variant's duration) until it has travelled its width; the slider mcSlide stands at mcBar's x plus
 // the progress times mcBar's width, and tfText shows the elapsed time. "pause" stops the clock and
 // "play" resumes it from the same second; the clock runs on past the end, and nothing is stored but
-// the started routine, counted when the screen is built (with the achievement check).
+// the started routine, counted when the screen is built (with the achievement check). From the
+// first "play" the badge mcEstado says whether the clock runs (frame "playing") or stands (frame
+// "paused"), and a standing clock's time is drawn in PAUSED_COLOR.
 //
 // A tipoRutina outside 1 to 6 is logged as an error and plays variant 1. A missing named child is
 // logged and the screen runs without it (a missing strip has no width and so never moves).
@@ -35,6 +37,7 @@ public:
                                                            {"A_Rutina3_5", 1800},
                                                            {"A_Rutina3_6", 1860}}};
     static constexpr std::int64_t TICK_MS = SecondsClock::TICK_MS;
+    static constexpr std::uint32_t PAUSED_COLOR = 0x8A8D96;
 
     explicit StateRutina3(std::shared_ptr<Q3VX_AbstractStateParameters> params);
 
@@ -63,6 +66,7 @@ private:
     void play();
     void pause();
     void showSecond(std::int32_t segundos);
+    void showRunning(bool running);
 
     ScreenParts _parts;
     int _variante = 1;
@@ -73,6 +77,8 @@ private:
     std::shared_ptr<platform::DisplayObject> _mcBar;
     std::shared_ptr<platform::DisplayObject> _mcSlide;
     std::shared_ptr<platform::TextField> _tfText;
+    std::shared_ptr<platform::Clip> _mcEstado;
+    std::uint32_t _textColor = 0xFFFFFF;
 
     std::int32_t _duracion = 0;
     double _step = 0;

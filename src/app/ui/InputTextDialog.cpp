@@ -5,6 +5,7 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/display/DisplayRoot.h"
@@ -36,6 +37,7 @@ InputTextDialog::InputTextDialog() {
     _clip->setName("A_InputDialog");
     _tfTitle = MissingArtwork::child<platform::TextField>(_clip, "tfTitle", ORIGIN);
     _tfInput = MissingArtwork::child<platform::TextField>(_clip, "tfInput", ORIGIN);
+    _hint = RefusalNote(MissingArtwork::child<platform::TextField>(_clip, "tfAyuda", ORIGIN));
     // The dialog is modal: Tab must not carry the focus to a field of the screen beneath, whose
     // focus-in would open the dialog again for that field and drop what was typed.
     if (_tfInput)
@@ -44,6 +46,12 @@ InputTextDialog::InputTextDialog() {
                 key && key->keyCode == Q3VX_KeyCodes::KEY_TAB)
                 event.preventDefault();
         });
+    // Once the user types again, the reason for the last refusal gives way to the hint.
+    if (_tfInput)
+        _tfInput->addEventListener(platform::EventType::CHANGE, [this](platform::Event&) {
+            if (_hint.refused())
+                _hint.restore();
+        });
     if (auto button = MissingArtwork::child<platform::Clip>(_clip, "btnGuardar", ORIGIN))
         _btnGuardar = std::make_shared<Q3VX_GenericButton>(
             "guardar", button,
@@ -51,6 +59,8 @@ InputTextDialog::InputTextDialog() {
 
     Q3VX_Stage& stage = Q3VX_Stage::getInstance();
     stage.addElement(_clip, Q3VX_StageLayerTypes::INTERFACE, true);
+    // While it shows, the keyboard's focus ring goes round the dialog's input and save button only.
+    _focusScope = Q3VX_FocusChain::getInstance().scope(_clip);
     // Keys reach the focused object, which may be the screen's field (before the input takes the
     // focus) or the root itself: the root hears them first while capturing, and last at its own
     // target.
@@ -90,9 +100,12 @@ bool InputTextDialog::isGuarding() const {
 }
 
 void InputTextDialog::openDialog(const std::shared_ptr<platform::TextField>& target, const std::string& title,
-                                 const std::string& allowedChars, std::int32_t maxChars, Saved onSaved) {
+                                 const std::string& allowedChars, std::int32_t maxChars, Saved onSaved,
+                                 Check check) {
     _target = target;
     _onSaved = std::move(onSaved);
+    _check = std::move(check);
+    _hint.restore();
     if (_tfInput) {
         _tfInput->setText(target ? target->text() : std::string());
         _tfInput->setRestrict(allowedChars);
@@ -136,6 +149,14 @@ void InputTextDialog::onButton(const std::string& kind, Q3VX_GenericButton*) {
 }
 
 void InputTextDialog::save() {
+    const std::string typed = _tfInput ? _tfInput->text() : std::string();
+    if (std::string refusal = _check ? _check(typed) : std::string(); !refusal.empty()) {
+        _hint.refuse(refusal);
+        // The press on GUARDAR took the focus off the input; the user types the answer again.
+        if (!_focusTimer)
+            focusInput();
+        return;
+    }
     // Taken first: the callback may open the dialog again.
     Saved onSaved = std::move(_onSaved);
     _onSaved = {};
@@ -150,6 +171,7 @@ void InputTextDialog::save() {
 void InputTextDialog::close() {
     // A dialog closed without saving tells nobody.
     _onSaved = {};
+    _check = {};
     if (_focusTimer) {
         platform::Scheduler::instance().cancel(_focusTimer);
         _focusTimer = 0;

@@ -14,6 +14,7 @@
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/display/Bitmap.h"
@@ -78,6 +79,8 @@ void SubMenu::makeButtons() {
     for (const SectionScreens::Section& section : SectionScreens::sections())
         if (auto clip = findChild<platform::Clip>(_mcBotones, section.child))
             _buttons.push_back(std::make_shared<Q3VX_GenericButton>(section.id, clip, callback));
+    // While the panel shows, the keyboard's focus ring goes round its sections only.
+    _panelScope = Q3VX_FocusChain::getInstance().scope(_mcBotones);
     _mcPicContainer = findChild<platform::DisplayContainer>(_mcBotones, "mcPicContainer");
     _tfName = findChild<platform::TextField>(_mcBotones, "tfName");
 }

@@ -8,6 +8,7 @@
 #include "platform/display/Clip.h"
 #include "platform/net/HttpClient.h"
 #include "platform/time/Scheduler.h"
+#include "platform/util/Subscription.h"
 
 class Banner;
 class Q3VX_AbstractGameLoop;
@@ -111,6 +112,7 @@ private:
     std::shared_ptr<platform::DisplayContainer> _mcPicContainer;
     std::shared_ptr<platform::TextField> _tfName;
     std::vector<std::shared_ptr<Q3VX_GenericButton>> _buttons;
+    platform::Subscription _panelScope;
 
     std::shared_ptr<platform::Clip> _bannersClip;
     std::vector<std::shared_ptr<Banner>> _banners;

@@ -39,6 +39,12 @@ void ScreenTransition::takeScreenShot() {
     std::int32_t width = stage.stageWidth() > 0 ? stage.stageWidth() : 640;
     std::int32_t height = stage.stageHeight() > 0 ? stage.stageHeight() : 1136;
     platform::DisplayRoot* root = stage.realStage();
+    std::vector<std::shared_ptr<platform::DisplayObject>> hidden;
+    for (const auto& weak : _leftOut)
+        if (auto object = weak.lock(); object && object->visible()) {
+            object->setVisible(false);
+            hidden.push_back(object);
+        }
     // Each slice is drawn straight from the display: a picture of the whole screen beside its
     // slices would hold the screen's pixels twice while the slide runs.
     const int sliceWidth = width / SLICE_W;
@@ -61,6 +67,12 @@ void ScreenTransition::takeScreenShot() {
             _slices.push_back(slice);
         }
     }
+    for (const auto& object : hidden)
+        object->setVisible(true);
+}
+
+void ScreenTransition::leaveOutOfPicture(const std::shared_ptr<platform::DisplayObject>& object) {
+    _leftOut.push_back(object);
 }
 
 void ScreenTransition::show() {

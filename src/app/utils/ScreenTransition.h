@@ -10,6 +10,7 @@
 namespace platform {
 class BitmapData;
 class DisplayContainer;
+class DisplayObject;
 }  // namespace platform
 
 // Shows every change of screen the same way: a picture of the old screen covers the new one, cut
@@ -39,6 +40,9 @@ public:
     // Stops a running slide, empties the container and renders the whole display into slices
     // placed in the (still invisible) container.
     void takeScreenShot();
+    // An object above the screens that stays up through the change (a toast): the picture of the
+    // old screen is taken without it, so that no copy of it slides away beneath the real one.
+    void leaveOutOfPicture(const std::shared_ptr<platform::DisplayObject>& object);
     // Makes the container visible and raises the pointer guard for SETTLE_MS.
     void show();
     // Makes the container invisible and removes (and lets go of) all its slices.
@@ -58,5 +62,6 @@ private:
 
     std::shared_ptr<platform::DisplayContainer> _container;
     std::vector<std::shared_ptr<platform::DisplayContainer>> _slices;
+    std::vector<std::weak_ptr<platform::DisplayObject>> _leftOut;
     PointerGuard _guard{"mcSettleGuard"};
 };

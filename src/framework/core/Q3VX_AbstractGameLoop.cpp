@@ -5,6 +5,7 @@
 #include "framework/core/Q3VX_DefaultState.h"
 #include "framework/core/Q3VX_UtilsConverter.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "framework/system/input/Q3VX_InputMouse.h"
 
 std::unique_ptr<Q3VX_AbstractGameLoop::ElementList> Q3VX_AbstractGameLoop::_suscribeElements;
@@ -102,6 +103,9 @@ void Q3VX_AbstractGameLoop::nextFrame() {
 }
 
 void Q3VX_AbstractGameLoop::performChange() {
+    // The focus ring belongs to the screen being left; it is gone before the leaving screen's
+    // picture is taken for the transition.
+    Q3VX_FocusChain::getInstance().reset();
     if (!_currentDestroyed && _currentState)
         _currentState->destroy();
     _currentDestroyed = true;

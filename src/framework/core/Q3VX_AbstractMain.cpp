@@ -1,6 +1,7 @@
 #include "framework/core/Q3VX_AbstractMain.h"
 
 #include "framework/stage/Q3VX_Stage.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "framework/system/input/Q3VX_InputKeyboard.h"
 #include "framework/system/input/Q3VX_InputMouse.h"
 #include "platform/display/DisplayRoot.h"
@@ -37,4 +38,6 @@ void Q3VX_AbstractMain::initialise() {
     Q3VX_Stage::getInstance().initStage(self, _stageWidth, _stageHeight);
     Q3VX_InputKeyboard::getInstance().init(displayRoot);
     Q3VX_InputMouse::getInstance().init(displayRoot);
+    Q3VX_FocusChain::getInstance().init(displayRoot,
+                                        Q3VX_Stage::getInstance().layer(Q3VX_StageLayerTypes::SYSTEM));
 }

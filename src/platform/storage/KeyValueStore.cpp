@@ -166,7 +166,10 @@ KeyValueStore::OpenResult KeyValueStore::openReadOnly(const std::string& path,
     }
     // A log that holds nothing leaves the database file complete on its own; it is then read as
     // it lies, so that no lock or index file has to be made next to it (the folder may be read-only).
-    bool spent = StorePlace::logIsSpent(path);
+    // A rollback journal beside it (a rewrite of the file was cut short) must be rolled back first,
+    // which only a writer does.
+    std::error_code journalError;
+    bool spent = StorePlace::logIsSpent(path) && !fs::exists(path + "-journal", journalError);
     if (spent && StorePlace::lockedByAnotherProcess(path)) {
         return failedWith(OpenStatus::IN_USE, "the store " + path + " is in use by another running instance");
     }
@@ -202,6 +205,9 @@ KeyValueStore::OpenResult KeyValueStore::finish(std::unique_ptr<KeyValueStore> s
     bool migrate = !layouts.empty() && version < StoreConnection::VERSION_TABLES && !store->_readOnly;
     if (version >= StoreConnection::VERSION_TABLES || migrate) {
         store->makeTables(layouts);
+    }
+    if (version >= StoreConnection::VERSION_TABLES && !store->_readOnly) {
+        StoreMigration::removeStaleCopy(store->_path);
     }
     if (migrate) {
         auto outcome =

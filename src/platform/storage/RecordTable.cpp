@@ -285,12 +285,16 @@ std::vector<RecordTable::Row> RecordTable::rows(const std::string& sql, std::int
                                                 std::int64_t offset) const {
     sqlite3_stmt* prepared = statement(sql);
     Reset reset{prepared};
-    std::vector<Row> found;
     if (!prepared) {
-        return found;
+        return {};
     }
     sqlite3_bind_int64(prepared, 1, limit);
     sqlite3_bind_int64(prepared, 2, offset);
+    return collect(prepared);
+}
+
+std::vector<RecordTable::Row> RecordTable::collect(sqlite3_stmt* prepared) const {
+    std::vector<Row> found;
     int rc;
     while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
         found.push_back(readRow(prepared));
@@ -327,6 +331,43 @@ std::vector<RecordTable::Row> RecordTable::byDate(std::int64_t limit, std::int64
     return rows("SELECT id, " + _columnList + " FROM " + _layout.table + " ORDER BY " + _layout.dateColumn +
                     " DESC, id DESC LIMIT ?1 OFFSET ?2;",
                 limit, offset);
+}
+
+std::vector<RecordTable::Row> RecordTable::byDateAfter(const std::string& date, std::int64_t id,
+                                                       std::int64_t limit) const {
+    return placed(
+        "(" + _layout.dateColumn + ", id) < (?1, ?2) ORDER BY " + _layout.dateColumn + " DESC, id DESC", date,
+        id, limit);
+}
+
+std::vector<RecordTable::Row> RecordTable::byDateBefore(const std::string& date, std::int64_t id,
+                                                        std::int64_t limit) const {
+    return placed(
+        "(" + _layout.dateColumn + ", id) > (?1, ?2) ORDER BY " + _layout.dateColumn + " ASC, id ASC", date,
+        id, limit);
+}
+
+// A row-value comparison, so that SQLite walks the date index from the place on.
+std::vector<RecordTable::Row> RecordTable::placed(const std::string& order, const std::string& date,
+                                                  std::int64_t id, std::int64_t limit) const {
+    sqlite3_stmt* prepared =
+        statement("SELECT id, " + _columnList + " FROM " + _layout.table + " WHERE " + order + " LIMIT ?3;");
+    Reset reset{prepared};
+    if (!prepared) {
+        return {};
+    }
+    sqlite3_bind_text(prepared, 1, date.data(), static_cast<int>(date.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(prepared, 2, id);
+    sqlite3_bind_int64(prepared, 3, limit);
+    return collect(prepared);
+}
+
+std::int64_t RecordTable::dateCount(const RecordTable& other) const {
+    sqlite3_stmt* prepared =
+        statement("SELECT count(*) FROM (SELECT " + _layout.dateColumn + " FROM " + _layout.table +
+                  " UNION SELECT " + other._layout.dateColumn + " FROM " + other._layout.table + ");");
+    Reset reset{prepared};
+    return prepared && sqlite3_step(prepared) == SQLITE_ROW ? sqlite3_column_int64(prepared, 0) : 0;
 }
 
 nlohmann::json RecordTable::all() const {

@@ -60,6 +60,16 @@ public:
     // `limit` rows from `offset` in date order, the latest date first and, within a day, the
     // newest first.
     std::vector<Row> byDate(std::int64_t limit, std::int64_t offset) const;
+    // Up to `limit` rows that byDate() gives after the place (date, id), the nearest first: rows of
+    // earlier dates, and of `date` itself those with a smaller id. A place need not hold a row, so
+    // a reader can go on from a row that was removed. Reads through the date index, at a cost that
+    // does not grow with the rows before the place.
+    std::vector<Row> byDateAfter(const std::string& date, std::int64_t id, std::int64_t limit) const;
+    // The same towards the latest date: the rows byDate() gives before the place, the nearest first.
+    std::vector<Row> byDateBefore(const std::string& date, std::int64_t id, std::int64_t limit) const;
+    // How many different dates the rows of this table and of `other` have together (`other` lives
+    // in the same store).
+    std::int64_t dateCount(const RecordTable& other) const;
     // Every record in the order added, as a JSON list.
     nlohmann::json all() const;
 
@@ -76,6 +86,10 @@ private:
     bool bindRecord(sqlite3_stmt* statement, const nlohmann::json& record) const;
     Row readRow(sqlite3_stmt* statement) const;
     std::vector<Row> rows(const std::string& sql, std::int64_t limit, std::int64_t offset) const;
+    std::vector<Row> placed(const std::string& order, const std::string& date, std::int64_t id,
+                            std::int64_t limit) const;
+    // Steps a bound statement to its end.
+    std::vector<Row> collect(sqlite3_stmt* statement) const;
     bool runChange(sqlite3_stmt* statement) const;
 
     sqlite3* _db;

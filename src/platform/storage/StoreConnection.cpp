@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/debug/DebugOutput.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -35,6 +37,11 @@ constexpr const char* SETUP_SQL =
     "PRAGMA wal_autocheckpoint=1000;"
     "PRAGMA journal_size_limit=8388608;";
 constexpr std::int64_t LOG_SIZE_LIMIT = 8388608;
+// Pages of 1 KiB: a save changes three to five pages (the row's, the date index's, the totals'
+// and now and then a parent's), and their frames in the log then fill one or two disk blocks
+// instead of four or more, which is what a sync costs. With SQLite's 4 KiB a durable save of a
+// series took 1.7 times a plain write and sync, with 1 KiB about 1.4 (bench/StoreBench.cpp).
+constexpr int PAGE_SIZE = 1024;
 constexpr std::size_t LOG_HEADER_SIZE = 32;
 
 constexpr const char* ENTRIES_SQL =
@@ -186,9 +193,42 @@ bool inspect(sqlite3* db, const std::vector<RecordLayout>& layouts, bool exclusi
     return true;
 }
 
+int pageSize(sqlite3* db) {
+    StoreConnection::Failure ignored;
+    std::string value;
+    return queryText(db, "PRAGMA page_size;", value, ignored) && !value.empty() ? std::stoi(value) : 0;
+}
+
+// A store made with other pages is rewritten once with ours. The page size can only change
+// outside the log's mode: VACUUM then rewrites the file under a rollback journal, so a kill at
+// any moment leaves the old file or the new one (the next opening rolls a half-written one back),
+// and the log's mode is taken up again right after. A store that cannot be rewritten (a full
+// disk) goes on with its pages.
+void usePageSize(sqlite3* db, bool fileStore) {
+    if (!fileStore || pageSize(db) == PAGE_SIZE) {
+        return;
+    }
+    StoreConnection::Failure failure;
+    if (!StoreConnection::exec(db,
+                               "PRAGMA synchronous=FULL;PRAGMA journal_mode=DELETE;PRAGMA page_size=" +
+                                   std::to_string(PAGE_SIZE) + ";VACUUM;",
+                               failure)) {
+        DebugOutput::writeLine("KeyValueStore: the store keeps its pages of " + std::to_string(pageSize(db)) +
+                               " bytes: " + failure.message);
+    }
+}
+
 // Sets up the log and, in an empty database, the schema. Runs in an exclusive transaction,
 // which also takes the lock held for the session.
-bool prepare(sqlite3* db, const std::vector<RecordLayout>& layouts, StoreConnection::Opened& opened) {
+bool prepare(sqlite3* db, const std::vector<RecordLayout>& layouts, bool fileStore,
+             StoreConnection::Opened& opened) {
+    if (opened.empty) {
+        // Before the log's mode is set, after which the page size is fixed.
+        StoreConnection::Failure ignored;
+        StoreConnection::exec(db, "PRAGMA page_size=" + std::to_string(PAGE_SIZE) + ";", ignored);
+    } else {
+        usePageSize(db, fileStore);
+    }
     if (!StoreConnection::exec(db, SETUP_SQL, opened.failure) ||
         !StoreConnection::exec(db, "BEGIN EXCLUSIVE;", opened.failure)) {
         return false;
@@ -290,7 +330,7 @@ StoreConnection::Opened StoreConnection::openForWriting(const std::string& path,
     // Only a store of ours keeps its log from one session to the next.
     int persistLog = 1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-    if (!prepare(db, layouts, opened)) {
+    if (!prepare(db, layouts, path != IN_MEMORY, opened)) {
         sqlite3_close(db);
         return opened;
     }

@@ -61,6 +61,37 @@ std::string StoreMigration::copyPath(const std::string& path) {
     return path + ".before-tables";
 }
 
+std::string StoreMigration::workingCopyPath(const std::string& path) {
+    return copyPath(path) + ".moving";
+}
+
+void StoreMigration::removeStaleCopy(const std::string& path) {
+    std::error_code ec;
+    if (path != IN_MEMORY && std::filesystem::remove(workingCopyPath(path), ec)) {
+        report(path,
+               "removed the copy " + workingCopyPath(path) + " left by a move that was not seen to its end");
+    }
+}
+
+// The rename must reach the disk before the commit does: a store moved into its tables without
+// the kept copy under its lasting name would have the copy taken for a stale one next time.
+bool StoreMigration::keepCopy(const std::string& path, std::string& error) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::rename(workingCopyPath(path).c_str(), copyPath(path).c_str()) != 0) {
+        error = "cannot keep the copy at " + copyPath(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = dir >= 0 && fsync(dir) == 0;
+    if (dir >= 0) {
+        ::close(dir);
+    }
+    if (!synced) {
+        error = "cannot write the copy's name " + copyPath(path) + " to disk: " + std::strerror(errno);
+    }
+    return synced;
+}
+
 // The copy is taken of the database file alone, so every change in the log is first put into it.
 // It is written under a temporary name and renamed once it is whole and on disk.
 bool StoreMigration::copyFile(sqlite3* db, const std::string& path, std::string& error) {
@@ -81,15 +112,15 @@ bool StoreMigration::copyFile(sqlite3* db, const std::string& path, std::string&
     if (in >= 0) {
         ::close(in);
     }
-    std::string partial = copyPath(path) + ".partial";
+    std::string partial = workingCopyPath(path) + ".partial";
     int out =
         read ? ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
     bool written = out >= 0 && writeAll(out, bytes) && fsync(out) == 0;
     if (out >= 0) {
         written = ::close(out) == 0 && written;
     }
-    if (!written || ::rename(partial.c_str(), copyPath(path).c_str()) != 0) {
-        error = "cannot copy the store to " + copyPath(path) + ": " + std::strerror(errno);
+    if (!written || ::rename(partial.c_str(), workingCopyPath(path).c_str()) != 0) {
+        error = "cannot copy the store to " + workingCopyPath(path) + ": " + std::strerror(errno);
         ::unlink(partial.c_str());
         return false;
     }
@@ -157,6 +188,9 @@ StoreMigration::Outcome StoreMigration::run(sqlite3* db, const std::string& path
     for (auto entry = tables.begin(); ok && entry != tables.end(); ++entry) {
         ok = moveKey(db, path, *entry->second, outcome);
     }
+    if (ok && onDisk && outcome.skipped > 0) {
+        ok = keepCopy(path, outcome.message);
+    }
     ok = ok &&
          StoreConnection::exec(db, "PRAGMA user_version=" + std::to_string(version) + ";COMMIT;", failure);
     if (!ok) {
@@ -169,7 +203,7 @@ StoreMigration::Outcome StoreMigration::run(sqlite3* db, const std::string& path
     outcome.ok = true;
     std::error_code ec;
     if (onDisk && outcome.skipped == 0) {
-        std::filesystem::remove(copyPath(path), ec);
+        std::filesystem::remove(workingCopyPath(path), ec);
     } else if (onDisk) {
         outcome.message = std::to_string(outcome.skipped) +
                           " records could not be moved; the store as it was is kept at " + copyPath(path);

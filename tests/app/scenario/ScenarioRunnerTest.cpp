@@ -15,6 +15,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayContainer.h"
+#include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
 #include "platform/ext/ScriptedSocialExtension.h"
 #include "platform/sensors/Accelerometer.h"
@@ -65,9 +66,31 @@ TEST_F(ScenarioRunnerTest, TapPressesTheCentreOfTheVisibleMatch) {
     EXPECT_EQ(_events, (std::vector<std::string>{"btnGo mouseDown 150,250", "btnGo mouseUp 150,250",
                                                  "btnGo click 150,250"}));
     EXPECT_EQ(run("tap btnNothing\n"), ScenarioRunner::FAILED);
-    // The topmost match is the hidden one.
-    EXPECT_EQ(run("expect visible btnGo false\nexpect visible INTERFACE true\n"), ScenarioRunner::PASSED);
-    EXPECT_EQ(run("expect visible btnGo true\n"), ScenarioRunner::FAILED);
+    // The topmost match is hidden: the visible one beneath is the one a user sees (as the closed
+    // dialog's GUARDAR lies over a screen's), and a name with only hidden matches is invisible.
+    EXPECT_EQ(run("expect visible btnGo true\nexpect visible INTERFACE true\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(run("expect visible btnGo false\n"), ScenarioRunner::FAILED);
+    square("btnHidden", 0, 0)->setVisible(false);
+    EXPECT_EQ(run("expect visible btnHidden false\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(run("tap btnHidden\n"), ScenarioRunner::FAILED);
+}
+
+TEST_F(ScenarioRunnerTest, KeyLinesHoldTheModifiersNamedBeforeTheKey) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    std::vector<std::string> keys;
+    platform::Subscription listening = platform::DisplayRoot::current()->listen(
+        platform::EventType::KEY_DOWN, [&keys](platform::Event& event) {
+            auto& key = static_cast<platform::KeyEvent&>(event);
+            keys.push_back(std::to_string(key.keyCode) + (key.shiftKey ? " shift" : "") +
+                           (key.ctrlKey ? " ctrl" : "") + (key.altKey ? " alt" : "") + " char " +
+                           std::to_string(key.charCode));
+        });
+    EXPECT_EQ(run("key TAB\nkey SHIFT+TAB\nkey CTRL+ALT+KEY_A\nkey SHIFT+CTRL+ENTER\n"),
+              ScenarioRunner::PASSED);
+    EXPECT_EQ(keys, (std::vector<std::string>{"9 char 9", "9 shift char 9", "65 ctrl alt char 0",
+                                              "13 shift ctrl char 0"}));
+    for (const char* unknown : {"key SHIFT+\n", "key SHIFT+NOKEY\n", "key CTRL+BACK\n"})
+        EXPECT_EQ(run(unknown), ScenarioRunner::FAILED) << unknown;
 }
 
 TEST_F(ScenarioRunnerTest, DragMovesOverTimeAndReleasesAtTheEnd) {
@@ -154,6 +177,7 @@ TEST_F(ScenarioRunnerTest, ExpectPositionFrameAbsentAndCountLookAtTheDisplayTree
     square("mcItem", 100.25, 200);
     square("mcItem", 300, 200);
     square("mcItem", 500, 200)->setVisible(false);
+    square("mcOculto", 700, 200)->setVisible(false);
     auto timeline = std::make_shared<platform::Timeline>();
     timeline->frames.resize(4);
     auto pages = std::make_shared<platform::Clip>(timeline);
@@ -171,10 +195,12 @@ TEST_F(ScenarioRunnerTest, ExpectPositionFrameAbsentAndCountLookAtTheDisplayTree
         {"expect count mcNothing 0", ScenarioRunner::PASSED},
         {"expect absent mcNothing", ScenarioRunner::PASSED},
         {"expect absent mcItem", ScenarioRunner::FAILED},
-        // The topmost match is the hidden square at x 500.
-        {"expect x mcItem 500", ScenarioRunner::PASSED},
-        {"expect x mcItem 500.4", ScenarioRunner::PASSED},
-        {"expect x mcItem 501", ScenarioRunner::FAILED},
+        // The topmost match, the square at x 500, is hidden: the visible one at 300 is meant.
+        {"expect x mcItem 300", ScenarioRunner::PASSED},
+        {"expect x mcItem 300.4", ScenarioRunner::PASSED},
+        {"expect x mcItem 500", ScenarioRunner::FAILED},
+        // With no match visible, the topmost hidden one.
+        {"expect x mcOculto 700", ScenarioRunner::PASSED},
         {"expect y mcItem 200", ScenarioRunner::PASSED},
         {"expect y mcItem 199", ScenarioRunner::FAILED},
         {"expect x mcNothing 0", ScenarioRunner::FAILED},

@@ -11,6 +11,7 @@
 
 #include "app/states/ScreenScript.h"
 #include "app/states/StateEntrenarAuto.h"
+#include "app/utils/FieldCheck.h"
 #include "platform/sensors/AccelerometerRecording.h"
 #include "platform/sensors/InjectedAccelerometer.h"
 #include "platform/sensors/PhyphoxAccelerometer.h"
@@ -62,16 +63,16 @@ TEST(StateEntrenarAutoPhoneTest, TheButtonConnectsAPhoneAndKeepsItsAddress) {
     EXPECT_EQ(kept.value("phone", ""), phone.url());
 }
 
-TEST(StateEntrenarAutoPhoneTest, ARefusedAddressIsNamedAndTheSourceStays) {
+// The dialog refuses a bad address and says why; the source stays and nothing is kept.
+TEST(StateEntrenarAutoPhoneTest, ARefusedAddressIsNamedInTheDialogAndTheSourceStays) {
     TempConfigDir config("auto-phone");
     ScenarioRunner runner{platform::Settings{}};
     auto before = platform::Accelerometer::device();
-    ASSERT_EQ(
-        run(runner, TO_AUTO + "wait 600\n" + throughDialog("btnConectarMovil", "10.0.0.2:99999") +
-                        "expect visible mcAyudaPhyphox true\nexpect visible mcAyudaMovil false\n"
-                        "expect text tfAvisoMovil \"La dirección «10.0.0.2:99999» no sirve: escribe la que "
-                        "muestra phyphox, como 192.168.1.20:8080.\"\n"),
-        ScenarioRunner::PASSED);
+    ASSERT_EQ(run(runner, TO_AUTO + "wait 600\n" + throughDialog("btnConectarMovil", "10.0.0.2:99999") +
+                              "expect visible INTERFACE/A_InputDialog true\n"
+                              "expect text INTERFACE/tfAyuda \"" +
+                              FieldCheck::BAD_ADDRESS + "\"\nkey ESCAPE\nexpect visible mcAyudaMovil true\n"),
+              ScenarioRunner::PASSED);
     EXPECT_EQ(platform::Accelerometer::device(), before);
     EXPECT_FALSE(std::filesystem::exists(config.path() / "tornevik" / "settings.json"));
 }

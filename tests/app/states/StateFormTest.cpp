@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/states/ScreenScript.h"
+#include "app/utils/FieldCheck.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -17,7 +18,21 @@ struct Entry {
     const char* peso;
     const char* email;
     int stored;  // the weight filed, or -1 when the save must be refused
+    // What the text dialog says when it refuses the weight or the e-mail ("" when it takes it).
+    const char* pesoRefusal = "";
+    const char* emailRefusal = "";
 };
+
+// Types `text` through the field's dialog; a refused text leaves the field as it was, the reason in
+// the dialog, which Escape then closes.
+std::string enter(const char* field, const char* text, const char* refusal) {
+    if (!*text)
+        return "";
+    std::string lines = throughDialog(field, text);
+    if (*refusal)
+        lines += std::string("expect text INTERFACE/tfAyuda \"") + refusal + "\"\nkey ESCAPE\n";
+    return lines;
+}
 
 void PrintTo(const Entry& entry, std::ostream* os) {
     *os << entry.name;
@@ -26,15 +41,14 @@ void PrintTo(const Entry& entry, std::ostream* os) {
 class StateFormEntryTest : public ::testing::TestWithParam<Entry> {};
 
 // A valid save files the whole weight in the record and in the first weigh-in and opens the menu;
-// anything else leaves the form with nothing stored.
+// anything else leaves the form with nothing stored. The dialogs refuse a weight that does not read
+// and an e-mail without "@" and ".", and say why.
 TEST_P(StateFormEntryTest, SavesOnlyAnEmailWithAtAndPointAndAWeightThatReads) {
     const Entry& entry = GetParam();
     std::string script = "today 2026-03-14\n" + screentest::toForm();
-    if (*entry.peso)
-        script += throughDialog("tfPeso", entry.peso);
-    if (*entry.email)
-        script += throughDialog("tfEmail", entry.email);
-    script += std::string("expect text tfPeso \"") + entry.peso + "\"\n";
+    script += enter("tfPeso", entry.peso, entry.pesoRefusal);
+    script += enter("tfEmail", entry.email, entry.emailRefusal);
+    script += std::string("expect text tfPeso \"") + (*entry.pesoRefusal ? "" : entry.peso) + "\"\n";
     script += "tap BACKGROUND/btnGuardar\nwait 50\n";
     if (entry.stored < 0) {
         script += "expect state StateForm\nexpect store basicData null\nexpect store controlPeso null\n";
@@ -55,13 +69,16 @@ TEST_P(StateFormEntryTest, SavesOnlyAnEmailWithAtAndPointAndAWeightThatReads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, StateFormEntryTest,
-    ::testing::Values(
-        Entry{"Whole", "72", "ana@example.com", 72}, Entry{"PointFraction", "9.5", "ana@example.com", 9},
-        Entry{"CommaFraction", "9,5", "ana@example.com", 9}, Entry{"ThreeDigits", "999", "a@b.c", 999},
-        Entry{"AtAndPointAnywhere", "80", ".@", 80}, Entry{"EmailWithoutAt", "72", "ana.example.com", -1},
-        Entry{"EmailWithoutPoint", "72", "ana@example", -1}, Entry{"NoEmail", "72", "", -1},
-        Entry{"NoWeight", "", "ana@example.com", -1}, Entry{"LoneComma", ",", "ana@example.com", -1},
-        Entry{"LonePoint", ".", "ana@example.com", -1}, Entry{"TwoCommas", "7,,", "ana@example.com", -1}),
+    ::testing::Values(Entry{"Whole", "72", "ana@example.com", 72},
+                      Entry{"PointFraction", "9.5", "ana@example.com", 9},
+                      Entry{"CommaFraction", "9,5", "ana@example.com", 9},
+                      Entry{"ThreeDigits", "999", "a@b.c", 999}, Entry{"AtAndPointAnywhere", "80", ".@", 80},
+                      Entry{"EmailWithoutAt", "72", "ana.example.com", -1, "", FieldCheck::NO_EMAIL},
+                      Entry{"EmailWithoutPoint", "72", "ana@example", -1, "", FieldCheck::NO_EMAIL},
+                      Entry{"NoEmail", "72", "", -1}, Entry{"NoWeight", "", "ana@example.com", -1},
+                      Entry{"LoneComma", ",", "ana@example.com", -1, FieldCheck::NO_WEIGHT},
+                      Entry{"LonePoint", ".", "ana@example.com", -1, FieldCheck::NO_WEIGHT},
+                      Entry{"TwoCommas", "7,,", "ana@example.com", -1, FieldCheck::NO_WEIGHT}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StateFormTest, TheWeightDialogTakesThreeCharactersAndTheEmailDialogRefusesBlanksAndPlus) {

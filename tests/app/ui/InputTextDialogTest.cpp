@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ui/RefusalNote.h"
 #include "app/ui/UiTestSupport.h"
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "platform/device/Application.h"
 #include "platform/display/TextField.h"
 #include "platform/events/Event.h"
@@ -122,6 +124,56 @@ INSTANTIATE_TEST_SUITE_P(
                       TypingCase{"0-9A-Za-z@.,-_", 50, "ñá!#$%&*()", ""},
                       TypingCase{"0-9A-Za-z@.,-_", 50, FIFTY_ONE.c_str(), FIFTY.c_str()}));
 
+// A check refuses a text: the dialog stays open with the text as typed and the reason in place of
+// the hint, copies nothing and tells nobody; typing again brings the hint back, and a text the
+// check takes is saved by the button or by Enter alike.
+TEST_F(InputTextDialogTest, ARefusedTextStaysInTheOpenDialogWithTheReason) {
+    InputTextDialog& dialog = InputTextDialog::getInstance();
+    const std::string hint = dialog.hintField()->text();
+    const std::uint32_t hintColor = dialog.hintField()->textColor();
+    for (bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "the button");
+        _field->setText("5");
+        std::vector<std::string> heard;
+        dialog.openDialog(
+            _field, "REPETICIONES", "0-9", 4, [&](const std::string& text) { heard.push_back(text); },
+            [](const std::string& text) {
+                return text == "0" || text.empty() ? std::string("ENTRE 1 Y 9") : "";
+            });
+        _backend.advance(InputTextDialog::FOCUS_DELAY_MS);
+        _backend.pressKey(8);  // Backspace
+        _backend.typeText("0");
+        auto save = [&] { byEnter ? _backend.pressKey(13, 13) : tap(*dialog.saveButtonClip()); };
+        save();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.inputField()->text(), "0");
+        EXPECT_EQ(dialog.hintField()->text(), "ENTRE 1 Y 9");
+        EXPECT_EQ(dialog.hintField()->textColor(), RefusalNote::REFUSED_COLOR);
+        EXPECT_EQ(_field->text(), "5");
+        EXPECT_TRUE(heard.empty());
+        // The input keeps the keyboard: the answer is typed again at once.
+        _backend.advance(TICK_MS);
+        EXPECT_EQ(_backend.root().focus(), dialog.inputField());
+        _backend.pressKey(8);
+        EXPECT_EQ(dialog.hintField()->text(), hint);
+        EXPECT_EQ(dialog.hintField()->textColor(), hintColor);
+        _backend.typeText("7");
+        save();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(_field->text(), "7");
+        EXPECT_EQ(heard, std::vector<std::string>{"7"});
+        _backend.advance(1000);
+    }
+    // The next opening starts with the hint and without the last check.
+    dialog.openDialog(_field, "PESO");
+    EXPECT_EQ(dialog.hintField()->text(), hint);
+    _backend.advance(InputTextDialog::FOCUS_DELAY_MS);
+    _backend.pressKey(8);
+    _backend.pressKey(13, 13);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(_field->text(), "");
+}
+
 TEST_F(InputTextDialogTest, ProgramTextIsNotLimitedAndAnEmptiedInputEmptiesTheField) {
     InputTextDialog& dialog = open("12345", "0-9", 2);
     EXPECT_EQ(dialog.inputField()->text(), "12345");
@@ -209,11 +261,14 @@ TEST_F(InputTextDialogTest, EnterSavesEscapeClosesAndNeitherLeavesTheScreen) {
 TEST_F(InputTextDialogTest, TabKeepsTheFocusInTheDialog) {
     InputTextDialog& dialog = open("7");
     ASSERT_EQ(_backend.root().focus(), dialog.inputField());
-    _backend.pressKey(9);  // Tab
+    // Tab goes round the dialog's own input and save button, never to a field beneath.
+    _backend.pressKey(9);
+    EXPECT_EQ(Q3VX_FocusChain::getInstance().current(), dialog.saveButtonClip());
     _backend.pressKey(9, 0, false, true);
     EXPECT_EQ(_backend.root().focus(), dialog.inputField());
+    // The text of a field reached by Tab is selected, so typing replaces it.
     _backend.typeText("5");
-    EXPECT_EQ(dialog.inputField()->text(), "75");
+    EXPECT_EQ(dialog.inputField()->text(), "5");
 }
 
 TEST_F(InputTextDialogTest, SavingBeforeTheFocusStepCancelsIt) {

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
-#include "SdlTestDisplay.h"
 #include "platform/backend/SdlWindowBackend.h"
 #include "platform/device/Application.h"
 #include "platform/display/Shape.h"
 #include "platform/events/Event.h"
 #include "platform/time/Scheduler.h"
+#include "support/SdlTestDisplay.h"
 
 // Last: Xlib defines plain words (None, Status, Bool) as macros.
 #include <SDL_syswm.h>

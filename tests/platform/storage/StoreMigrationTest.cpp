@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -172,6 +173,7 @@ TEST_F(StoreMigrationTest, AKillDuringTheMoveLeavesTheOldStoreOrTheNewOne) {
             fs::remove(_path + suffix);
         }
         fs::remove(StoreMigration::copyPath(_path));
+        fs::remove(StoreMigration::workingCopyPath(_path));
         fs::copy_file(pristine, _path);
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -202,9 +204,34 @@ TEST_F(StoreMigrationTest, AKillDuringTheMoveLeavesTheOldStoreOrTheNewOne) {
         ASSERT_TRUE(opened.store) << opened.message;
         ASSERT_EQ(opened.store->table("lista")->count(), static_cast<std::int64_t>(big.size()));
         EXPECT_EQ(opened.store->table("lista")->find(1)->record, big[0]);
+        // Whenever the kill came, the start that completes the move leaves no copy behind.
+        EXPECT_FALSE(fs::exists(StoreMigration::workingCopyPath(_path)));
+        EXPECT_FALSE(fs::exists(StoreMigration::copyPath(_path)));
     }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+// A kill between the commit of the move and the removal of the copy leaves the copy under its
+// working name: the next start, finding the store moved, removes it. A copy kept because records
+// were skipped has its lasting name before the move commits, and stays.
+TEST_F(StoreMigrationTest, AStaleCopyGoesAtTheNextStartAndAKeptOneStays) {
+    for (bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "records skipped" : "every record moved");
+        json lista = json::array({item(1, "2026-01-01")});
+        if (skipped)
+            lista.push_back("no es un registro");
+        makeOldStore({{"lista", lista}});
+        ASSERT_TRUE(KeyValueStore::open(_path, LAYOUTS).store);
+        EXPECT_FALSE(fs::exists(StoreMigration::workingCopyPath(_path)));
+        EXPECT_EQ(fs::exists(StoreMigration::copyPath(_path)), skipped);
+        std::ofstream(StoreMigration::workingCopyPath(_path)) << "a copy of the store as it was";
+        auto again = KeyValueStore::open(_path, LAYOUTS);
+        ASSERT_TRUE(again.store) << again.message;
+        EXPECT_EQ(again.store->table("lista")->count(), 1);
+        EXPECT_FALSE(fs::exists(StoreMigration::workingCopyPath(_path)));
+        EXPECT_EQ(fs::exists(StoreMigration::copyPath(_path)), skipped);
+    }
 }
 
 }  // namespace

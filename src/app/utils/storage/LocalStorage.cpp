@@ -18,6 +18,12 @@ std::unique_ptr<LocalStorage> instance;
 platform::KeyValueStore* handedStore = nullptr;
 std::string handedPath;
 
+// The store cannot hold not-a-number or infinity: the key is then removed, which reads back as
+// "no current weight", the same as the value in memory compares.
+nlohmann::json storedWeight(double peso) {
+    return std::isfinite(peso) ? nlohmann::json(peso) : nlohmann::json();
+}
+
 void logError(const std::string& operation, const std::string& message) {
     Q3VX_Console::getInstance().addLog("LocalStorage::" + operation, message,
                                        Q3VX_ConsoleMessageTypes::ERROR);
@@ -232,6 +238,44 @@ std::vector<RegistroPeso> LocalStorage::historialPesos(std::int64_t limit, std::
     return rows ? fromRows<RegistroPeso>(rows->byDate(limit, offset)) : std::vector<RegistroPeso>{};
 }
 
+namespace {
+
+// The weight of the first of `newest` (the latest weigh-in), if any.
+std::optional<std::int32_t> latestPeso(const std::vector<platform::RecordTable::Row>& newest) {
+    if (newest.empty()) {
+        return std::nullopt;
+    }
+    return RegistroPeso::fromJson(newest.front().record).peso;
+}
+
+std::vector<platform::RecordTable::Row> placedRows(const platform::RecordTable* rows,
+                                                   const std::string& fecha, std::int64_t id,
+                                                   LocalStorage::Sentido sentido, std::int64_t limit) {
+    if (!rows) {
+        return {};
+    }
+    return sentido == LocalStorage::Sentido::ANTIGUOS ? rows->byDateAfter(fecha, id, limit)
+                                                      : rows->byDateBefore(fecha, id, limit);
+}
+
+}  // namespace
+
+std::vector<RegistroSerie> LocalStorage::historialSeries(const std::string& fecha, std::int64_t id,
+                                                         Sentido sentido, std::int64_t limit) const {
+    return fromRows<RegistroSerie>(placedRows(table(KEY_SERIES), fecha, id, sentido, limit));
+}
+
+std::vector<RegistroPeso> LocalStorage::historialPesos(const std::string& fecha, std::int64_t id,
+                                                       Sentido sentido, std::int64_t limit) const {
+    return fromRows<RegistroPeso>(placedRows(table(KEY_PESO), fecha, id, sentido, limit));
+}
+
+std::int64_t LocalStorage::cantDiasHistorial() const {
+    platform::RecordTable* series = table(KEY_SERIES);
+    platform::RecordTable* pesos = table(KEY_PESO);
+    return series && pesos ? series->dateCount(*pesos) : 0;
+}
+
 bool LocalStorage::corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo) {
     platform::RecordTable* rows = table(KEY_SERIES);
     auto found = rows ? rows->find(id) : std::nullopt;
@@ -257,12 +301,21 @@ bool LocalStorage::corregirPeso(std::int64_t id, double peso) {
     }
     RegistroPeso registro = RegistroPeso::fromJson(found->record);
     registro.peso = RegistroPeso::toFiledWeight(peso);
-    return changed(KEY_PESO, "corregirPeso", rows->update(id, registro.toJson()));
+    const auto newest = rows->newest(1);
+    const bool isLatest = !newest.empty() && newest.front().id == id;
+    return changePesos("corregirPeso", isLatest ? std::optional(registro.peso) : latestPeso(newest),
+                       [&] { return rows->update(id, registro.toJson()); });
 }
 
 bool LocalStorage::borrarPeso(std::int64_t id) {
     platform::RecordTable* rows = table(KEY_PESO);
-    return changed(KEY_PESO, "borrarPeso", rows && rows->remove(id));
+    std::optional<std::int32_t> latest;
+    for (const auto& row : rows ? rows->newest(2) : std::vector<platform::RecordTable::Row>{}) {
+        if (row.id != id && !latest) {
+            latest = RegistroPeso::fromJson(row.record).peso;
+        }
+    }
+    return changePesos("borrarPeso", latest, [&] { return rows && rows->remove(id); });
 }
 
 bool LocalStorage::restaurarSerie(const RegistroSerie& serie) {
@@ -272,7 +325,34 @@ bool LocalStorage::restaurarSerie(const RegistroSerie& serie) {
 
 bool LocalStorage::restaurarPeso(const RegistroPeso& registro) {
     platform::RecordTable* rows = table(KEY_PESO);
-    return changed(KEY_PESO, "restaurarPeso", rows && rows->restore({registro.id, registro.toJson()}));
+    const auto newest = rows ? rows->newest(1) : std::vector<platform::RecordTable::Row>{};
+    const bool isLatest = newest.empty() || registro.id > newest.front().id;
+    return changePesos("restaurarPeso", isLatest ? std::optional(registro.peso) : latestPeso(newest), [&] {
+        return rows && rows->restore({registro.id, registro.toJson()});
+    });
+}
+
+// The current weight is staged, not flushed: the table's change commits it in its own
+// transaction, so a crash leaves the weigh-ins and the current weight either both changed or both
+// as they were. A refused change stages the old weight back, so no later write carries the new one.
+bool LocalStorage::changePesos(const char* operation, std::optional<std::int32_t> latest,
+                               const std::function<bool()>& change) {
+    const double before = _pesoActual;
+    if (latest) {
+        stagePesoActual(*latest);
+    }
+    const bool done = change();
+    if (!done && latest) {
+        stagePesoActual(before);
+    }
+    return changed(KEY_PESO, operation, done);
+}
+
+void LocalStorage::stagePesoActual(double peso) {
+    _pesoActual = peso;
+    if (_store) {
+        _store->set(KEY_PESO_ACTUAL, storedWeight(peso));
+    }
 }
 
 void LocalStorage::saveStartRutina() {
@@ -291,9 +371,7 @@ void LocalStorage::saveDia() {
 
 void LocalStorage::setPesoActual(double peso) {
     _pesoActual = peso;
-    // The store cannot hold not-a-number or infinity: the key is then removed, which reads back
-    // as "no current weight", the same as the value in memory compares.
-    write(KEY_PESO_ACTUAL, std::isfinite(peso) ? nlohmann::json(peso) : nlohmann::json());
+    write(KEY_PESO_ACTUAL, storedWeight(peso));
 }
 
 void LocalStorage::setPesoIdeal(double peso) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,8 +83,23 @@ public:
     // first. Each record carries its id for the changes below.
     std::vector<RegistroSerie> historialSeries(std::int64_t limit, std::int64_t offset) const;
     std::vector<RegistroPeso> historialPesos(std::int64_t limit, std::int64_t offset) const;
+    // Which way a read goes on from a place (fecha, id) of that order, the place itself excluded.
+    enum class Sentido {
+        ANTIGUOS,  // towards the oldest: earlier dates, and within the place's day smaller ids
+        RECIENTES  // towards the latest: later dates, and within the day greater ids
+    };
+    // Up to `limit` records from the place on, the nearest first, at a cost that does not grow
+    // with the history.
+    std::vector<RegistroSerie> historialSeries(const std::string& fecha, std::int64_t id, Sentido sentido,
+                                               std::int64_t limit) const;
+    std::vector<RegistroPeso> historialPesos(const std::string& fecha, std::int64_t id, Sentido sentido,
+                                             std::int64_t limit) const;
+    // The days with a series or a weigh-in.
+    std::int64_t cantDiasHistorial() const;
     // Corrects or deletes a stored record by id; false (logged) when there is none or the store
-    // refuses the write. A corrected weight is filed as setPeso() files one.
+    // refuses the write. A corrected weight is filed as setPeso() files one. A change of the
+    // weigh-ins (here and in restaurarPeso) makes the latest one left the current weight, in the
+    // same durable write; with none left the current weight stays as it was.
     bool corregirSerie(std::int64_t id, std::int32_t repeticiones, std::int32_t tiempo);
     bool borrarSerie(std::int64_t id);
     bool corregirPeso(std::int64_t id, double peso);
@@ -146,6 +162,11 @@ private:
     // Sets the key (absent for null) and flushes, logging a refused write or flush.
     void write(const std::string& key, const nlohmann::json& value);
     platform::RecordTable* table(const char* key) const;
+    // Runs a change of the weigh-ins that leaves `latest` as the latest weight (none: unchanged).
+    bool changePesos(const char* operation, std::optional<std::int32_t> latest,
+                     const std::function<bool()>& change);
+    // Sets the current weight in memory and in the store's pending changes.
+    void stagePesoActual(double peso);
     // Logs a change the table refused and forgets the cached total; returns `done`.
     bool changed(const char* key, const char* operation, bool done);
 

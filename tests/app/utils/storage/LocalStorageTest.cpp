@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -378,6 +379,48 @@ TEST_F(LocalStorageTest, AnUnopenableStoreFallsBackToMemoryWithALoggedError) {
         return m.origin() == "LocalStorage::getInstance" &&
                m.typeMessage() == Q3VX_ConsoleMessageTypes::ERROR;
     }));
+}
+
+}  // namespace
+
+namespace {
+
+// A change of the weigh-ins carries the current weight it leads to in the same write: what a
+// fresh run reads is the latest weigh-in left, or the old weight when the change was refused.
+TEST_F(LocalStorageTest, AWeighInChangeWritesTheCurrentWeightWithIt) {
+    enum class Change { DELETE, CORRECT, RESTORE };
+    const struct {
+        const char* name;
+        Change change;
+        int index;  // of the three weigh-ins 81, 82, 83, added in that order; -1: an unknown id
+        double expected;
+    } cases[] = {
+        {"the latest deleted", Change::DELETE, 2, 82},      {"an older one deleted", Change::DELETE, 0, 83},
+        {"an unknown one deleted", Change::DELETE, -1, 70}, {"the latest corrected", Change::CORRECT, 2, 77},
+        {"an older one corrected", Change::CORRECT, 1, 83}, {"the latest put back", Change::RESTORE, 2, 83},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalStorage& storage = _temp.restart();
+        for (const auto& row : storage.historialPesos(-1, 0))
+            storage.borrarPeso(row.id);
+        for (double peso : {81, 82, 83})
+            storage.setPeso(peso, "2026-03-01");
+        storage.setPesoActual(70);
+        auto pesos = storage.historialPesos(-1, 0);  // the latest first
+        std::reverse(pesos.begin(), pesos.end());
+        const std::int64_t id = c.index < 0 ? 999 : pesos[c.index].id;
+        bool done = false;
+        if (c.change == Change::DELETE)
+            done = storage.borrarPeso(id);
+        else if (c.change == Change::CORRECT)
+            done = storage.corregirPeso(id, 77.6);
+        else
+            done = storage.borrarPeso(id) && storage.restaurarPeso(pesos[c.index]);
+        EXPECT_EQ(done, c.index >= 0);
+        EXPECT_EQ(storage.getPesoActual(), c.expected);
+        EXPECT_EQ(_temp.restart().getPesoActual(), c.expected);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "SdlTestDisplay.h"
+#include "support/SdlTestDisplay.h"
 
 #include <fcntl.h>
 #include <poll.h>
