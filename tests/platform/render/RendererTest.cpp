@@ -29,6 +29,31 @@ std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_
     return shape;
 }
 
+// A white text field sized to its text, at (x, y).
+std::shared_ptr<TextField> whiteText(const std::string& text, double size, double x, double y) {
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    format.size = size;
+    format.color = 0xFFFFFF;
+    field->setDefaultTextFormat(format);
+    field->setAutoSize(TextAutoSize::LEFT);
+    field->setText(text);
+    field->setPosition(x, y);
+    return field;
+}
+
+// How many pixels of two frames of one size differ by more than `tolerance` on a channel; the
+// first few are reported.
+int differingPixels(const BitmapData& frame, const BitmapData& reference, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (!test::colorNear(frame.getPixel32(x, y), reference.getPixel32(x, y), tolerance) &&
+                ++count < 4)
+                ADD_FAILURE() << pixelNear(frame, x, y, reference.getPixel32(x, y), tolerance).message();
+    return count;
+}
+
 class RendererTest : public ::testing::Test {
 protected:
     std::shared_ptr<DisplayRoot> root = std::make_shared<DisplayRoot>(100, 100);
@@ -245,7 +270,7 @@ struct DamageScene {
     std::shared_ptr<Shape> dot = std::make_shared<Shape>();
     std::shared_ptr<BitmapData> pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
     std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>(pixels, true);
-    std::shared_ptr<TextField> text = std::make_shared<TextField>();
+    std::shared_ptr<TextField> text = whiteText("Añade", 14, 5, 75);
     std::shared_ptr<Shape> masked = rect(0, 0, 30, 30, 0xFF00FF);
     std::shared_ptr<Shape> window = std::make_shared<Shape>();
     std::shared_ptr<Shape> extra = rect(0, 0, 15, 15, 0x00FFFF);
@@ -261,13 +286,6 @@ struct DamageScene {
         image->setPosition(70, 60);
         image->setScaleX(2.5);
         image->setRotation(20);
-        TextFormat format;
-        format.size = 14;
-        format.color = 0xFFFFFF;
-        text->setDefaultTextFormat(format);
-        text->setAutoSize(TextAutoSize::LEFT);
-        text->setText("Añade");
-        text->setPosition(5, 75);
         masked->setPosition(60, 10);
         window->graphics().beginFill(0);
         window->graphics().drawCircle(75, 25, 10);
@@ -330,15 +348,7 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
                 own.render(*scene.stage);
                 Renderer fresh(100, 100, scale);
                 fresh.renderAll(*reference.stage);
-                int mismatches = 0;
-                for (int y = 0; y < own.pixelHeight(); ++y)
-                    for (int x = 0; x < own.pixelWidth(); ++x)
-                        if (!test::colorNear(own.frame().getPixel32(x, y), fresh.frame().getPixel32(x, y),
-                                             4) &&
-                            ++mismatches < 4)
-                            ADD_FAILURE()
-                                << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 4).message();
-                EXPECT_EQ(mismatches, 0);
+                EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 4), 0);
             }
         }
     }
@@ -449,7 +459,7 @@ struct StripScene {
     std::shared_ptr<DisplayContainer> strip = std::make_shared<DisplayContainer>();
     std::shared_ptr<Shape> card = std::make_shared<Shape>();
     std::shared_ptr<CountingBox> middle = std::make_shared<CountingBox>(Rect{40, 12, 10, 10});
-    std::shared_ptr<TextField> label = std::make_shared<TextField>();
+    std::shared_ptr<TextField> label = whiteText("Añade 3", 12, 60, 20);
     std::shared_ptr<Shape> marker = std::make_shared<Shape>();
 
     StripScene() {
@@ -464,13 +474,6 @@ struct StripScene {
         card->graphics().drawRoundRect(4.5, 3, 30, 34, 12);
         strip->addChild(card);
         strip->addChild(middle);
-        TextFormat format;
-        format.size = 12;
-        format.color = 0xFFFFFF;
-        label->setDefaultTextFormat(format);
-        label->setAutoSize(TextAutoSize::LEFT);
-        label->setText("Añade 3");
-        label->setPosition(60, 20);
         strip->addChild(label);
         strip->setPosition(20, 30);
         strip->setMovesByCopy(true);
@@ -550,13 +553,7 @@ TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
                 EXPECT_EQ(scene.middle->draws == draws, change.copiedAtScaleOne);
             Renderer fresh(200, 100, scale);
             fresh.renderAll(*reference.stage);
-            int mismatches = 0;
-            for (int y = 0; y < own.pixelHeight(); ++y)
-                for (int x = 0; x < own.pixelWidth(); ++x)
-                    if (own.frame().getPixel32(x, y) != fresh.frame().getPixel32(x, y) && ++mismatches < 4)
-                        ADD_FAILURE()
-                            << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 0).message();
-            EXPECT_EQ(mismatches, 0);
+            EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
         }
     }
 }
@@ -587,15 +584,7 @@ TEST_F(RendererTest, ASlidingOpaquePictureOverAScreenLooksAsIfDrawnAgain) {
         circle->graphics().beginFill(0xCEDE00);
         circle->graphics().drawCircle(50, 50, 30);
         stage->addChild(circle);
-        auto text = std::make_shared<TextField>();
-        TextFormat format;
-        format.size = 14;
-        format.color = 0xFFFFFF;
-        text->setDefaultTextFormat(format);
-        text->setAutoSize(TextAutoSize::LEFT);
-        text->setText("Rutina guiada");
-        text->setPosition(10, 40);
-        stage->addChild(text);
+        stage->addChild(whiteText("Rutina guiada", 14, 10, 40));
         slice = std::make_shared<Bitmap>(BitmapData::create(50, 100, false, 0xFF2A2C33));
         stage->addChild(slice);
     };
@@ -612,14 +601,7 @@ TEST_F(RendererTest, ASlidingOpaquePictureOverAScreenLooksAsIfDrawnAgain) {
         referenceSlice->setX(x);
         Renderer fresh(100, 100, 1.37);
         fresh.renderAll(*referenceStage);
-        int mismatches = 0;
-        for (int y = 0; y < own.pixelHeight(); ++y)
-            for (int px = 0; px < own.pixelWidth(); ++px)
-                if (!test::colorNear(own.frame().getPixel32(px, y), fresh.frame().getPixel32(px, y), 2) &&
-                    ++mismatches < 4)
-                    ADD_FAILURE()
-                        << pixelNear(own.frame(), px, y, fresh.frame().getPixel32(px, y), 0).message();
-        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 2), 0);
     }
 }
 
@@ -660,12 +642,7 @@ TEST_F(RendererTest, AnOpaqueImageDrawsExactlyAsTheSameImageWithAlpha) {
             own.render(*stage);
             frames[transparent] = own.frame().clone();
         }
-        int mismatches = 0;
-        for (int y = 0; y < frames[0]->height(); ++y)
-            for (int x = 0; x < frames[0]->width(); ++x)
-                if (frames[0]->getPixel32(x, y) != frames[1]->getPixel32(x, y) && ++mismatches < 4)
-                    ADD_FAILURE() << pixelNear(*frames[0], x, y, frames[1]->getPixel32(x, y), 0).message();
-        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(differingPixels(*frames[0], *frames[1], 0), 0);
     }
 }
 
