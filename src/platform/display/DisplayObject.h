@@ -223,10 +223,13 @@ public:
     // coordinates) at the last frame. Written by the display root when it computes the damaged
     // area and by the renderer as it draws; it may be larger than the truth, never smaller.
     Rect lastDrawnBounds;
-    // For an object that moves by copy: its place and look when lastDrawnBounds was last written
-    // (`known` is false while it was not drawn), so that the root can tell a pure move.
+    // For an object that moves by copy: its place, its rank among its siblings and its look when
+    // lastDrawnBounds was last written (`known` is false while it was not drawn), so that the root
+    // can tell a pure move from one that also changed what is drawn above the object.
     struct MoveTrack {
         Matrix toRoot;
+        const DisplayObject* parent = nullptr;
+        int index = -1;
         std::uint64_t version = 0;
         double alpha = 1;
         bool known = false;

@@ -448,8 +448,11 @@ Rect coverArea(DisplayObject& object, const Matrix& toRoot, bool drawn, int dept
     if (!area.isFinite())
         area = {};
     object.lastDrawnBounds = area;
-    if (object.moveTrack)
-        *object.moveTrack = {toRoot, object.version(), object.alpha(), shown};
+    if (object.moveTrack) {
+        DisplayContainer* parent = object.parent();
+        *object.moveTrack = {toRoot,           parent,         parent ? parent->getChildIndex(&object) : -1,
+                             object.version(), object.alpha(), shown};
+    }
     return area;
 }
 
@@ -477,7 +480,7 @@ bool DisplayRoot::recordMove(DisplayObject* object, const DisplayObject::MoveTra
                              const Rect& now) const {
     const DisplayObject::MoveTrack* is = object->moveTrack.get();
     if (!is || !was.known || !is->known || was.version != is->version || was.alpha != is->alpha ||
-        before.isEmpty() || now.isEmpty())
+        was.parent != is->parent || was.index != is->index || before.isEmpty() || now.isEmpty())
         return false;
     const Matrix &a = was.toRoot, &b = is->toRoot;
     if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || (a.tx == b.tx && a.ty == b.ty))

@@ -537,6 +537,19 @@ TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
          },
          false},
         {"moves once more", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
+        {"raised above the marker as it moves",
+         [](StripScene& s) {
+             s.stage->setChildIndex(s.strip.get(), s.stage->numChildren() - 1);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"moved back under the marker as it moves",
+         [](StripScene& s) {
+             s.stage->setChildIndex(s.strip.get(), 1);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"and on once more", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
     };
     for (double scale : {1.0, 2.0, 0.75}) {
         SCOPED_TRACE(::testing::Message() << "scale " << scale);
