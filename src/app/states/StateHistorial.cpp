@@ -43,6 +43,8 @@ void StateHistorial::create() {
     _btnDeshacer = _parts.addButton(_mcAviso, "btnDeshacer", "deshacer", callback, ORIGIN);
     _parts.addButton(_mcConfirmar, "btnSi", "si", callback, ORIGIN);
     _parts.addButton(_mcConfirmar, "btnNo", "no", callback, ORIGIN);
+    if (_mcConfirmar)
+        _parts.keepFocusWithin(_mcConfirmar);
     if (!_mcLista)
         _mcLista = std::make_shared<platform::Clip>();
     _lista = std::make_unique<HistorialLista>(

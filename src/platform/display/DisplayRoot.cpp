@@ -238,7 +238,12 @@ void DisplayRoot::pointerUp(double x, double y) {
     _pointerDown = false;
     DisplayObject* pressed = get(_pressTarget);
     set(_pressTarget, nullptr);
-    dispatchPointer(target, EventType::MOUSE_UP);
+    // The release names where its press began, so that a drag ending over a button can be told
+    // from a press on it.
+    PointerEvent up = pointerEvent(EventType::MOUSE_UP, true);
+    if (pressed)
+        up.relatedObject = pressed->weak_from_this();
+    target->dispatchEvent(up);
     if (pressed != target || target->root() != this)
         return;
     dispatchPointer(target, EventType::CLICK);

@@ -95,7 +95,8 @@ public:
     int delta = 0;                  // wheel steps, positive away from the user
     bool buttonDown = false;
     bool ctrlKey = false, shiftKey = false, altKey = false;
-    std::weak_ptr<EventDispatcher> relatedObject;  // over/out: the object left or entered
+    std::weak_ptr<EventDispatcher>
+        relatedObject;  // over/out: the object left or entered; up: where the press began
 };
 
 // Key codes are the platform's virtual-key values (the framework's key-code table).

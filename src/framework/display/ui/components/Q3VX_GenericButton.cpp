@@ -116,6 +116,12 @@ void Q3VX_GenericButton::mouseEvents(platform::Event& event) {
     if (!enabled())
         return;
     const std::string kind = event.type();
+    if (kind == MOUSE_UP && pressedElsewhere(event)) {
+        // A drag or a press that began elsewhere ends here: the look follows the pointer, but the
+        // button was not pressed, and whatever began the press still hears the release.
+        onMouseUp();
+        return;
+    }
     if (kind == MOUSE_OVER)
         onMouseOver();
     else if (kind == MOUSE_OUT)
@@ -133,6 +139,19 @@ void Q3VX_GenericButton::mouseEvents(platform::Event& event) {
     // Stopped before the callback runs, since the callback may destroy this button.
     event.stopImmediatePropagation();
     callCallback(kind);
+}
+
+bool Q3VX_GenericButton::pressedElsewhere(platform::Event& event) const {
+    auto* pointer = dynamic_cast<platform::PointerEvent*>(&event);
+    if (!pointer || !_source)
+        return false;
+    auto pressed = std::dynamic_pointer_cast<platform::DisplayObject>(pointer->relatedObject.lock());
+    if (!pressed)
+        return false;
+    for (const platform::DisplayObject* node = pressed.get(); node; node = node->parent())
+        if (node == _source.get())
+            return false;
+    return true;
 }
 
 void Q3VX_GenericButton::callCallback(const std::string& kind) {

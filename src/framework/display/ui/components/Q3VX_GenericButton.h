@@ -85,6 +85,8 @@ protected:
     virtual void onMouseWheel() {}
     // Shows the frame of a label if the clip has it.
     void showLook(const std::string& label);
+    // Whether a release comes from a press that began outside this button.
+    bool pressedElsewhere(platform::Event& event) const;
 
     std::shared_ptr<platform::Clip> _source;
     std::string _id;

@@ -1,5 +1,7 @@
 #include "framework/display/ui/components/Q3VX_GenericButton.h"
 
+#include <algorithm>
+
 #include "framework/display/ui/components/Q3VX_ButtonVariantsFixture.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/system/input/IMouseStage.h"
@@ -104,6 +106,36 @@ TEST_F(GenericButtonTest, PressesAndReleasesStopAtTheButton) {
     root->pointerUp(400, 400);
     EXPECT_EQ(stage.downs, 1);
     EXPECT_EQ(stage.ups, 1);
+    Q3VX_InputMouse::getInstance().unsuscribeStage(&stage);
+}
+
+TEST_F(GenericButtonTest, AReleaseAfterAPressElsewhereIsNotAPress) {
+    auto clip = place(makeClip(ALL_LOOKS));
+    B button("b", clip, recorder());
+    StageReceiver stage;
+    Q3VX_InputMouse::getInstance().suscribeStage(&stage);
+    auto releases = [&] {
+        return std::count_if(reports.begin(), reports.end(), [](const std::string& report) {
+            return report.rfind(std::string(B::MOUSE_UP) + "@", 0) == 0;
+        });
+    };
+
+    // A drag that starts beside the button and ends on it: the stage that saw the press hears the
+    // release too, and the button reports no release of its own.
+    root->pointerDown(400, 400);
+    root->pointerMove(110, 110);
+    root->pointerUp(110, 110);
+    EXPECT_EQ(releases(), 0);
+    EXPECT_EQ(stage.ups, 1);
+    EXPECT_EQ(clip->currentLabel(), "mouse_over");
+
+    // Pressed on the button, dragged off and back: still the button's press.
+    advance(600);
+    root->pointerDown(110, 110);
+    root->pointerMove(400, 400);
+    root->pointerMove(110, 110);
+    root->pointerUp(110, 110);
+    EXPECT_EQ(releases(), 1);
     Q3VX_InputMouse::getInstance().unsuscribeStage(&stage);
 }
 
