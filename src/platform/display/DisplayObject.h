@@ -175,11 +175,13 @@ public:
     // A counter bumped by every change to this object's own look (not its children's).
     std::uint64_t version() const { return _version; }
 
-    // Whether a move of the object by whole pixels, with nothing else about it changed, may be
-    // shown by moving its pixels in the frame rather than by drawing it again (DisplayRoot keeps
-    // such a move apart from the damage; Renderer copies the pixels where that gives exactly the
-    // picture a redraw would, and draws the area again otherwise). Off by default; meant for an
-    // opaque panel that a clock scrolls, such as a timeline strip.
+    // Whether a move of the object, with nothing else about it changed, may be shown by moving its
+    // pixels in the frame rather than by drawing it again (DisplayRoot keeps such a move apart from
+    // the damage; Renderer copies the pixels where that gives exactly the picture a redraw would,
+    // and draws the area again otherwise). Such an object is drawn with its origin on a whole
+    // pixel (Painter::placedOnPixels), so that every move of it is a whole number of pixels at any
+    // scale. Off by default; meant for an opaque panel that a clock scrolls, such as a timeline
+    // strip.
     bool movesByCopy() const { return moveTrack != nullptr; }
     void setMovesByCopy(bool value);
 

@@ -497,9 +497,10 @@ bool DisplayRoot::recordMove(DisplayObject* object, const DisplayObject::MoveTra
             return false;
         _move->now = now;
         _move->shift = {_move->shift.x + shift.x, _move->shift.y + shift.y};
+        _move->placeNow = {b.tx, b.ty};
         return true;
     }
-    _move = Move{object->shared(), before, now, shift};
+    _move = Move{object->shared(), before, now, shift, {a.tx, a.ty}, {b.tx, b.ty}};
     return true;
 }
 

@@ -102,6 +102,7 @@ public:
         std::weak_ptr<DisplayObject> object;
         Rect before, now;
         Point shift;
+        Point placeBefore, placeNow;  // the object's origin then and now
     };
     struct DamageTake {
         std::vector<Rect> areas;   // as takeDamageAreas() gives them, without the move's areas

@@ -57,6 +57,28 @@ bool Painter::coversOpaque(const DisplayObject& root, const Matrix& toTarget, co
            covered.right() >= pixels.right() && covered.bottom() >= pixels.bottom();
 }
 
+Matrix Painter::placedOnPixels(const DisplayObject& object, const Matrix& toTarget, const Matrix& base) {
+    if (!object.movesByCopy() || base.b != 0 || base.c != 0 || !(base.a >= 0.5) || !(base.d >= 0.5) ||
+        !std::isfinite(toTarget.tx) || !std::isfinite(toTarget.ty))
+        return toTarget;
+    Matrix m = toTarget;
+    m.tx = std::round(m.tx);
+    m.ty = std::round(m.ty);
+    return m;
+}
+
+Matrix Painter::placed(const DisplayObject& object, const Matrix& toSpace) const {
+    if (!object.movesByCopy())
+        return toSpace;
+    const Matrix& base = _options.base;
+    Matrix device = toSpace.concat(base);
+    Matrix onPixels = placedOnPixels(object, device, base);
+    Matrix m = toSpace;
+    m.tx += (onPixels.tx - device.tx) / base.a;
+    m.ty += (onPixels.ty - device.ty) / base.d;
+    return m;
+}
+
 bool Painter::drawnStraight(const DisplayObject& object) {
     for (const DisplayObject* node = &object; node; node = node->parent()) {
         if (!node->visible() || node->alpha() < 1 || node->mask() || node->maskOwner() || node->bitmapCache())
@@ -90,6 +112,9 @@ bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget,
         if (!container || !container->graphics().isEmpty() || container->children().empty())
             return false;
         object = container->children().front().get();
+        // One placed on whole pixels below the first is not where this transform puts it.
+        if (object->movesByCopy())
+            return false;
         m = object->localMatrix().concat(m);
     }
     return false;
@@ -103,7 +128,8 @@ void Painter::collectMasks(const DisplayObject& object) {
             collectMasks(*child);
 }
 
-void Painter::collectOccluders(const DisplayObject& object, const Matrix& toSpace, int depth) {
+void Painter::collectOccluders(const DisplayObject& object, const Matrix& given, int depth) {
+    const Matrix toSpace = placed(object, given);
     // Only what the walk below draws straight into the target, unchanged: a group, a mask or a kept
     // picture would change what reaches the pixels.
     constexpr int MAX_DEPTH = 64;
@@ -197,8 +223,11 @@ bool Painter::occluded(const Rect& area) const {
 bool Painter::culledByRecord(const DisplayObject& object) const {
     // A picture of an object (an empty cull area) is drawn in its own space, where records do not
     // apply.
-    return _options.cullByRecord && _maskDepth == 0 && !_options.cull.isEmpty() &&
-           !object.lastDrawnBounds.intersects(_options.cull);
+    if (!_options.cullByRecord || _maskDepth != 0 || _options.cull.isEmpty())
+        return false;
+    // A unit of slack: an object that moves by copy is drawn up to half a pixel off its record.
+    const Rect& c = _options.cull;
+    return !object.lastDrawnBounds.intersects({c.x - 1, c.y - 1, c.width + 2, c.height + 2});
 }
 
 bool Painter::isMask(const DisplayObject* object) const {
@@ -235,11 +264,12 @@ void Painter::setMatrix(const Matrix& toSpace) {
     cairo_set_matrix(static_cast<cairo_t*>(_cairo), &cm);
 }
 
-void Painter::node(const DisplayObject& object, const Matrix& toSpace, double alpha) {
+void Painter::node(const DisplayObject& object, const Matrix& given, double alpha) {
     if (!object.visible() || object.alpha() <= 0 || isMask(&object))
         return;
     if (culledByRecord(object))
         return;
+    const Matrix toSpace = placed(object, given);
     double combined = alpha * object.alpha();
     if (object.mask()) {
         drawMasked(object, toSpace, combined);

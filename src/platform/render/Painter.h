@@ -60,6 +60,12 @@ public:
     // target pixels it covers completely (or, without `whole`, the rectangle itself in the target).
     static bool firstOpaqueRect(const DisplayObject& object, const Matrix& toTarget, Rect& pixels,
                                 bool whole = true);
+    // An object that moves by copy is drawn with its origin on a whole target pixel, in frames and in
+    // snapshots alike, so that every move of it is a whole number of pixels the renderer can copy.
+    // `toTarget` maps the object's coordinates to target pixels; `base` is the painter's design
+    // units to pixels. Objects are left where they are at less than half a pixel a unit (where the
+    // damage's margin would not cover the rounding) and under a base that is not upright.
+    static Matrix placedOnPixels(const DisplayObject& object, const Matrix& toTarget, const Matrix& base);
     // Whether a frame draws `object` at full opacity straight into the target: it and every parent
     // visible and opaque, without a mask or a kept picture, and none of them a mask.
     static bool drawnStraight(const DisplayObject& object);
@@ -97,6 +103,8 @@ private:
     void clipOutOccluders();
     bool isMask(const DisplayObject* object) const;
     bool culledByRecord(const DisplayObject& object) const;
+    // `toSpace` with the object's origin on a whole target pixel where placedOnPixels asks for it.
+    Matrix placed(const DisplayObject& object, const Matrix& toSpace) const;
     bool canFoldAlpha(const DisplayObject& object) const;
     void setMatrix(const Matrix& toSpace);
 

@@ -147,29 +147,47 @@ bool isWhole(double v) {
 
 Rect Renderer::copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::vector<Rect>& areas) {
     const Rect changedArea = root.clippedArea(move.before.united(move.now));
-    const double vx = move.shift.x * _scaleX, vy = move.shift.y * _scaleY;
     auto object = move.object.lock();
+    if (!object || object->root() != &root) {
+        areas.push_back(toPixels(changedArea));
+        return {};
+    }
+    // Where the painter places the object then and now (on whole pixels where it can), and so the
+    // shift of its pixels.
+    const Matrix base = Matrix::scaling(_scaleX, _scaleY);
+    const Matrix toRoot = object->concatenatedMatrix();
+    auto placedAt = [&](Point origin) {
+        Matrix m = toRoot.concat(base);
+        m.tx = origin.x * _scaleX;
+        m.ty = origin.y * _scaleY;
+        return Painter::placedOnPixels(*object, m, base);
+    };
+    const Matrix toTarget = placedAt(move.placeNow);
+    const double vx = toTarget.tx - placedAt(move.placeBefore).tx;
+    const double vy = toTarget.ty - placedAt(move.placeBefore).ty;
     Rect opaque;
-    Matrix toTarget =
-        object ? object->concatenatedMatrix().concat(Matrix::scaling(_scaleX, _scaleY)) : Matrix{};
     // The copy is exact only for a whole-pixel shift of pixels that the object alone decides.
-    if (!object || object->root() != &root || !isWhole(vx) || !isWhole(vy) ||
-        !Painter::drawnStraight(*object) || !Painter::firstOpaqueRect(*object, toTarget, opaque)) {
+    if (!isWhole(vx) || !isWhole(vy) || !Painter::drawnStraight(*object) ||
+        !Painter::firstOpaqueRect(*object, toTarget, opaque)) {
         areas.push_back(toPixels(changedArea));
         return {};
     }
     // Damage has a margin for drawing that strays outside its bounds; an object that draws only on
     // its opaque panel (whose edges are exact) needs none around the pixels it leaves or takes.
-    Rect panel;
-    Matrix toRoot = object->concatenatedMatrix();
     Rect changed = toPixels(changedArea);
-    if (Painter::firstOpaqueRect(*object, toRoot, panel, false)) {
+    Rect panel, panelPixels;
+    if (Painter::firstOpaqueRect(*object, toRoot, panel, false) &&
+        Painter::firstOpaqueRect(*object, toTarget, panelPixels, false)) {
         Rect before = panel.translated(-move.shift.x, -move.shift.y);
         auto inside = [](const Rect& r, const Rect& p) {
             return r.x >= p.x && r.y >= p.y && r.right() <= p.right() && r.bottom() <= p.bottom();
         };
-        if (inside(move.now, panel) && inside(move.before, before))
-            changed = toPixels(move.before.united(move.now));
+        if (inside(move.now, panel) && inside(move.before, before)) {
+            Rect both = panelPixels.united(panelPixels.translated(-vx, -vy));
+            double l = std::floor(both.x), t = std::floor(both.y);
+            changed = Rect{l, t, std::ceil(both.right()) - l, std::ceil(both.bottom()) - t}.intersected(
+                {0, 0, double(pixelWidth()), double(pixelHeight())});
+        }
     }
     const Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
     const double dx = std::round(vx), dy = std::round(vy);

@@ -495,15 +495,17 @@ TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
     struct Change {
         const char* name;
         std::function<void(StripScene&)> apply;
-        bool copiedAtScaleOne;  // the middle box is left alone: its pixels are moved
+        bool copiedAtScaleOne;  // the middle box is left alone: its pixels are moved (or stay)
     };
     const Change changes[] = {
         {"one unit left", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
         {"three units right", [](StripScene& s) { s.strip->setX(s.strip->x() + 3); }, true},
         {"down and left", [](StripScene& s) { s.strip->setPosition(s.strip->x() - 2, s.strip->y() + 1); },
          true},
-        {"half a unit", [](StripScene& s) { s.strip->setX(s.strip->x() - 0.5); }, false},
-        {"back to whole units", [](StripScene& s) { s.strip->setX(s.strip->x() - 1.5); }, false},
+        // Placed on whole pixels, a strip at a fraction of a unit is moved by copy as well.
+        {"half a unit", [](StripScene& s) { s.strip->setX(s.strip->x() - 0.5); }, true},
+        {"back to whole units", [](StripScene& s) { s.strip->setX(s.strip->x() - 1.5); }, true},
+        {"a tenth of a unit", [](StripScene& s) { s.strip->setX(s.strip->x() - 0.1); }, true},
         {"its label changes as it moves",
          [](StripScene& s) {
              s.label->setText("Abdominales");
