@@ -1,5 +1,6 @@
 // The routine screens: one second of the timed player (strip move, slider, time text and the
-// redraw of what they damaged) against the frame budget and the full redraw of the same screen,
+// redraw of what they damaged) against the frame budget and the full redraw of the same screen, at
+// the design scale and at a desktop window's,
 // one frame of the slide between two screens against that full redraw, and a change of screen into
 // a player (the old screen's snapshot, building the player, the first frame) against the frame
 // budget.
@@ -15,6 +16,7 @@
 #include "app/states/StateTipoRutinas.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace {
@@ -56,6 +58,10 @@ std::shared_ptr<StateRutina3> playingTimedPlayer() {
     return player;
 }
 
+// A desktop window is 80 % of a 1080-pixel screen high: there a second moves the strip by a
+// fraction of a pixel.
+constexpr double WINDOW_SCALE = 864.0 / 1136;
+
 void BM_TimedPlayerTick(benchmark::State& state) {
     App& a = app();
     auto player = playingTimedPlayer();
@@ -70,6 +76,25 @@ void BM_TimedPlayerFullRedraw(benchmark::State& state) {
     auto player = playingTimedPlayer();
     for (auto _ : state)
         a.backend.renderer().renderAll(a.backend.root());
+}
+
+void BM_TimedPlayerTickWindowScale(benchmark::State& state) {
+    App& a = app();
+    auto player = playingTimedPlayer();
+    platform::Renderer window(640, 1136, WINDOW_SCALE);
+    window.render(a.backend.root());
+    for (auto _ : state) {
+        player->onTick();
+        benchmark::DoNotOptimize(window.render(a.backend.root()));
+    }
+}
+
+void BM_TimedPlayerFullRedrawWindowScale(benchmark::State& state) {
+    App& a = app();
+    auto player = playingTimedPlayer();
+    platform::Renderer window(640, 1136, WINDOW_SCALE);
+    for (auto _ : state)
+        window.renderAll(a.backend.root());
 }
 
 template <class Player>
@@ -120,6 +145,8 @@ void BM_OpenTimedPlayer(benchmark::State& state) {
 
 BENCHMARK(BM_TimedPlayerTick)->Unit(benchmark::kMicrosecond)->Iterations(TICKS)->Repetitions(5);
 BENCHMARK(BM_TimedPlayerFullRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimedPlayerTickWindowScale)->Unit(benchmark::kMicrosecond)->Iterations(TICKS)->Repetitions(5);
+BENCHMARK(BM_TimedPlayerFullRedrawWindowScale)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransitionSlideFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenPagedPlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTimedPlayer)->Unit(benchmark::kMicrosecond);
@@ -130,6 +157,9 @@ int main(int argc, char** argv) {
     const BudgetTable table({
         {"BM_TimedPlayerTick", "BM_TimedPlayerFullRedraw", "target < 2% of budget, <= 0.2x the full redraw"},
         {"BM_TimedPlayerFullRedraw", "", "the same screen drawn whole"},
+        {"BM_TimedPlayerTickWindowScale", "BM_TimedPlayerFullRedrawWindowScale",
+         "in a window at 0.76 of the design, where a second is a fraction of a pixel"},
+        {"BM_TimedPlayerFullRedrawWindowScale", "", "the same screen drawn whole at that scale"},
         {"BM_TransitionSlideFrame", "BM_TimedPlayerFullRedraw", "target <= 0.5x the full redraw"},
         {"BM_OpenPagedPlayer", "", "target <= 100% of budget (one frame)"},
         {"BM_OpenTimedPlayer", "", "target <= 100% of budget (one frame)"},

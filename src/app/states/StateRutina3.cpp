@@ -53,8 +53,12 @@ void StateRutina3::create() {
 void StateRutina3::initialise() {
     _step = _mcTimeline ? _mcTimeline->width() / _duracion : 0;
     _distancia = 0;
-    if (_mcTimeline)
+    if (_mcTimeline) {
+        // The strip is an opaque panel that moves one unit a second with nothing in it changing:
+        // the frame moves its pixels rather than drawing every card again.
+        _mcTimeline->setMovesByCopy(true);
         _mcTimeline->setVisible(false);
+    }
 }
 
 void StateRutina3::onButton(const std::string& kind, Q3VX_GenericButton* button) {

@@ -43,7 +43,9 @@ void Bitmap::drawContent(RenderContext& context) const {
     if (!_data)
         return;
     auto* cr = static_cast<cairo_t*>(context.cairo());
-    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(_data->nativeSurface()), 0, 0);
+    void* opaque = _data->opaqueSurface();
+    cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(opaque ? opaque : _data->nativeSurface()), 0,
+                             0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
     bool smooth = _smoothing || context.forceSmoothing();
     cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);

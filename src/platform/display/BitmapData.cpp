@@ -63,6 +63,8 @@ BitmapData::BitmapData(int width, int height, std::uint8_t* pixels, int stride)
 }
 
 BitmapData::~BitmapData() {
+    if (_opaqueView)
+        cairo_surface_destroy(surfaceOf(_opaqueView));
     if (_surface)
         cairo_surface_destroy(surfaceOf(_surface));
     if (_budget)
@@ -271,7 +273,30 @@ PngEncoder::Image BitmapData::pngImage() const {
             std::size_t(cairo_image_surface_get_stride(surface))};
 }
 
+void* BitmapData::opaqueSurface() const {
+    if (_transparent)
+        return nullptr;
+    cairo_surface_t* own = surfaceOf(_surface);
+    if (!_opaqueView) {
+        cairo_surface_flush(own);
+        cairo_surface_t* view =
+            cairo_image_surface_create_for_data(cairo_image_surface_get_data(own), CAIRO_FORMAT_RGB24, _width,
+                                                _height, cairo_image_surface_get_stride(own));
+        if (cairo_surface_status(view) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(view);
+            return nullptr;
+        }
+        _opaqueView = view;
+    }
+    // Drawing into the image goes through its own surface; what cairo holds for the view must not
+    // outlive that.
+    cairo_surface_flush(own);
+    return _opaqueView;
+}
+
 void BitmapData::markDirty() {
+    if (_opaqueView)
+        cairo_surface_mark_dirty(surfaceOf(_opaqueView));
     cairo_surface_mark_dirty(surfaceOf(_surface));
     ++_version;
     for (DisplayObject* viewer : _viewers)

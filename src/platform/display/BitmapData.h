@@ -77,6 +77,10 @@ public:
 
     // For the renderer: the underlying image (a cairo_surface_t*).
     void* nativeSurface() const { return _surface; }
+    // For the renderer: the same pixels seen as an image without alpha (a cairo_surface_t*), for an
+    // opaque image only (nullptr otherwise). Every pixel of an opaque image has full alpha, so it
+    // draws the same, but cairo then copies it instead of blending it pixel by pixel.
+    void* opaqueSurface() const;
     // Call after changing the pixels through nativeSurface(): bumps the version and asks the
     // bitmaps that show the image to redraw.
     void markDirty();
@@ -95,6 +99,7 @@ private:
     int _height;
     bool _transparent;
     void* _surface = nullptr;
+    mutable void* _opaqueView = nullptr;  // made by opaqueSurface() on first use
     std::uint64_t _version = 0;
     std::vector<DisplayObject*> _viewers;
     std::shared_ptr<ImageBudget> _budget;  // charged with the pixels' bytes, when set

@@ -194,6 +194,10 @@ Rect DisplayContainer::contentBounds() const {
     return _graphics.isEmpty() ? Rect{} : _graphics.bounds();
 }
 
+Rect DisplayContainer::paintedBounds() const {
+    return _graphics.paintsNothing() ? Rect{} : _graphics.bounds();
+}
+
 void DisplayContainer::drawContent(RenderContext& context) const {
     if (!_graphics.isEmpty())
         _graphics.draw(context);

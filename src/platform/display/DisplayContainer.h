@@ -66,6 +66,7 @@ public:
     const Graphics& graphics() const { return _graphics; }
 
     Rect contentBounds() const override;
+    Rect paintedBounds() const override;
     void drawContent(RenderContext& context) const override;
     bool hitContent(Point local, bool shapeFlag) const override;
 

@@ -344,6 +344,12 @@ void DisplayObject::invalidate() {
     damageChanged();
 }
 
+void DisplayObject::setMovesByCopy(bool value) {
+    if (value == movesByCopy())
+        return;
+    moveTrack = value ? std::make_unique<MoveTrack>() : nullptr;
+}
+
 void DisplayObject::setCacheAsBitmap(bool value) {
     if (value == _cacheAsBitmap)
         return;

@@ -97,6 +97,8 @@ public:
     // this object itself, or for an object that contains this one.
     const std::shared_ptr<DisplayObject>& mask() const { return _mask; }
     bool setMask(std::shared_ptr<DisplayObject> mask);
+    // The object this one masks (nullptr when it masks none); a mask is not drawn itself.
+    DisplayObject* maskOwner() const { return _maskOwner; }
     // The transform from the mask's coordinates to this object's (identity without a mask).
     Matrix maskToLocal() const;
 
@@ -136,6 +138,10 @@ public:
 
     // The bounds of the object's own drawing (without children) in its own coordinates.
     virtual Rect contentBounds() const { return {}; }
+    // The part of contentBounds() whose pixels the drawing can change, for the damage tracking: a
+    // drawing that paints nothing (a transparent cover that only takes pointer events) changes no
+    // pixel when it comes, goes or moves. The default is contentBounds().
+    virtual Rect paintedBounds() const { return contentBounds(); }
     // Draws the object's own content (not children) in its own coordinates.
     virtual void drawContent(RenderContext& context) const;
     // Whether a point in the object's own coordinates hits its own content. The default tests
@@ -168,6 +174,16 @@ public:
     BitmapCache* bitmapCache() const { return _bitmapCache.get(); }
     // A counter bumped by every change to this object's own look (not its children's).
     std::uint64_t version() const { return _version; }
+
+    // Whether a move of the object, with nothing else about it changed, may be shown by moving its
+    // pixels in the frame rather than by drawing it again (DisplayRoot keeps such a move apart from
+    // the damage; Renderer copies the pixels where that gives exactly the picture a redraw would,
+    // and draws the area again otherwise). Such an object is drawn with its origin on a whole
+    // pixel (Painter::placedOnPixels), so that every move of it is a whole number of pixels at any
+    // scale. Off by default; meant for an opaque panel that a clock scrolls, such as a timeline
+    // strip.
+    bool movesByCopy() const { return moveTrack != nullptr; }
+    void setMovesByCopy(bool value);
 
 protected:
     friend class DisplayContainer;
@@ -209,6 +225,18 @@ public:
     // coordinates) at the last frame. Written by the display root when it computes the damaged
     // area and by the renderer as it draws; it may be larger than the truth, never smaller.
     Rect lastDrawnBounds;
+    // For an object that moves by copy: its place, its rank among its siblings and its look when
+    // lastDrawnBounds was last written (`known` is false while it was not drawn), so that the root
+    // can tell a pure move from one that also changed what is drawn above the object.
+    struct MoveTrack {
+        Matrix toRoot;
+        const DisplayObject* parent = nullptr;
+        int index = -1;
+        std::uint64_t version = 0;
+        double alpha = 1;
+        bool known = false;
+    };
+    std::unique_ptr<MoveTrack> moveTrack;
 };
 
 }  // namespace platform

@@ -432,12 +432,13 @@ void DisplayRoot::queueDamage(DisplayObject* object) {
 namespace {
 
 // The area an object and its children draw, in root coordinates; also stores it in each object's
-// lastDrawnBounds. Hidden or fully transparent branches draw nothing; their children keep their
-// old (larger, so still safe) record.
+// lastDrawnBounds (and the place of an object that moves by copy). Hidden or fully transparent
+// branches draw nothing; their children keep their old (larger, so still safe) record.
 Rect coverArea(DisplayObject& object, const Matrix& toRoot, bool drawn, int depth) {
     Rect area;
-    if (depth <= MAX_DEPTH && drawn && object.visible() && object.alpha() > 0) {
-        Rect content = object.contentBounds();
+    const bool shown = depth <= MAX_DEPTH && drawn && object.visible() && object.alpha() > 0;
+    if (shown) {
+        Rect content = object.paintedBounds();
         if (!content.isEmpty())
             area = toRoot.apply(content);
         if (auto* container = dynamic_cast<DisplayContainer*>(&object)) {
@@ -452,6 +453,11 @@ Rect coverArea(DisplayObject& object, const Matrix& toRoot, bool drawn, int dept
     if (!area.isFinite())
         area = {};
     object.lastDrawnBounds = area;
+    if (object.moveTrack) {
+        DisplayContainer* parent = object.parent();
+        *object.moveTrack = {toRoot,           parent,         parent ? parent->getChildIndex(&object) : -1,
+                             object.version(), object.alpha(), shown};
+    }
     return area;
 }
 
@@ -464,12 +470,46 @@ void DisplayRoot::recordDamage(DisplayObject* object) const {
             drawn = false;
     }
     Rect before = object->lastDrawnBounds;
+    DisplayObject::MoveTrack was = object->moveTrack ? *object->moveTrack : DisplayObject::MoveTrack{};
     Rect now = coverArea(*object, object->concatenatedMatrix(), drawn, 0);
-    _damage.add(before);
-    _damage.add(now);
+    if (!recordMove(object, was, before, now)) {
+        _damage.add(before);
+        _damage.add(now);
+    }
     // Parents must keep covering what their children draw.
     for (DisplayObject* parent = object->parent(); parent; parent = parent->parent())
         parent->lastDrawnBounds = parent->lastDrawnBounds.united(now);
+}
+
+bool DisplayRoot::recordMove(DisplayObject* object, const DisplayObject::MoveTrack& was, const Rect& before,
+                             const Rect& now) const {
+    const DisplayObject::MoveTrack* is = object->moveTrack.get();
+    if (!is || !was.known || !is->known || was.version != is->version || was.alpha != is->alpha ||
+        was.parent != is->parent || was.index != is->index || before.isEmpty() || now.isEmpty())
+        return false;
+    const Matrix &a = was.toRoot, &b = is->toRoot;
+    if (a.a != b.a || a.b != b.b || a.c != b.c || a.d != b.d || (a.tx == b.tx && a.ty == b.ty))
+        return false;
+    const Point shift{b.tx - a.tx, b.ty - a.ty};
+    if (_move) {
+        // The same object again before a take: one move from where it was drawn.
+        if (_move->object.lock().get() != object)
+            return false;
+        _move->now = now;
+        _move->shift = {_move->shift.x + shift.x, _move->shift.y + shift.y};
+        _move->placeNow = {b.tx, b.ty};
+        return true;
+    }
+    _move = Move{object->shared(), before, now, shift, {a.tx, a.ty}, {b.tx, b.ty}};
+    return true;
+}
+
+void DisplayRoot::foldMove() const {
+    if (!_move)
+        return;
+    _damage.add(_move->before);
+    _damage.add(_move->now);
+    _move.reset();
 }
 
 void DisplayRoot::flushDamage() const {
@@ -502,25 +542,38 @@ Rect DisplayRoot::clipped(const Rect& area) const {
 
 Rect DisplayRoot::damage() const {
     flushDamage();
-    return clipped(_damage.bounds());
+    Rect area = _damage.bounds();
+    if (_move)
+        area = area.united(_move->before).united(_move->now);
+    return clipped(area);
 }
 
 Rect DisplayRoot::takeDamage() {
     Rect area = damage();
     _damage.clear();
+    _move.reset();
     return area;
 }
 
 std::vector<Rect> DisplayRoot::takeDamageAreas() {
     flushDamage();
-    std::vector<Rect> areas;
+    foldMove();
+    return takeDamageAndMove().areas;
+}
+
+DisplayRoot::DamageTake DisplayRoot::takeDamageAndMove() {
+    flushDamage();
+    DamageTake take;
+    take.move = std::move(_move);
+    _move.reset();
+    std::vector<Rect>& areas = take.areas;
     for (const Rect& area : _damage.areas()) {
         Rect inside = clipped(area);
         if (!inside.isEmpty())
             areas.push_back(inside);
     }
     _damage.clear();
-    return areas;
+    return take;
 }
 
 void DisplayRoot::subtreeLeaving(DisplayObject* object) {

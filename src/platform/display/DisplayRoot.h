@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,25 @@ public:
     std::vector<Rect> takeDamageAreas();
     bool hasDamage() const { return !damage().isEmpty(); }
 
+    // An object that moves by copy (DisplayObject::setMovesByCopy) and was only translated since
+    // the last take: what it covered then and covers now, and the shift, in root coordinates. At
+    // most one such move is kept apart from the damage between two takes; any other counts as
+    // damage.
+    struct Move {
+        std::weak_ptr<DisplayObject> object;
+        Rect before, now;
+        Point shift;
+        Point placeBefore, placeNow;  // the object's origin then and now
+    };
+    struct DamageTake {
+        std::vector<Rect> areas;   // as takeDamageAreas() gives them, without the move's areas
+        std::optional<Move> move;  // the move, for a renderer that shows it by moving pixels
+    };
+    // The damage with the move kept apart; the other takes count the move as damage.
+    DamageTake takeDamageAndMove();
+    // An area as the damage is given: in whole units with a margin of one, within the stage.
+    Rect clippedArea(const Rect& area) const { return clipped(area); }
+
     // The object being dragged, if any (see DisplayObject::startDrag).
     std::shared_ptr<DisplayObject> dragged() const { return _dragged.lock(); }
     bool beginDrag(DisplayObject* object, bool lockCenter, const Rect* bounds);
@@ -133,6 +153,12 @@ private:
     // Turns the queued objects into damage.
     void flushDamage() const;
     void recordDamage(DisplayObject* object) const;
+    // Keeps a pure translation of an object that moves by copy as the move; false when the change
+    // is anything else (or a second object moved), for the caller to count as damage.
+    bool recordMove(DisplayObject* object, const DisplayObject::MoveTrack& was, const Rect& before,
+                    const Rect& now) const;
+    // Turns the kept move into damage.
+    void foldMove() const;
     // An area in whole units with a margin of one, within the stage.
     Rect clipped(const Rect& area) const;
     // A subtree is about to leave the root: its area is damaged, and focus, hover, press and drag
@@ -151,6 +177,7 @@ private:
     std::int64_t _lastClickMs = 0;
     InputServices* _services = nullptr;
     mutable DamageRegion _damage;
+    mutable std::optional<Move> _move;
     mutable std::vector<std::weak_ptr<EventDispatcher>> _damageQueue;
     std::weak_ptr<DisplayObject> _dragged;
     bool _dragHasBounds = false;

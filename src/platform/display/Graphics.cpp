@@ -336,6 +336,14 @@ bool Graphics::isSinglePaint() const {
     return all.empty() || (all.size() == 1 && !(all[0].filled && all[0].stroked));
 }
 
+bool Graphics::paintsNothing() const {
+    for (const Item& item : items()) {
+        if (paints(item))
+            return false;
+    }
+    return true;
+}
+
 bool Graphics::isOpaqueRect(Rect& area) const {
     const auto& all = items();
     if (all.size() != 1)
@@ -358,18 +366,33 @@ bool Graphics::isOpaqueRect(Rect& area) const {
     return true;
 }
 
+bool Graphics::paints(const Item& item) {
+    bool fill = item.filled && (item.alpha > 0 || (item.gradient && item.alpha2 > 0));
+    return fill || (item.stroked && item.lineAlpha > 0);
+}
+
+Rect Graphics::itemBounds(const Item& item) {
+    Rect b = item.pathBounds;
+    if (item.stroked) {
+        // A hairline is one device pixel; one unit is a safe margin at any scale >= 1.
+        double half = item.thickness > 0 ? item.thickness / 2 : 1;
+        b = {b.x - half, b.y - half, b.width + 2 * half, b.height + 2 * half};
+    }
+    return b;
+}
+
+void Graphics::paintedAreas(std::vector<Rect>& out) const {
+    for (const Item& item : items()) {
+        if (paints(item))
+            out.push_back(itemBounds(item));
+    }
+}
+
 Rect Graphics::bounds() const {
     if (!_boundsValid) {
         Rect r;
-        for (const Item& item : items()) {
-            Rect b = item.pathBounds;
-            if (item.stroked) {
-                // A hairline is one device pixel; one unit is a safe margin at any scale >= 1.
-                double half = item.thickness > 0 ? item.thickness / 2 : 1;
-                b = {b.x - half, b.y - half, b.width + 2 * half, b.height + 2 * half};
-            }
-            r = r.united(b);
-        }
+        for (const Item& item : items())
+            r = r.united(itemBounds(item));
         _bounds = r;
         _boundsValid = true;
     }

@@ -48,6 +48,12 @@ public:
     // Whether the drawing never paints a pixel twice (at most one filled or stroked path), so that
     // an opacity can be applied colour by colour instead of through an offscreen group.
     bool isSinglePaint() const;
+    // Whether every fill and line is fully transparent, so that drawing changes no pixel (a cover
+    // that only takes pointer events).
+    bool paintsNothing() const;
+    // The bounds of each path that paints, strokes included: finer than bounds() where one drawing
+    // has parts far apart.
+    void paintedAreas(std::vector<Rect>& out) const;
     // Whether the drawing is exactly one opaque, solid, unstroked rectangle (a background), and which.
     bool isOpaqueRect(Rect& area) const;
 
@@ -90,6 +96,8 @@ private:
         Rect pathBounds;
     };
     struct Compiled;
+    static bool paints(const Item& item);
+    static Rect itemBounds(const Item& item);
     void record(const Command& command);
     const std::vector<Item>& items() const;
     static void appendPath(void* cairo, const std::vector<Segment>& path);

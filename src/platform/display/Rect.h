@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/display/Point.h"
 
@@ -42,6 +43,26 @@ struct Rect {
         if (r <= l || b <= t)
             return {};
         return {l, t, r - l, b - t};
+    }
+    Rect translated(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
+    // Appends to `out` the parts of this rectangle outside `cut`: itself when they do not meet, and
+    // up to four bands (above, below, left, right) when they do.
+    void subtract(const Rect& cut, std::vector<Rect>& out) const {
+        if (isEmpty())
+            return;
+        Rect inside = intersected(cut);
+        if (inside.isEmpty()) {
+            out.push_back(*this);
+            return;
+        }
+        auto keep = [&out](const Rect& r) {
+            if (!r.isEmpty())
+                out.push_back(r);
+        };
+        keep({x, y, width, inside.y - y});
+        keep({x, inside.bottom(), width, bottom() - inside.bottom()});
+        keep({x, inside.y, inside.x - x, inside.height});
+        keep({inside.right(), inside.y, right() - inside.right(), inside.height});
     }
     bool operator==(const Rect&) const = default;
 };

@@ -14,6 +14,7 @@ public:
     const Graphics& graphics() const { return _graphics; }
 
     Rect contentBounds() const override { return _graphics.bounds(); }
+    Rect paintedBounds() const override { return _graphics.paintsNothing() ? Rect{} : _graphics.bounds(); }
     void drawContent(RenderContext& context) const override;
     bool hitContent(Point local, bool shapeFlag) const override;
 

@@ -663,6 +663,28 @@ Rect TextField::contentBounds() const {
     return {0, 0, _boxWidth, _boxHeight};
 }
 
+Rect TextField::paintedBounds() const {
+    const Rect box = contentBounds();
+    if (_background || _border || box.isEmpty() || hasFocus())
+        return box;
+    // Hinted glyph outlines may reach a little beyond the unhinted extents.
+    constexpr double MARGIN = 2;
+    const TextLayout& l = layout();
+    const int first = scrollV() - 1;
+    const double top = l.lines[first].top;
+    Rect painted;
+    for (int i = first; i < static_cast<int>(l.lines.size()); ++i) {
+        double y = GUTTER + l.lines[i].top - top;
+        if (y >= _boxHeight)
+            break;
+        Rect e = l.lineExtents(i);
+        double x = GUTTER + lineOffset(i) - scrollH();
+        painted =
+            painted.united({x + e.x - MARGIN, y + e.y - MARGIN, e.width + 2 * MARGIN, e.height + 2 * MARGIN});
+    }
+    return painted.intersected(box);
+}
+
 bool TextField::hitContent(Point local, bool) const {
     return contentBounds().contains(local);
 }

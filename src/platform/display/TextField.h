@@ -175,6 +175,9 @@ public:
     bool dispatchEvent(Event& event) override;
 
     Rect contentBounds() const override;
+    // The box with a background, a border or focus (a caret, a selection); otherwise only around
+    // the lines shown, so that a changing clock text damages its digits rather than its box.
+    Rect paintedBounds() const override;
     void drawContent(RenderContext& context) const override;
     bool hitContent(Point local, bool shapeFlag) const override;
     bool isInteractive() const override { return true; }

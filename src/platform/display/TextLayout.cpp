@@ -68,6 +68,16 @@ int TextLayout::indexAtX(int line, double x) const {
     return std::clamp(charOfByte(byteIndex) + trailing, lines[line].begin, lines[line].end);
 }
 
+Rect TextLayout::lineExtents(int line) const {
+    PangoRectangle ink, logical;
+    pango_layout_line_get_extents(lines[line].line, &ink, &logical);
+    auto toRect = [&](const PangoRectangle& r) {
+        return Rect{double(r.x) / PANGO_SCALE, lines[line].ascent + double(r.y) / PANGO_SCALE,
+                    double(r.width) / PANGO_SCALE, double(r.height) / PANGO_SCALE};
+    };
+    return toRect(ink).united(toRect(logical));
+}
+
 void TextLayout::drawLine(cairo_t* cr, int line, double x, double y) const {
     cairo_move_to(cr, x, y + lines[line].ascent);
     pango_cairo_show_layout_line(cr, lines[line].line);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/display/Rect.h"
 #include "platform/display/StyledText.h"
 #include "platform/display/TextFormat.h"
 
@@ -45,6 +46,10 @@ struct TextLayout {
     double xOfIndex(int line, int index) const;
     // The caret position of line `line` nearest to `x` (from the line's start).
     int indexAtX(int line, double x) const;
+
+    // What drawing line `line` may touch, from the line's start and top: pango's ink and logical
+    // extents together.
+    Rect lineExtents(int line) const;
 
     // Drawing into a cairo context, the line's start at (x, y) where y is the line's top: the line
     // in its own colours, and a fill in the current source behind characters [from, to).

@@ -39,15 +39,55 @@ void Painter::paint(const DisplayObject& object, const Matrix& transform) {
     _occluders.clear();
     if (_options.occlusion)
         collectOccluders(object, transform, 0);
+    clipOutOccluders();
     if (!_options.ignoreOwnLook)
         node(object, transform, 1.0);
     else if (object.mask())
         drawMasked(object, transform, 1.0);
     else
         drawSelfAndChildren(object, transform, 1.0);
+    if (_occluderClip)
+        cairo_restore(static_cast<cairo_t*>(_cairo));
+    _occluderClip = false;
 }
 
 bool Painter::coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels) {
+    Rect covered;
+    return firstOpaqueRect(root, toTarget, covered) && covered.x <= pixels.x && covered.y <= pixels.y &&
+           covered.right() >= pixels.right() && covered.bottom() >= pixels.bottom();
+}
+
+Matrix Painter::placedOnPixels(const DisplayObject& object, const Matrix& toTarget, const Matrix& base) {
+    if (!object.movesByCopy() || base.b != 0 || base.c != 0 || !(base.a >= 0.5) || !(base.d >= 0.5) ||
+        !std::isfinite(toTarget.tx) || !std::isfinite(toTarget.ty))
+        return toTarget;
+    Matrix m = toTarget;
+    m.tx = std::round(m.tx);
+    m.ty = std::round(m.ty);
+    return m;
+}
+
+Matrix Painter::placed(const DisplayObject& object, const Matrix& toSpace) const {
+    if (!object.movesByCopy())
+        return toSpace;
+    const Matrix& base = _options.base;
+    Matrix device = toSpace.concat(base);
+    Matrix onPixels = placedOnPixels(object, device, base);
+    Matrix m = toSpace;
+    m.tx += (onPixels.tx - device.tx) / base.a;
+    m.ty += (onPixels.ty - device.ty) / base.d;
+    return m;
+}
+
+bool Painter::drawnStraight(const DisplayObject& object) {
+    for (const DisplayObject* node = &object; node; node = node->parent()) {
+        if (!node->visible() || node->alpha() < 1 || node->mask() || node->maskOwner() || node->bitmapCache())
+            return false;
+    }
+    return true;
+}
+
+bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget, Rect& pixels, bool whole) {
     const DisplayObject* object = &root;
     Matrix m = toTarget;
     // Down through plain containers to the first object drawn.
@@ -59,13 +99,22 @@ bool Painter::coversOpaque(const DisplayObject& root, const Matrix& toTarget, co
             if (m.b != 0 || m.c != 0 || !shape->graphics().isOpaqueRect(area))
                 return false;
             Rect covered = m.apply(area);
-            return covered.x <= pixels.x && covered.y <= pixels.y && covered.right() >= pixels.right() &&
-                   covered.bottom() >= pixels.bottom();
+            if (!whole) {
+                pixels = covered;
+                return !covered.isEmpty();
+            }
+            // Edge pixels are antialiased; only the inner ones are covered whole.
+            double l = std::ceil(covered.x), t = std::ceil(covered.y);
+            pixels = {l, t, std::floor(covered.right()) - l, std::floor(covered.bottom()) - t};
+            return !pixels.isEmpty();
         }
         auto* container = dynamic_cast<const DisplayContainer*>(object);
         if (!container || !container->graphics().isEmpty() || container->children().empty())
             return false;
         object = container->children().front().get();
+        // One placed on whole pixels below the first is not where this transform puts it.
+        if (object->movesByCopy())
+            return false;
         m = object->localMatrix().concat(m);
     }
     return false;
@@ -79,12 +128,15 @@ void Painter::collectMasks(const DisplayObject& object) {
             collectMasks(*child);
 }
 
-void Painter::collectOccluders(const DisplayObject& object, const Matrix& toSpace, int depth) {
+void Painter::collectOccluders(const DisplayObject& object, const Matrix& given, int depth) {
+    const Matrix toSpace = placed(object, given);
     // Only what the walk below draws straight into the target, unchanged: a group, a mask or a kept
     // picture would change what reaches the pixels.
     constexpr int MAX_DEPTH = 64;
     if (depth > MAX_DEPTH || !object.visible() || object.alpha() < 1 || object.mask() || isMask(&object) ||
         object.bitmapCache())
+        return;
+    if (depth > 0 && culledByRecord(object))
         return;
     if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
         const auto& data = bitmap->bitmapData();
@@ -112,9 +164,43 @@ void Painter::passOccluder(const DisplayObject& object) {
     for (auto it = _occluders.begin(); it != _occluders.end(); ++it) {
         if (it->object == &object) {
             _occluders.erase(_occluders.begin(), it + 1);
+            clipOutOccluders();
             return;
         }
     }
+}
+
+void Painter::clipOutOccluders() {
+    auto* cr = static_cast<cairo_t*>(_cairo);
+    if (_occluderClip)
+        cairo_restore(cr);
+    _occluderClip = false;
+    // Only in a damaged area: a full redraw stays the reference picture, drawn without it.
+    if (_occluders.empty() || !_options.cullByRecord || _options.cull.isEmpty())
+        return;
+    Rect device = _options.base.apply(_options.cull);
+    double l = std::floor(device.x), t = std::floor(device.y);
+    const Rect area{l, t, std::ceil(device.right()) - l, std::ceil(device.bottom()) - t};
+    std::vector<Rect> visible{area};
+    for (const Occluder& occluder : _occluders) {
+        std::vector<Rect> next;
+        for (const Rect& piece : visible)
+            piece.subtract(occluder.device, next);
+        visible = std::move(next);
+    }
+    // One rectangle around what stays visible: a clip of several rectangles would take cairo's
+    // slower path through a mask, which also rounds blended edges differently.
+    Rect shown;
+    for (const Rect& piece : visible)
+        shown = shown.united(piece);
+    if (shown == area)
+        return;
+    cairo_save(cr);
+    _occluderClip = true;
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, shown.x, shown.y, shown.width, shown.height);
+    cairo_clip(cr);
 }
 
 bool Painter::occluded(const Rect& area) const {
@@ -132,6 +218,16 @@ bool Painter::occluded(const Rect& area) const {
             return true;
     }
     return false;
+}
+
+bool Painter::culledByRecord(const DisplayObject& object) const {
+    // A picture of an object (an empty cull area) is drawn in its own space, where records do not
+    // apply.
+    if (!_options.cullByRecord || _maskDepth != 0 || _options.cull.isEmpty())
+        return false;
+    // A unit of slack: an object that moves by copy is drawn up to half a pixel off its record.
+    const Rect& c = _options.cull;
+    return !object.lastDrawnBounds.intersects({c.x - 1, c.y - 1, c.width + 2, c.height + 2});
 }
 
 bool Painter::isMask(const DisplayObject* object) const {
@@ -168,9 +264,12 @@ void Painter::setMatrix(const Matrix& toSpace) {
     cairo_set_matrix(static_cast<cairo_t*>(_cairo), &cm);
 }
 
-void Painter::node(const DisplayObject& object, const Matrix& toSpace, double alpha) {
+void Painter::node(const DisplayObject& object, const Matrix& given, double alpha) {
     if (!object.visible() || object.alpha() <= 0 || isMask(&object))
         return;
+    if (culledByRecord(object))
+        return;
+    const Matrix toSpace = placed(object, given);
     double combined = alpha * object.alpha();
     if (object.mask()) {
         drawMasked(object, toSpace, combined);
@@ -320,7 +419,10 @@ void Painter::drawMasked(const DisplayObject& object, const Matrix& toSpace, dou
     auto* cr = static_cast<cairo_t*>(_cairo);
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group(cr);
+    // A mask is drawn even where it is hidden or off the root, so its records say nothing.
+    ++_maskDepth;
     drawSelfAndChildren(mask, maskToSpace, 1.0);
+    --_maskDepth;
     cairo_pattern_t* coverage = cairo_pop_group(cr);
     cairo_identity_matrix(cr);
     if (alpha < 1)

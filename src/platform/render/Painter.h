@@ -40,6 +40,10 @@ public:
         // itself is drawn from its picture only in a frame in which it moved; at rest it is drawn
         // directly, exactly as without the cache.
         std::uint64_t frame = 0;
+        // Skip a branch whose recorded area (DisplayObject::lastDrawnBounds, in the cull area's
+        // space) misses the cull area without walking it: for the renderer's damaged areas, drawn
+        // right after the display root brought the records up to date.
+        bool cullByRecord = false;
     };
 
     // `cairo` is a cairo_t*.
@@ -52,6 +56,19 @@ public:
     // Whether the first thing `root` draws is an opaque rectangle that covers `pixels` (target
     // pixels, whole) completely, so that clearing that area first is wasted work.
     static bool coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels);
+    // Whether the first thing `object` draws is an opaque upright rectangle, and which whole
+    // target pixels it covers completely (or, without `whole`, the rectangle itself in the target).
+    static bool firstOpaqueRect(const DisplayObject& object, const Matrix& toTarget, Rect& pixels,
+                                bool whole = true);
+    // An object that moves by copy is drawn with its origin on a whole target pixel, in frames and in
+    // snapshots alike, so that every move of it is a whole number of pixels the renderer can copy.
+    // `toTarget` maps the object's coordinates to target pixels; `base` is the painter's design
+    // units to pixels. Objects are left where they are at less than half a pixel a unit (where the
+    // damage's margin would not cover the rounding) and under a base that is not upright.
+    static Matrix placedOnPixels(const DisplayObject& object, const Matrix& toTarget, const Matrix& base);
+    // Whether a frame draws `object` at full opacity straight into the target: it and every parent
+    // visible and opaque, without a mask or a kept picture, and none of them a mask.
+    static bool drawnStraight(const DisplayObject& object);
 
 private:
     void node(const DisplayObject& object, const Matrix& toSpace, double alpha);
@@ -79,7 +96,15 @@ private:
     bool occluded(const Rect& area) const;
     // Drops the occluders up to `object` once it is drawn.
     void passOccluder(const DisplayObject& object);
+    // In a damaged area (cullByRecord), clips what is drawn before the remaining occluders to the
+    // part of the cull area they leave visible, so that an object partly under an opaque bitmap
+    // paints only the pixels that stay visible. The clip is set at the painter's outer level, which
+    // is where every occluder is drawn.
+    void clipOutOccluders();
     bool isMask(const DisplayObject* object) const;
+    bool culledByRecord(const DisplayObject& object) const;
+    // `toSpace` with the object's origin on a whole target pixel where placedOnPixels asks for it.
+    Matrix placed(const DisplayObject& object, const Matrix& toSpace) const;
     bool canFoldAlpha(const DisplayObject& object) const;
     void setMatrix(const Matrix& toSpace);
 
@@ -91,6 +116,8 @@ private:
         Rect device;
     };
     std::vector<Occluder> _occluders;
+    bool _occluderClip = false;  // clipOutOccluders() saved the cairo state
+    int _maskDepth = 0;          // inside a mask's drawing, whose records may be stale
 };
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/display/DamageRegion.h"
+#include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
+#include "platform/display/Shape.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -91,27 +94,162 @@ Rect Renderer::render(DisplayRoot& root) {
     if (!_frame)
         return {};
     ++_frameNumber;
-    std::vector<Rect> damage = root.takeDamageAreas();
+    DisplayRoot::DamageTake take = root.takeDamageAndMove();
     Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
     if (_fullRedraw) {
         drawArea(root, full);
         _fullRedraw = false;
         return full;
     }
+    std::vector<Rect> areas;
+    for (const Rect& area : take.areas)
+        areas.push_back(toPixels(area));
     Rect drawn;
-    for (const Rect& area : damage) {
-        if (area.isEmpty() || !area.isFinite())
-            continue;
-        // The damaged design area in whole pixels, so that no antialiased edge is left half drawn.
-        double l = std::floor(area.x * _scaleX), t = std::floor(area.y * _scaleY);
-        double r = std::ceil(area.right() * _scaleX), b = std::ceil(area.bottom() * _scaleY);
-        Rect pixels = Rect{l, t, r - l, b - t}.intersected(full);
+    if (take.move)
+        drawn = copyMove(root, *take.move, areas);
+    DamageRegion region;
+    for (const Rect& area : areas)
+        region.add(area);
+    for (const Rect& area : region.areas()) {
+        Rect pixels = area.intersected(full);
         if (pixels.isEmpty())
             continue;
         drawArea(root, pixels);
         drawn = drawn.united(pixels);
     }
     return drawn;
+}
+
+Rect Renderer::toPixels(const Rect& area) const {
+    if (area.isEmpty() || !area.isFinite())
+        return {};
+    double l = std::floor(area.x * _scaleX), t = std::floor(area.y * _scaleY);
+    double r = std::ceil(area.right() * _scaleX), b = std::ceil(area.bottom() * _scaleY);
+    return Rect{l, t, r - l, b - t}.intersected({0, 0, double(pixelWidth()), double(pixelHeight())});
+}
+
+namespace {
+
+// The areas (root coordinates) of what is drawn after `object` and meets `region`: the siblings
+// that follow it and those of each of its parents, taken apart down to their parts where they
+// are containers, so that a long strip under a small marker does not count as covered whole.
+void collectAbove(const DisplayObject& object, const Rect& region, std::vector<Rect>& out, int depth) {
+    constexpr int MAX_DEPTH = 6;
+    constexpr std::size_t MAX_AREAS = 32;
+    if (!object.lastDrawnBounds.intersects(region))
+        return;
+    auto* container = dynamic_cast<const DisplayContainer*>(&object);
+    auto* shape = dynamic_cast<const Shape*>(&object);
+    if ((!container && !shape) || depth >= MAX_DEPTH || out.size() >= MAX_AREAS || object.mask()) {
+        out.push_back(object.lastDrawnBounds);
+        return;
+    }
+    // A drawing's paths one by one: a marker drawn above and below a strip does not cover it.
+    std::vector<Rect> paths;
+    (container ? container->graphics() : shape->graphics()).paintedAreas(paths);
+    const Matrix toRoot = object.concatenatedMatrix();
+    for (const Rect& path : paths) {
+        Rect area = toRoot.apply(path);
+        if (area.intersects(region))
+            out.push_back(area);
+    }
+    if (container) {
+        for (const auto& child : container->children())
+            collectAbove(*child, region, out, depth + 1);
+    }
+}
+
+void collectAboveOf(const DisplayObject& object, const Rect& region, std::vector<Rect>& out) {
+    for (const DisplayObject* node = &object; node->parent(); node = node->parent()) {
+        bool after = false;
+        for (const auto& sibling : node->parent()->children()) {
+            if (after)
+                collectAbove(*sibling, region, out, 0);
+            after = after || sibling.get() == node;
+        }
+    }
+}
+
+bool isWhole(double v) {
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+
+}  // namespace
+
+Rect Renderer::copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::vector<Rect>& areas) {
+    const Rect changedArea = root.clippedArea(move.before.united(move.now));
+    auto object = move.object.lock();
+    if (!object || object->root() != &root) {
+        areas.push_back(toPixels(changedArea));
+        return {};
+    }
+    // Where the painter places the object then and now (on whole pixels where it can), and so the
+    // shift of its pixels.
+    const Matrix base = Matrix::scaling(_scaleX, _scaleY);
+    const Matrix toRoot = object->concatenatedMatrix();
+    auto placedAt = [&](Point origin) {
+        Matrix m = toRoot.concat(base);
+        m.tx = origin.x * _scaleX;
+        m.ty = origin.y * _scaleY;
+        return Painter::placedOnPixels(*object, m, base);
+    };
+    const Matrix toTarget = placedAt(move.placeNow);
+    const double vx = toTarget.tx - placedAt(move.placeBefore).tx;
+    const double vy = toTarget.ty - placedAt(move.placeBefore).ty;
+    Rect opaque;
+    // The copy is exact only for a whole-pixel shift of pixels that the object alone decides.
+    if (!isWhole(vx) || !isWhole(vy) || !Painter::drawnStraight(*object) ||
+        !Painter::firstOpaqueRect(*object, toTarget, opaque)) {
+        areas.push_back(toPixels(changedArea));
+        return {};
+    }
+    // Damage has a margin for drawing that strays outside its bounds; an object that draws only on
+    // its opaque panel (whose edges are exact) needs none around the pixels it leaves or takes.
+    Rect changed = toPixels(changedArea);
+    Rect panel, panelPixels;
+    if (Painter::firstOpaqueRect(*object, toRoot, panel, false) &&
+        Painter::firstOpaqueRect(*object, toTarget, panelPixels, false)) {
+        Rect before = panel.translated(-move.shift.x, -move.shift.y);
+        auto inside = [](const Rect& r, const Rect& p) {
+            return r.x >= p.x && r.y >= p.y && r.right() <= p.right() && r.bottom() <= p.bottom();
+        };
+        if (inside(move.now, panel) && inside(move.before, before)) {
+            Rect both = panelPixels.united(panelPixels.translated(-vx, -vy));
+            double l = std::floor(both.x), t = std::floor(both.y);
+            changed = Rect{l, t, std::ceil(both.right()) - l, std::ceil(both.bottom()) - t}.intersected(
+                {0, 0, double(pixelWidth()), double(pixelHeight())});
+        }
+    }
+    const Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
+    const double dx = std::round(vx), dy = std::round(vy);
+    // Copied to: pixels the object covers now that it covered before, from within the frame.
+    const Rect to = opaque.intersected(full).intersected(full.translated(dx, dy));
+    if (to.isEmpty()) {
+        areas.push_back(changed);
+        return {};
+    }
+    const Rect from = to.translated(-dx, -dy);
+    _frame->copyPixels(*_frame, from, {to.x, to.y});
+    std::vector<Rect> extra;
+    changed.subtract(to, extra);
+    // Pixels copied from an area that is drawn again were stale, and so are those of anything drawn
+    // above the object: each is drawn again where it went, and where it is.
+    auto redrawCarried = [&](const Rect& area) {
+        Rect source = area.intersected(from);
+        if (!source.isEmpty())
+            extra.push_back(source.translated(dx, dy));
+    };
+    for (const Rect& area : areas)
+        redrawCarried(area);
+    std::vector<Rect> above;
+    collectAboveOf(*object, root.clippedArea(move.before.united(move.now)), above);
+    for (const Rect& area : above) {
+        Rect pixels = toPixels(root.clippedArea(area));
+        redrawCarried(pixels);
+        extra.push_back(pixels.intersected(to));
+    }
+    areas.insert(areas.end(), extra.begin(), extra.end());
+    return to;
 }
 
 void Renderer::renderAll(DisplayRoot& root) {
@@ -139,6 +277,8 @@ void Renderer::drawArea(DisplayRoot& root, const Rect& pixels) {
     options.occlusion = true;
     options.frame = _frameNumber;
     options.cull = {pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
+    // A full redraw walks everything, so that it never depends on the records of what was drawn.
+    options.cullByRecord = pixels.width < pixelWidth() || pixels.height < pixelHeight();
     Painter(cr, options).paint(root, root.localMatrix());
     cairo_restore(cr);
     _frame->markDirty();

@@ -5,11 +5,10 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayRoot.h"
 #include "platform/display/Rect.h"
 
 namespace platform {
-
-class DisplayRoot;
 
 // Draws a display root into an ARGB32 frame of (design size × scale) pixels and keeps the frame
 // between calls, redrawing only the damaged area. Invisible branches and branches with alpha 0
@@ -40,7 +39,10 @@ public:
     void resize(int designWidth, int designHeight, double scaleX, double scaleY, const Target& target);
     bool drawsIntoTarget() const { return _inTarget; }
     // Redraws what changed, each damaged area on its own; returns the bounds of the redrawn areas
-    // in pixels (empty when nothing changed).
+    // in pixels (empty when nothing changed). An object that moves by copy and was only moved, by
+    // whole pixels, has the pixels it covers whole and opaquely moved in the frame instead; the
+    // area around them and whatever lies above them is drawn again (the bounds returned include
+    // the moved pixels).
     Rect render(DisplayRoot& root);
     // Redraws everything.
     void renderAll(DisplayRoot& root);
@@ -62,6 +64,13 @@ private:
     // Draws from now on into `frame`, the whole of it at the next render.
     void adopt(std::shared_ptr<BitmapData> frame, bool inTarget);
     void drawArea(DisplayRoot& root, const Rect& pixels);
+    // A damaged design area in whole pixels within the frame, so that no antialiased edge is left
+    // half drawn.
+    Rect toPixels(const Rect& area) const;
+    // Copies the moved object's pixels where that gives the picture a redraw would, adding to
+    // `areas` (pixels) what must still be drawn; returns the copied area (empty when it copied
+    // nothing and added the move's whole area instead).
+    Rect copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::vector<Rect>& areas);
 
     int _designWidth, _designHeight;
     double _scaleX, _scaleY;

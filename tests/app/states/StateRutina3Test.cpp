@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/data/AppData.h"
 #include "app/states/RoutineFixture.h"
+#include "app/states/StateTipoRutinas.h"
 #include "platform/artwork/ArtworkLibrary.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 
@@ -102,6 +106,66 @@ TEST_F(StateRutina3ClockTest, PlayAndPauseDriveTheClock) {
     _backend.advance(5000);
     EXPECT_EQ(state->segundos(), 66);
     EXPECT_FALSE(state->timerRunning());
+}
+
+// How many pixels of a frame differ from a full redraw of the same tree by more than `tolerance`.
+int differingPixels(const platform::BitmapData& frame, platform::DisplayRoot& root, double scale,
+                    int tolerance) {
+    platform::Renderer fresh(640, 1136, scale);
+    fresh.renderAll(root);
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const std::uint32_t a = frame.getPixel32(x, y), b = fresh.frame().getPixel32(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+// Each second of a playing routine redraws only what changed, its strip moved in the frame where
+// the move is a whole number of pixels, and the frame is the one a full redraw would give: at the
+// design scale, at twice it and at a scale where a second is a fraction of a pixel.
+TEST_F(StateRutina3ClockTest, EverySecondLooksAsIfTheWholeScreenWereDrawnAgain) {
+    AppData::getInstance().tipoRutina = 6;
+    auto state = open<StateRutina3>();
+    ASSERT_TRUE(state);
+    _backend.advance(2500);
+    tap(*state->artwork()->getChildByName("btnPlay"));
+    for (double scale : {1.0, 2.0, 0.7}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        platform::Renderer own(640, 1136, scale);
+        own.render(_backend.root());
+        for (int second = 0; second < 4; ++second) {
+            _backend.advance(StateRutina3::TICK_MS);
+            platform::Rect drawn = own.render(_backend.root());
+            EXPECT_LT(drawn.width * drawn.height, 0.5 * own.pixelWidth() * own.pixelHeight());
+            EXPECT_EQ(differingPixels(own.frame(), _backend.root(), scale, 0), 0) << "second " << second;
+        }
+    }
+}
+
+// The slide from the selection into the player, frame by frame, matches full redraws: a polygon's
+// antialiased edge that a damaged area's boundary cuts is rasterised a few levels apart, nothing more.
+TEST_F(StateRutina3ClockTest, TheSlideIntoThePlayerLooksAsIfEachFrameWereDrawnWhole) {
+    AppData::getInstance().tipoRutina = 6;
+    open<StateTipoRutinas>();
+    _backend.advance(2500);
+    platform::Renderer own(640, 1136, 1.0);
+    own.render(_backend.root());
+    open<StateRutina3>();
+    own.render(_backend.root());
+    for (int frame = 0; frame < 40; ++frame) {
+        _backend.advance(frame < 20 ? 16 : 80);
+        own.render(_backend.root());
+        if (frame % 4 == 0)
+            EXPECT_EQ(differingPixels(own.frame(), _backend.root(), 1.0, 8), 0) << "frame " << frame;
+    }
 }
 
 // An artwork for the first variant with a clock field and nothing else.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,6 +329,70 @@ TEST_F(DisplayRootTest, DamageCoversTheOldAndTheNewArea) {
     leaf->setX(50);
     EXPECT_FALSE(root->hasDamage());
     EXPECT_TRUE(root->takeDamage().isEmpty());
+}
+
+TEST_F(DisplayRootTest, OnlyAPureTranslationOfAnObjectThatMovesByCopyIsKeptApartAsAMove) {
+    auto strip = std::make_shared<DisplayContainer>();
+    auto part = box(0, 0, 100, 20);
+    strip->addChild(part);
+    strip->setMovesByCopy(true);
+    strip->setPosition(10, 50);
+    auto other = box(0, 0, 10, 10);
+    root->addChild(strip);
+    root->addChild(other);
+    root->takeDamageAndMove();
+
+    strip->setX(7);
+    EXPECT_TRUE(root->damage().contains({50, 60}));  // a take without moves counts it as damage
+    DisplayRoot::DamageTake take = root->takeDamageAndMove();
+    EXPECT_TRUE(take.areas.empty());
+    ASSERT_TRUE(take.move.has_value());
+    EXPECT_EQ(take.move->object.lock(), strip);
+    EXPECT_EQ(take.move->shift, (Point{-3, 0}));
+    EXPECT_TRUE(take.move->before.contains({109, 60}));
+    EXPECT_FALSE(take.move->now.contains({108, 60}));
+
+    // Two moves before a take are one, from where it was drawn; another object's change is damage.
+    strip->setX(6);
+    root->damage();
+    strip->setPosition(4, 52);
+    other->setX(200);
+    take = root->takeDamageAndMove();
+    ASSERT_TRUE(take.move.has_value());
+    EXPECT_EQ(take.move->shift, (Point{-3, 2}));
+    EXPECT_FALSE(take.areas.empty());
+
+    const std::function<void()> notMoves[] = {
+        [&] { strip->setAlpha(0.5); },
+        [&] { strip->setScaleX(2); },
+        [&] { strip->setVisible(false); },
+        [&] { strip->setVisible(true); },
+        [&] { strip->graphics().drawRect(0, 0, 5, 5); },
+    };
+    for (const auto& change : notMoves) {
+        change();
+        strip->setX(strip->x() + 1);
+        take = root->takeDamageAndMove();
+        EXPECT_FALSE(take.move.has_value());
+        EXPECT_FALSE(take.areas.empty());
+    }
+    strip->setMovesByCopy(false);
+    strip->setX(strip->x() + 1);
+    EXPECT_FALSE(root->takeDamageAndMove().move.has_value());
+}
+
+TEST_F(DisplayRootTest, DrawingThatPaintsNothingDamagesNothing) {
+    auto cover = std::make_shared<DisplayContainer>();
+    cover->graphics().beginFill(0, 0);
+    cover->graphics().drawRect(0, 0, 640, 1136);
+    root->takeDamage();
+    root->addChild(cover);
+    EXPECT_FALSE(root->hasDamage());
+    cover->graphics().beginFill(0, 0.5);
+    cover->graphics().drawRect(0, 0, 10, 10);
+    EXPECT_TRUE(root->takeDamage().contains({5, 5}));
+    root->removeChild(cover.get());
+    EXPECT_TRUE(root->takeDamage().contains({5, 5}));
 }
 
 TEST_F(DisplayRootTest, AListenerMayRemoveAndDropItsTargetDuringAPress) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Shape.h"
@@ -152,6 +153,31 @@ TEST(GraphicsTest, BoundsIncludeStrokesAndHitTestFollowsTheShape) {
     EXPECT_FALSE(g.hitTest({50, 27}, false));  // strokes not counted
     EXPECT_FALSE(g.hitTest({27, 27}));         // inside the bounds, outside the circle
     EXPECT_FALSE(g.hitTest({NAN, 50}));
+}
+
+TEST(GraphicsTest, PaintedAreasAreThePathsThatPaintOneByOne) {
+    Graphics g;
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, 640, 1136);  // a transparent cover
+    EXPECT_TRUE(g.paintsNothing());
+    std::vector<Rect> areas;
+    g.paintedAreas(areas);
+    EXPECT_TRUE(areas.empty());
+    g.beginFill(0xCEDE00);
+    g.drawRect(318, 224, 4, 12);
+    g.endFill();
+    g.beginFill(0xCEDE00);
+    g.drawRect(318, 500, 4, 12);
+    g.endFill();
+    g.lineStyle(2, 0xFFFFFF, 0);  // an invisible line
+    g.moveTo(0, 0);
+    g.lineTo(10, 10);
+    EXPECT_FALSE(g.paintsNothing());
+    areas.clear();
+    g.paintedAreas(areas);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0], (Rect{318, 224, 4, 12}));
+    EXPECT_EQ(areas[1], (Rect{318, 500, 4, 12}));
 }
 
 TEST(GraphicsTest, NonFiniteCommandsAreIgnoredAndClearEmpties) {

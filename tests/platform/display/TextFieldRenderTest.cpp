@@ -283,3 +283,40 @@ TEST(TextFieldRenderTest, EachParagraphHasItsOwnAlignment) {
     EXPECT_NEAR(second.right + 1, start + inner, 3);
     EXPECT_NEAR(third.centerX(), start + inner / 2, 4);
 }
+
+// A changing clock's damage is the area around its lines, not its whole box: every pixel the field
+// changes lies in paintedBounds() (at any scale, italic or not), which is narrower than the box.
+TEST(TextFieldRenderTest, PaintedBoundsHoldEveryChangedPixelAndOnlyTheBoxWithABackground) {
+    for (double scale : {1.0, 2.0}) {
+        for (bool italic : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << (italic ? ", italic" : ""));
+            auto tf = std::make_shared<TextField>();
+            TextFormat format;
+            format.size = 30;
+            format.color = 0xFFFFFF;
+            format.bold = true;
+            format.italic = italic;
+            format.align = TextAlign::CENTER;
+            tf->setDefaultTextFormat(format);
+            tf->setWidth(150);
+            tf->setHeight(40);
+            tf->setText("1:15 fj");
+            const platform::Rect painted = tf->paintedBounds();
+            EXPECT_LT(painted.width, tf->contentBounds().width);
+            Picture picture(*tf, scale);
+            int outside = 0;
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    const double dx = x / scale - FIELD_X, dy = y / scale - FIELD_Y;
+                    const bool inPainted = dx + 1 / scale > painted.x && dx < painted.right() &&
+                                           dy + 1 / scale > painted.y && dy < painted.bottom();
+                    if (picture.pixel(x, y) != 0xFF808080u && !inPainted)
+                        ++outside;
+                }
+            }
+            EXPECT_EQ(outside, 0);
+            tf->setBackground(true);
+            EXPECT_EQ(tf->paintedBounds(), tf->contentBounds());
+        }
+    }
+}

@@ -31,6 +31,31 @@ std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_
     return shape;
 }
 
+// A white text field sized to its text, at (x, y).
+std::shared_ptr<TextField> whiteText(const std::string& text, double size, double x, double y) {
+    auto field = std::make_shared<TextField>();
+    TextFormat format;
+    format.size = size;
+    format.color = 0xFFFFFF;
+    field->setDefaultTextFormat(format);
+    field->setAutoSize(TextAutoSize::LEFT);
+    field->setText(text);
+    field->setPosition(x, y);
+    return field;
+}
+
+// How many pixels of two frames of one size differ by more than `tolerance` on a channel; the
+// first few are reported.
+int differingPixels(const BitmapData& frame, const BitmapData& reference, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (!test::colorNear(frame.getPixel32(x, y), reference.getPixel32(x, y), tolerance) &&
+                ++count < 4)
+                ADD_FAILURE() << pixelNear(frame, x, y, reference.getPixel32(x, y), tolerance).message();
+    return count;
+}
+
 class RendererTest : public ::testing::Test {
 protected:
     std::shared_ptr<DisplayRoot> root = std::make_shared<DisplayRoot>(100, 100);
@@ -280,7 +305,7 @@ struct DamageScene {
     std::shared_ptr<Shape> dot = std::make_shared<Shape>();
     std::shared_ptr<BitmapData> pixels = BitmapData::create(8, 8, true, 0xFF3050A0);
     std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>(pixels, true);
-    std::shared_ptr<TextField> text = std::make_shared<TextField>();
+    std::shared_ptr<TextField> text = whiteText("Añade", 14, 5, 75);
     std::shared_ptr<Shape> masked = rect(0, 0, 30, 30, 0xFF00FF);
     std::shared_ptr<Shape> window = std::make_shared<Shape>();
     std::shared_ptr<Shape> extra = rect(0, 0, 15, 15, 0x00FFFF);
@@ -296,13 +321,6 @@ struct DamageScene {
         image->setPosition(70, 60);
         image->setScaleX(2.5);
         image->setRotation(20);
-        TextFormat format;
-        format.size = 14;
-        format.color = 0xFFFFFF;
-        text->setDefaultTextFormat(format);
-        text->setAutoSize(TextAutoSize::LEFT);
-        text->setText("Añade");
-        text->setPosition(5, 75);
         masked->setPosition(60, 10);
         window->graphics().beginFill(0);
         window->graphics().drawCircle(75, 25, 10);
@@ -365,15 +383,7 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
                 own.render(*scene.stage);
                 Renderer fresh(100, 100, scale);
                 fresh.renderAll(*reference.stage);
-                int mismatches = 0;
-                for (int y = 0; y < own.pixelHeight(); ++y)
-                    for (int x = 0; x < own.pixelWidth(); ++x)
-                        if (!test::colorNear(own.frame().getPixel32(x, y), fresh.frame().getPixel32(x, y),
-                                             4) &&
-                            ++mismatches < 4)
-                            ADD_FAILURE()
-                                << pixelNear(own.frame(), x, y, fresh.frame().getPixel32(x, y), 4).message();
-                EXPECT_EQ(mismatches, 0);
+                EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 4), 0);
             }
         }
     }
@@ -475,6 +485,215 @@ TEST_F(RendererTest, TwoDistantChangesRedrawTwoSmallAreas) {
     EXPECT_EQ(middle->draws, 1);
     EXPECT_TRUE(pixelNear(frame(), 11, 5, 0xFFFF0000));
     EXPECT_TRUE(pixelNear(frame(), 1, 5, BLACK));
+}
+
+// A strip that moves by copy: an opaque panel with cards and a label, reaching past the stage's
+// right edge, under a marker drawn above and below it, over a pattern that must not show through.
+struct StripScene {
+    std::shared_ptr<DisplayRoot> stage = std::make_shared<DisplayRoot>(200, 100);
+    std::shared_ptr<DisplayContainer> strip = std::make_shared<DisplayContainer>();
+    std::shared_ptr<Shape> card = std::make_shared<Shape>();
+    std::shared_ptr<CountingBox> middle = std::make_shared<CountingBox>(Rect{40, 12, 10, 10});
+    std::shared_ptr<TextField> label = whiteText("Añade 3", 12, 60, 20);
+    std::shared_ptr<Shape> marker = std::make_shared<Shape>();
+
+    StripScene() {
+        auto pattern = std::make_shared<Shape>();
+        for (int i = 0; i < 20; ++i) {
+            pattern->graphics().beginFill(i % 2 ? 0x804020 : 0x204080);
+            pattern->graphics().drawRect(i * 10, 0, 5, 100);
+        }
+        stage->addChild(pattern);
+        strip->addChild(rect(0, 0, 260, 40, 0x24262C));
+        card->graphics().beginFill(0xCEDE00);
+        card->graphics().drawRoundRect(4.5, 3, 30, 34, 12);
+        strip->addChild(card);
+        strip->addChild(middle);
+        strip->addChild(label);
+        strip->setPosition(20, 30);
+        strip->setMovesByCopy(true);
+        stage->addChild(strip);
+        // Two ticks outside the strip and a line across it.
+        marker->graphics().beginFill(0xFFFFFF);
+        marker->graphics().drawRect(148, 24, 4, 4);
+        marker->graphics().endFill();
+        marker->graphics().beginFill(0xFFFFFF);
+        marker->graphics().drawRect(148, 72, 4, 4);
+        marker->graphics().endFill();
+        marker->graphics().beginFill(0xFF0000, 0.5);
+        marker->graphics().drawRect(150.5, 20, 3, 60);
+        stage->addChild(marker);
+    }
+};
+
+TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
+    struct Change {
+        const char* name;
+        std::function<void(StripScene&)> apply;
+        bool copiedAtScaleOne;  // the middle box is left alone: its pixels are moved (or stay)
+    };
+    const Change changes[] = {
+        {"one unit left", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
+        {"three units right", [](StripScene& s) { s.strip->setX(s.strip->x() + 3); }, true},
+        {"down and left", [](StripScene& s) { s.strip->setPosition(s.strip->x() - 2, s.strip->y() + 1); },
+         true},
+        // Placed on whole pixels, a strip at a fraction of a unit is moved by copy as well.
+        {"half a unit", [](StripScene& s) { s.strip->setX(s.strip->x() - 0.5); }, true},
+        {"back to whole units", [](StripScene& s) { s.strip->setX(s.strip->x() - 1.5); }, true},
+        {"a tenth of a unit", [](StripScene& s) { s.strip->setX(s.strip->x() - 0.1); }, true},
+        {"its label changes as it moves",
+         [](StripScene& s) {
+             s.label->setText("Abdominales");
+             s.strip->setX(s.strip->x() - 1);
+         },
+         true},
+        {"a card beside the middle box grows as it moves",
+         [](StripScene& s) {
+             s.card->graphics().drawRect(0, 0, 8, 40);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"the marker moves with it",
+         [](StripScene& s) {
+             s.marker->setX(-6);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         true},
+        {"twice before one frame",
+         [](StripScene& s) {
+             s.strip->setX(s.strip->x() - 1);
+             s.stage->damage();
+             s.strip->setX(s.strip->x() - 2);
+         },
+         true},
+        {"fades a little", [](StripScene& s) { s.strip->setAlpha(0.9); }, false},
+        {"opaque again and moves",
+         [](StripScene& s) {
+             s.strip->setAlpha(1);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"moves once more", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
+        {"raised above the marker as it moves",
+         [](StripScene& s) {
+             s.stage->setChildIndex(s.strip.get(), s.stage->numChildren() - 1);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"moved back under the marker as it moves",
+         [](StripScene& s) {
+             s.stage->setChildIndex(s.strip.get(), 1);
+             s.strip->setX(s.strip->x() - 1);
+         },
+         false},
+        {"and on once more", [](StripScene& s) { s.strip->setX(s.strip->x() - 1); }, true},
+    };
+    for (double scale : {1.0, 2.0, 0.75}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        StripScene scene, reference;
+        Renderer own(200, 100, scale);
+        own.render(*scene.stage);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            const int draws = scene.middle->draws;
+            change.apply(scene);
+            change.apply(reference);
+            own.render(*scene.stage);
+            if (scale == 1.0)
+                EXPECT_EQ(scene.middle->draws == draws, change.copiedAtScaleOne);
+            Renderer fresh(200, 100, scale);
+            fresh.renderAll(*reference.stage);
+            EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
+        }
+    }
+}
+
+TEST_F(RendererTest, AMoveByCopyIsPartOfTheDrawnBoundsAndOfTheDamageForOtherTakes) {
+    StripScene scene;
+    Renderer renderer(200, 100);
+    renderer.render(*scene.stage);
+    scene.strip->setX(19);
+    EXPECT_TRUE(scene.stage->damage().intersects({60, 40, 1, 1}));
+    Rect drawn = renderer.render(*scene.stage);
+    // The window presents what the renderer reports: the moved pixels are among them.
+    EXPECT_LE(drawn.x, 20);
+    EXPECT_GE(drawn.right(), 199);
+    scene.strip->setX(18);
+    std::vector<Rect> areas = scene.stage->takeDamageAreas();
+    ASSERT_FALSE(areas.empty());
+    EXPECT_TRUE(areas.front().intersects({60, 40, 1, 1}));
+}
+
+// Objects partly under an opaque picture paint only what stays visible beside it, and the frame
+// matches a full redraw while the picture slides off at fractions of a pixel (within a level or
+// two at antialiased edges, as any damaged redraw).
+TEST_F(RendererTest, ASlidingOpaquePictureOverAScreenLooksAsIfDrawnAgain) {
+    auto makeScene = [](std::shared_ptr<DisplayRoot>& stage, std::shared_ptr<Bitmap>& slice) {
+        stage = std::make_shared<DisplayRoot>(100, 100);
+        auto circle = std::make_shared<Shape>();
+        circle->graphics().beginFill(0xCEDE00);
+        circle->graphics().drawCircle(50, 50, 30);
+        stage->addChild(circle);
+        stage->addChild(whiteText("Rutina guiada", 14, 10, 40));
+        slice = std::make_shared<Bitmap>(BitmapData::create(50, 100, false, 0xFF2A2C33));
+        stage->addChild(slice);
+    };
+    std::shared_ptr<DisplayRoot> stage, referenceStage;
+    std::shared_ptr<Bitmap> slice, referenceSlice;
+    makeScene(stage, slice);
+    Renderer own(100, 100, 1.37);
+    own.render(*stage);
+    for (double x : {-0.4, -3.7, -12.25, -30.5, -49.9}) {
+        SCOPED_TRACE(x);
+        slice->setX(x);
+        own.render(*stage);
+        makeScene(referenceStage, referenceSlice);
+        referenceSlice->setX(x);
+        Renderer fresh(100, 100, 1.37);
+        fresh.renderAll(*referenceStage);
+        EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 2), 0);
+    }
+}
+
+// An opaque image is drawn as an image without alpha, which cairo copies rather than blends: the
+// pixels are exactly those of the same image drawn with its alpha, at whole and fractional places,
+// scaled, rotated and smoothed.
+TEST_F(RendererTest, AnOpaqueImageDrawsExactlyAsTheSameImageWithAlpha) {
+    auto makeImage = [](bool transparent) {
+        auto image = BitmapData::create(24, 16, transparent, 0xFF2A2C33);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                image->setPixel32(x, y,
+                                  0xFF000000u | std::uint32_t((x * 10) << 16 | (y * 15) << 8 | (x * y)));
+        return image;
+    };
+    struct Place {
+        double x, y, scale, rotation;
+        bool smoothing;
+    };
+    const Place places[] = {{10, 10, 1, 0, false},
+                            {10.37, 20.5, 1, 0, false},
+                            {30.25, 5.75, 1.6, 0, true},
+                            {40.5, 50.2, 2, 25, true},
+                            {5.5, 60.5, 0.7, -10, false}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(::testing::Message() << place.x << ", " << place.y);
+        std::shared_ptr<BitmapData> frames[2];
+        for (bool transparent : {false, true}) {
+            auto stage = std::make_shared<DisplayRoot>(100, 100);
+            stage->addChild(rect(0, 0, 100, 100, 0x804020));
+            auto image = std::make_shared<Bitmap>(makeImage(transparent), place.smoothing);
+            image->setPosition(place.x, place.y);
+            image->setScaleX(place.scale);
+            image->setScaleY(place.scale);
+            image->setRotation(place.rotation);
+            stage->addChild(image);
+            Renderer own(100, 100, 1.37);
+            own.render(*stage);
+            frames[transparent] = own.frame().clone();
+        }
+        EXPECT_EQ(differingPixels(*frames[0], *frames[1], 0), 0);
+    }
 }
 
 }  // namespace
