@@ -1,11 +1,9 @@
 // The tornevik program: the app in a window (or headless without a display), a scenario script
 // run headless, or an export of the stored user data or its import back.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,49 +138,10 @@ int runHeadless(const platform::Settings& settings) {
     return status;
 }
 
-// Runs work with a locale of the thread's own: SDL switches the process's locale for a moment while
-// it reaches the display, and a number read or written meanwhile (in the artwork, the font
-// configuration or the store) is then the same whatever the user's decimal separator.
-template <typename Work>
-void inNumberLocale(Work work) {
-    locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
-    work();
-    if (numbers != locale_t(0)) {
-        uselocale(previous);
-        freelocale(numbers);
-    }
-}
-
-// The app's artwork is read and the font configuration loaded on a thread of their own while the
-// store opens and the window opens: each takes a while, and neither touches anything else until
-// the app is booted.
-std::jthread loadArtwork() {
-    return std::jthread([] {
-        inNumberLocale([] {
-            platform::ArtworkLibrary::app();
-            platform::TextField::loadFontConfiguration();
-        });
-    });
-}
-
-// Starts SDL's video with the first driver that reaches a display; that driver, or none.
-std::optional<std::string> startVideo() {
-    platform::SdlWindowBackend::Options options;
-    for (const std::string& driver : videoDrivers()) {
-        options.videoDriver = driver;
-        if (platform::SdlWindowBackend::startVideo(options))
-            return driver;
-    }
-    return std::nullopt;
-}
-
 // In a window, sized as the settings ask or else as it was last closed, at first a share of the
 // screen's height; never smaller than the size at which every text stays readable. Its size is
-// kept for the next start. The video was started with `started` (none: no display was reached);
-// the artwork is loaded until the app boots.
-int runWindow(const platform::Settings& settings, const std::optional<std::string>& started,
-              std::jthread& artwork, bool& ran) {
+// kept for the next start.
+int runWindow(const platform::Settings& settings, bool& ran) {
     ran = false;
     platform::SdlWindowBackend::Options options;
     options.width = settings.windowWidth;
@@ -204,13 +163,26 @@ int runWindow(const platform::Settings& settings, const std::optional<std::strin
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
     options.screen = settings.screen;
+    // The app's artwork is read and the font configuration loaded on a thread of their own while
+    // the window opens: each takes a while and none needs the others (neither touches anything
+    // else until the app is booted). SDL switches the process's locale for a moment while it opens
+    // the window, so the thread keeps a locale of its own: a number in the artwork or in the font
+    // configuration is read the same whatever the user's decimal separator.
+    std::jthread artwork([] {
+        locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
+        platform::ArtworkLibrary::app();
+        platform::TextField::loadFontConfiguration();
+        if (numbers != locale_t(0)) {
+            uselocale(previous);
+            freelocale(numbers);
+        }
+    });
     std::unique_ptr<platform::SdlWindowBackend> backend;
-    // The drivers before the one started could not reach their display.
-    const std::vector<std::string> drivers = videoDrivers();
-    auto first = started ? std::find(drivers.begin(), drivers.end(), *started) : drivers.end();
-    for (auto driver = first; driver != drivers.end() && !backend; ++driver) {
-        options.videoDriver = *driver;
-        backend = platform::SdlWindowBackend::create(options);
+    for (const std::string& driver : videoDrivers()) {
+        options.videoDriver = driver;
+        if ((backend = platform::SdlWindowBackend::create(options)))
+            break;
     }
     artwork.join();
     if (!backend)
@@ -266,30 +238,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return 2;
     }
-    // For a window, the store opens while SDL reaches the display and the artwork loads; no window
-    // is made before the store is known to be good, so a refused store shows none.
-    const bool window = !settings.headless && displayAvailable();
-    std::jthread artwork = window ? loadArtwork() : std::jthread();
     int failed = 1;
-    std::unique_ptr<platform::KeyValueStore> store;
-    std::optional<std::string> video;
-    {
-        std::jthread opening(
-            [&] { inNumberLocale([&] { store = AppLauncher::openStore(settings, error, &failed); }); });
-        if (window)
-            video = startVideo();
-    }
+    std::unique_ptr<platform::KeyValueStore> store = AppLauncher::openStore(settings, error, &failed);
     if (!store) {
-        if (video)
-            platform::SdlWindowBackend::stopVideo();
         std::fprintf(stderr, "tornevik: %s\n", error.c_str());
         return failed;
     }
 
     int status = 0;
     bool ran = false;
-    if (window)
-        status = runWindow(settings, video, artwork, ran);
+    if (!settings.headless && displayAvailable())
+        status = runWindow(settings, ran);
     if (!ran) {
         if (!settings.headless)
             std::printf("No window can be opened: running headless.\n");

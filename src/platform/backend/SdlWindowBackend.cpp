@@ -185,7 +185,7 @@ std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& windo
     return accelerated();
 }
 
-bool SdlWindowBackend::startVideo(const Options& options) {
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& options) {
     if (!options.videoDriver.empty()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
     }
@@ -195,26 +195,6 @@ bool SdlWindowBackend::startVideo(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!initVideo()) {
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-void SdlWindowBackend::stopVideo() {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-// Whether startVideo() already started the video with the options' driver.
-bool SdlWindowBackend::videoStarted(const Options& options) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        return false;
-    }
-    const char* current = SDL_GetCurrentVideoDriver();
-    return options.videoDriver.empty() || (current != nullptr && options.videoDriver == current);
-}
-
-std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& options) {
-    if (!videoStarted(options) && !startVideo(options)) {
         return nullptr;
     }
     Options opened = options;

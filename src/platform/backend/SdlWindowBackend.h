@@ -61,12 +61,6 @@ public:
         bool hidden = false;
     };
 
-    // Starts SDL's video with the options' driver, before any window: the program does its other
-    // start-up work while the display is reached. False, with the reason on standard error, when
-    // the display cannot be reached. create() starts the video itself when this was not called.
-    static bool startVideo(const Options& options);
-    // Undoes startVideo() when no window is made after all.
-    static void stopVideo();
     // nullptr, with the reason on standard error, when there is no display or nothing to draw with.
     static std::unique_ptr<SdlWindowBackend> create(const Options& options);
     static std::unique_ptr<SdlWindowBackend> create() { return create(Options{}); }
@@ -104,7 +98,6 @@ public:
 private:
     SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
 
-    static bool videoStarted(const Options& options);
     // Opens the window and its presenter for options whose screen is decided (not AUTO).
     static std::unique_ptr<SdlWindowBackend> open(const Options& options, bool phone);
     static SDL_Window* openWindow(const Options& options, WindowFit::Size size);

@@ -1,6 +1,6 @@
 # A start for a window refuses a store that is none with exit 2 and the reason, and leaves the file
-# as it is, although the display is reached while the store opens: no window is made before the
-# store is known to be good (a window made first would run until the time limit ends it).
+# as it is: no window is made before the store is known to be good (a window made first would run
+# until the time limit ends it).
 # Needs -DTORNEVIK=<binary> -DWORK=<a folder of its own>.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/folder.db)
