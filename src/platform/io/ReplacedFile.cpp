@@ -2,32 +2,14 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/io/WholeWrite.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += std::size_t(wrote);
-    }
-    return true;
-}
-
-}  // namespace
 
 bool ReplacedFile::write(const std::string& path, const std::string& text) {
     std::error_code error;
@@ -40,7 +22,7 @@ bool ReplacedFile::write(const std::string& path, const std::string& text) {
     if (fd < 0) {
         return false;
     }
-    bool written = writeAll(fd, text);
+    bool written = WholeWrite::to(fd, text.data(), text.size());
     written = close(fd) == 0 && written;
     if (written) {
         fs::rename(temporary, target, error);

@@ -11,6 +11,7 @@
 
 #include "platform/debug/DebugOutput.h"
 #include "platform/io/BoundedJson.h"
+#include "platform/io/WholeWrite.h"
 #include "platform/storage/RecordTable.h"
 #include "platform/storage/StoreConnection.h"
 
@@ -38,21 +39,6 @@ std::optional<std::string> entryText(sqlite3* db, const std::string& key) {
     }
     sqlite3_finalize(select);
     return text;
-}
-
-bool writeAll(int fd, const std::vector<char>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
 }
 
 }  // namespace
@@ -115,7 +101,7 @@ bool StoreMigration::copyFile(sqlite3* db, const std::string& path, std::string&
     std::string partial = workingCopyPath(path) + ".partial";
     int out =
         read ? ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
-    bool written = out >= 0 && writeAll(out, bytes) && fsync(out) == 0;
+    bool written = out >= 0 && WholeWrite::to(out, bytes.data(), bytes.size()) && fsync(out) == 0;
     if (out >= 0) {
         written = ::close(out) == 0 && written;
     }

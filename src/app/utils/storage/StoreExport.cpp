@@ -12,6 +12,7 @@
 #include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/io/BoundedFile.h"
+#include "platform/io/WholeWrite.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace {
@@ -119,17 +120,7 @@ bool StoreExport::writeFile(const std::string& path, const std::string& content,
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    const char* at = content.data();
-    std::size_t left = content.size();
-    bool written = true;
-    while (written && left > 0) {
-        ssize_t done = ::write(fd, at, left);
-        if (done < 0 && errno == EINTR)
-            continue;
-        written = done > 0;
-        at += written ? done : 0;
-        left -= written ? static_cast<std::size_t>(done) : 0;
-    }
+    bool written = platform::WholeWrite::to(fd, content.data(), content.size());
     written = written && fchmod(fd, S_IRUSR | S_IWUSR) == 0 && fsync(fd) == 0;
     int reason = errno;
     written = ::close(fd) == 0 && written;
