@@ -1,7 +1,6 @@
 #include "platform/display/BitmapData.h"
 
 #include <cairo.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <climits>
@@ -51,49 +50,11 @@ bool pixelSpan(const Rect& area, int width, int height, int& x0, int& y0, int& x
     return true;
 }
 
-// Pixels in a mapping of their own, unmapped when cairo lets go of the surface over them.
-struct OwnMapping {
-    void* pixels;
-    std::size_t bytes;
-
-    static void unmap(void* mapping) {
-        auto* own = static_cast<OwnMapping*>(mapping);
-        munmap(own->pixels, own->bytes);
-        delete own;
-    }
-};
-
-const cairo_user_data_key_t OWN_MAPPING_KEY{};
-
-// An ARGB32 surface; a large one over memory mapped for it alone, so that its memory goes back to
-// the system the moment the image goes. From the allocator, a picture of a screen's size (a change
-// of screen's, a decoded one) would stay with it when freed, among smaller pieces still in use.
-cairo_surface_t* makeSurface(int width, int height) {
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
-    if (stride <= 0 || bytes < BitmapData::OWN_MAPPING_BYTES)
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pixels == MAP_FAILED)
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
-    auto* own = new OwnMapping{pixels, bytes};
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &OWN_MAPPING_KEY, own, OwnMapping::unmap) !=
-            CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        OwnMapping::unmap(own);
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    }
-    return surface;
-}
-
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent)
     : _width(width), _height(height), _transparent(transparent) {
-    _surface = makeSurface(width, height);
+    _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 }
 
 BitmapData::BitmapData(int width, int height, std::uint8_t* pixels, int stride)

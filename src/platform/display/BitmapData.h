@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,8 +21,6 @@ class DisplayObject;
 class BitmapData {
 public:
     static constexpr int MAX_SIDE = 8192;
-    // Images of at least this many bytes have memory of their own, given back when they go.
-    static constexpr std::size_t OWN_MAPPING_BYTES = 256 * 1024;
 
     // What a decoded image may cost. The size comes from the file's header and is checked before
     // any pixel memory is taken; with a budget the image's bytes (4 a pixel) are charged to it while

@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayContainer.h"
@@ -21,38 +16,6 @@ namespace platform {
 namespace {
 
 using test::pixelNear;
-
-// Whether a mapping of this process starts at `address`.
-bool mappingStartsAt(const void* address) {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (std::stoull(line.substr(0, line.find('-')), nullptr, 16) ==
-            reinterpret_cast<std::uintptr_t>(address))
-            return true;
-    return false;
-}
-
-TEST(BitmapDataTest, ALargeImageHasMemoryOfItsOwnUntilCairoLetsGoOfIt) {
-    auto image = BitmapData::create(640, 1136, false, 0xFF336699);
-    ASSERT_NE(image, nullptr);
-    auto* surface = static_cast<cairo_surface_t*>(image->nativeSurface());
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    ASSERT_TRUE(mappingStartsAt(pixels));
-    EXPECT_EQ(image->getPixel32(639, 1135), 0xFF336699u);
-
-    // A pattern that still holds the surface keeps its pixels after the image is gone.
-    cairo_surface_reference(surface);
-    image.reset();
-    EXPECT_TRUE(mappingStartsAt(pixels));
-    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(pixels)[640 * 1136 - 1], 0xFF336699u);
-    cairo_surface_destroy(surface);
-    EXPECT_FALSE(mappingStartsAt(pixels));
-
-    auto small = BitmapData::create(64, 64, false, 0xFF336699);
-    ASSERT_NE(small, nullptr);
-    EXPECT_EQ(small->getPixel32(63, 63), 0xFF336699u);
-}
 
 TEST(BitmapDataTest, BadSizesGiveNoImage) {
     const int sizes[][2] = {{0, 10}, {10, 0}, {-1, 5}, {BitmapData::MAX_SIDE + 1, 1}, {1, 1 << 30}};
