@@ -26,8 +26,8 @@ namespace platform {
 class TextScales {
 public:
     static constexpr std::size_t MAX_SCALES = 4;
-    // How many unused fonts cairo keeps, with a margin.
-    static constexpr int KEPT_FONTS = 320;
+    // More than the unused fonts cairo keeps (256 in cairo 1.16, and one more it holds on to).
+    static constexpr int KEPT_FONTS = 288;
 
     // Notes the scale of the transform `cr` draws text through now.
     static void noteDrawn(cairo_t* cr);
