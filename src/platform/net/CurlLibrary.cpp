@@ -20,7 +20,8 @@ bool bind(void* library, const char* name, Function& function) {
 
 // Fills `api` from the library; false at the first call it lacks.
 bool bindAll(void* library, CurlLibrary& api) {
-    return bind(library, "curl_global_init", api.globalInit) && bind(library, "curl_free", api.free) &&
+    return bind(library, "curl_global_init", api.globalInit) &&
+           bind(library, "curl_global_cleanup", api.globalCleanup) && bind(library, "curl_free", api.free) &&
            bind(library, "curl_easy_init", api.easyInit) &&
            bind(library, "curl_easy_setopt", api.easySetopt) &&
            bind(library, "curl_easy_getinfo", api.easyGetinfo) &&
@@ -38,29 +39,64 @@ bool bindAll(void* library, CurlLibrary& api) {
            bind(library, "curl_url_get", api.urlGet);
 }
 
-CurlLibrary* open() {
-    // Kept open until the process ends: libcurl's global state must outlive every handle.
+// The open library and how many users hold it (main thread only).
+struct Opened {
+    void* handle = nullptr;
+    CurlLibrary api;
+    int users = 0;
+};
+
+Opened& opened() {
+    static Opened state;
+    return state;
+}
+
+bool open(Opened& state) {
     void* library = dlopen(CurlLibrary::SONAME, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         g_error = std::string(CurlLibrary::SONAME) + " cannot be opened: " + (why ? why : "unknown error");
-        return nullptr;
+        return false;
     }
-    static CurlLibrary api;
-    if (!bindAll(library, api))
-        return nullptr;
+    CurlLibrary api;
+    if (!bindAll(library, api)) {
+        dlclose(library);
+        return false;
+    }
     if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         g_error = std::string(CurlLibrary::SONAME) + " could not be initialised";
-        return nullptr;
+        dlclose(library);
+        return false;
     }
-    return &api;
+    state.handle = library;
+    state.api = api;
+    return true;
 }
 
 }  // namespace
 
-const CurlLibrary* CurlLibrary::load() {
-    static const CurlLibrary* loaded = open();
-    return loaded;
+const CurlLibrary* CurlLibrary::acquire() {
+    Opened& state = opened();
+    if (state.users == 0 && !open(state)) {
+        return nullptr;
+    }
+    ++state.users;
+    return &state.api;
+}
+
+void CurlLibrary::release() {
+    Opened& state = opened();
+    if (state.users == 0 || --state.users > 0) {
+        return;
+    }
+    state.api.globalCleanup();
+    dlclose(state.handle);
+    state.handle = nullptr;
+    state.api = CurlLibrary();
+}
+
+bool CurlLibrary::loaded() {
+    return opened().handle != nullptr;
 }
 
 const char* CurlLibrary::error() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,21 +17,6 @@
 namespace platform {
 
 namespace {
-
-// The clients whose worker runs (main thread only). libcurl's TLS library cleans itself up at the
-// process's exit by a handler it registers when libcurl is initialised; the handler registered
-// right after that one runs before it and stops these workers, which may be in a transfer still.
-std::vector<HttpClient*>& runningClients() {
-    static auto* clients = new std::vector<HttpClient*>;  // never destroyed: read at exit
-    return *clients;
-}
-
-void stopRunningClients() {
-    const std::vector<HttpClient*> clients = runningClients();
-    for (HttpClient* client : clients) {
-        client->shutdown();
-    }
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -159,25 +145,22 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     // Set under `mutex` by a worker that found no libcurl: what comes later fails at once.
     bool unavailable = false;
 
-    // libcurl, loaded before the worker starts; the multi handle is made by the worker and woken
-    // by the main thread.
+    // libcurl and the multi handle, acquired and made on the main thread before the worker starts
+    // and let go there after it has been joined, so that waking the worker never races with the
+    // handle's cleanup. The worker thread runs while `curl` is set.
     const CurlLibrary* curl = nullptr;
-    std::atomic<CURLM*> multi{nullptr};
+    CURLM* multi = nullptr;
+    std::thread worker;
+    // The timer that stops the worker and closes libcurl once nothing has been asked for a while.
+    Scheduler::Id idleTimer = 0;
 
     // Worker state.
     std::map<Id, std::unique_ptr<Transfer>> running;
 
-    ~Impl() {
-        if (CURLM* handle = multi.load()) {
-            curl->multiCleanup(handle);
-        }
-    }
-
-    // Before the worker has made its handle there is nothing to wake: it looks at `incoming`
-    // before it first waits.
+    // Nothing to wake while no worker runs: a new worker looks at `incoming` before it first waits.
     void wake() {
-        if (CURLM* handle = multi.load()) {
-            curl->multiWakeup(handle);
+        if (multi) {
+            curl->multiWakeup(multi);
         }
     }
 
@@ -377,9 +360,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
                        std::string("no network: ") + CurlLibrary::error());
     }
 
-    // Runs with `curl` set by the thread that started it.
+    // Runs with `curl` and `multi` set by the thread that started it.
     void workerLoop() {
-        multi.store(curl->multiInit());
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> added;
             std::vector<Id> cancelled;
@@ -424,6 +406,118 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
 
     // ---- main thread ----
 
+    // The clients whose worker runs. libcurl's TLS library cleans itself up at the process's exit
+    // by a handler it registers when libcurl is first initialised; the handler registered right
+    // after that one runs before it and stops these workers, which may be in a transfer still.
+    static std::vector<Impl*>& runningClients() {
+        static auto* clients = new std::vector<Impl*>;  // never destroyed: read at exit
+        return *clients;
+    }
+
+    static void stopRunningClients() {
+        const std::vector<Impl*> clients = runningClients();
+        for (Impl* client : clients) {
+            client->shutdown();
+        }
+    }
+
+    void startWorker() {
+        if (curl || shutDown || unavailable) {
+            return;
+        }
+        // Loaded and initialised on this thread, so that the exit handler below is registered
+        // after the TLS library's own, with nothing in between. A later load finds OpenSSL still
+        // initialised (it keeps itself loaded), so that order holds for the whole run.
+        const CurlLibrary* library = CurlLibrary::acquire();
+        static const bool stopsAtExit = library != nullptr && std::atexit(stopRunningClients) == 0;
+        (void)stopsAtExit;
+        if (!library) {
+            failEverything();
+            return;
+        }
+        CURLM* handle = library->multiInit();
+        if (!handle) {
+            CurlLibrary::release();
+            failEverything();
+            return;
+        }
+        curl = library;
+        multi = handle;
+        runningClients().push_back(this);
+        worker = std::thread([this] { workerLoop(); });
+    }
+
+    // Joins the worker, then lets go of what it used: the transfers it still ran are released by
+    // the worker itself, those it never began are dropped (only cancelled ones are left when the
+    // client is idle). The thread ends before libcurl closes, so that its thread-local state (the
+    // TLS library's) is destroyed while the code that destroys it is still there. No thread of
+    // libcurl's own outlives the transfers either: a transfer stopped in its name lookup waits for
+    // the resolver thread, since CURLOPT_QUICK_EXIT is never set.
+    void stopWorker() {
+        if (!curl) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake();
+        worker.join();
+        {
+            std::lock_guard lock(mutex);
+            stopping = false;
+            incoming.clear();
+            cancels.clear();
+        }
+        curl->multiCleanup(multi);
+        multi = nullptr;
+        curl = nullptr;
+        CurlLibrary::release();
+        std::vector<Impl*>& clients = runningClients();
+        clients.erase(std::remove(clients.begin(), clients.end(), this), clients.end());
+    }
+
+    // Called whenever the last outstanding request has been delivered or dropped: the worker
+    // stops IDLE_MS later unless something is asked for meanwhile. Each such moment starts the
+    // wait anew, so a poll every few hundred milliseconds keeps libcurl loaded.
+    void startIdleWait() {
+        if (!curl || !pending.empty()) {
+            return;
+        }
+        Scheduler& scheduler = Scheduler::instance();
+        scheduler.cancel(idleTimer);
+        std::weak_ptr<Impl> self = weak_from_this();
+        idleTimer = scheduler.setTimeout(IDLE_MS, [self] {
+            if (auto impl = self.lock()) {
+                impl->idleTimer = 0;
+                impl->stopWhenIdle();
+            }
+        });
+    }
+
+    // Everything is on the main thread: a request asked for in this turn, even by a timer due at
+    // the same instant, is in `pending` already and keeps the worker; one asked for later starts
+    // a new worker.
+    void stopWhenIdle() {
+        if (pending.empty()) {
+            stopWorker();
+        }
+    }
+
+    void shutdown() {
+        if (shutDown) {
+            return;
+        }
+        shutDown = true;
+        for (auto& [id, entry] : pending) {
+            entry.cancelled->store(true);
+        }
+        pending.clear();
+        Scheduler::instance().cancel(idleTimer);
+        idleTimer = 0;
+        stopWorker();
+    }
+
     void deliverProgress(Id id, std::int64_t loaded, std::int64_t total) {
         auto found = pending.find(id);
         if (found == pending.end()) {
@@ -445,12 +539,12 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         }
         Pending entry = std::move(found->second);
         pending.erase(found);
-        if (entry.hasOwner && entry.owner.expired()) {
-            return;
+        if (!entry.hasOwner || !entry.owner.expired()) {
+            if (entry.callbacks.onComplete) {
+                entry.callbacks.onComplete(result);
+            }
         }
-        if (entry.callbacks.onComplete) {
-            entry.callbacks.onComplete(result);
-        }
+        startIdleWait();  // after the callback, which may well ask for the next request
     }
 
     void drop(std::map<Id, Pending>::iterator found) {
@@ -462,6 +556,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
             cancels.push_back(id);
         }
         wake();
+        startIdleWait();
     }
 };
 
@@ -485,30 +580,12 @@ void HttpClient::release() {
     }
     _held = false;
     if (!_impl->pending.empty()) {
-        startWorker();
+        _impl->startWorker();
     }
 }
 
 bool HttpClient::held() const {
     return _held;
-}
-
-void HttpClient::startWorker() {
-    if (_worker.joinable() || _impl->shutDown || _impl->unavailable) {
-        return;
-    }
-    // Loaded and initialised on this thread, so that the exit handler below is registered after
-    // the TLS library's own, with nothing in between.
-    const CurlLibrary* curl = CurlLibrary::load();
-    static const bool stopsAtExit = curl != nullptr && std::atexit(stopRunningClients) == 0;
-    (void)stopsAtExit;
-    if (!curl) {
-        _impl->failEverything();
-        return;
-    }
-    _impl->curl = curl;
-    runningClients().push_back(this);
-    _worker = std::thread([impl = _impl.get()] { impl->workerLoop(); });
 }
 
 HttpClient::~HttpClient() {
@@ -551,7 +628,7 @@ HttpClient::Id HttpClient::start(std::weak_ptr<const void> owner, bool hasOwner,
     if (unavailable) {
         impl.postResult(id, Impl::unavailableResult());
     } else if (!_held) {
-        startWorker();
+        impl.startWorker();
         impl.wake();
     }
     return id;
@@ -588,24 +665,7 @@ std::size_t HttpClient::inFlight() const {
 }
 
 void HttpClient::shutdown() {
-    if (_impl->shutDown) {
-        return;
-    }
-    _impl->shutDown = true;
-    for (auto& [id, entry] : _impl->pending) {
-        entry.cancelled->store(true);
-    }
-    _impl->pending.clear();
-    {
-        std::lock_guard lock(_impl->mutex);
-        _impl->stopping = true;
-    }
-    _impl->wake();
-    if (_worker.joinable()) {
-        _worker.join();
-    }
-    std::vector<HttpClient*>& running = runningClients();
-    running.erase(std::remove(running.begin(), running.end(), this), running.end());
+    _impl->shutdown();
 }
 
 std::string HttpClient::encode(const std::string& text) {

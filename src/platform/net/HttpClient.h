@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResult.h"
@@ -28,10 +27,12 @@ namespace platform {
 //
 // The worker starts with the first transfer, once libcurl (CurlLibrary) is loaded on the main
 // thread; at the process's exit running workers are stopped before libcurl's TLS library cleans
-// up. hold() keeps both from starting until release(): transfers asked for meanwhile wait, counted
-// in flight, and begin in order at the release (a program holds the network back until its first
-// frame is on screen).
-// Without libcurl every transfer fails with an IO error that names the library.
+// up. Once every request has been delivered or cancelled and none is asked for during IDLE_MS on
+// the scheduler's clock, the worker stops and the client lets go of libcurl (closed when no other
+// client holds it); the next request loads it again the same way. hold() keeps both from starting until
+// release(): transfers asked for meanwhile wait, counted in flight, and begin in order at the release (a
+// program holds the network back until its first frame is on screen). Without libcurl every transfer fails
+// with an IO error that names the library.
 //
 // All operations except the destructor are for the main thread.
 class HttpClient {
@@ -47,6 +48,10 @@ public:
 
     // The client of the process (made on first use, lives until exit).
     static HttpClient& instance();
+
+    // How long the client stays ready after its last request before it lets go of libcurl: longer
+    // than the pause between two requests of a screen that polls or pages through pictures.
+    static constexpr std::int64_t IDLE_MS = 2500;
 
     HttpClient();
     ~HttpClient();
@@ -86,13 +91,11 @@ public:
 
 private:
     Id start(std::weak_ptr<const void> owner, bool hasOwner, const HttpRequest& request, Callbacks callbacks);
-    void startWorker();
 
     // Everything the posted tasks and the worker share lives in Impl, held by shared_ptr: a task
     // posted by the worker after the client is gone finds its weak handle expired and does nothing.
     struct Impl;
     std::shared_ptr<Impl> _impl;
-    std::thread _worker;
     bool _held = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -146,6 +147,95 @@ TEST_F(HttpClientTest, AHeldClientLoadsNoLibraryUntilReleasedThenDeliversEveryRe
     EXPECT_EQ(answers, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(curlLoaded());
     EXPECT_EQ(_client.inFlight(), 0u);
+}
+
+// Read from the process's mappings rather than asked of the loader: what counts is that the
+// library's pages are gone.
+bool curlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libcurl.so") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(HttpClientTest, IdleLibcurlIsClosedAndTheNextRequestsLoadItAgain) {
+    _server.serveBody("/a", "first", "text/plain");
+    // Our server speaks no TLS: the handshake fails, after TLS has been initialised for it.
+    const std::string tls = "https://127.0.0.1:" + std::to_string(_server.port()) + "/a";
+    _scheduler.advance(2 * HttpClient::IDLE_MS);
+    ASSERT_FALSE(curlMapped()) << "a client that was never asked for anything loads nothing";
+    for (int round = 0; round < 3; ++round) {
+        auto plain = fetch(HttpRequest(_server.url("/a")));
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->text(), "first") << round << ": " << plain->message;
+        auto secure = fetch(HttpRequest(tls));
+        ASSERT_TRUE(secure);
+        EXPECT_EQ(secure->code, HttpErrorCode::TLS) << round << ": " << secure->message;
+        _scheduler.advance(HttpClient::IDLE_MS - 1);
+        EXPECT_TRUE(curlMapped()) << round;
+        _scheduler.advance(1);
+        EXPECT_FALSE(curlMapped()) << round;
+    }
+}
+
+TEST_F(HttpClientTest, RequestsAskedForAsTheIdleTimeEndsAreDelivered) {
+    _server.serveBody("/a", "first", "text/plain");
+    ASSERT_TRUE(fetch(HttpRequest(_server.url("/a"))));
+    // Due at the same instant as the worker's stop and scheduled after it: this request finds the
+    // worker stopped and must start a new one.
+    std::optional<HttpResult> afterStop;
+    _scheduler.setTimeout(HttpClient::IDLE_MS, [&] {
+        _client.get(HttpRequest(_server.url("/a")), {[&](const HttpResult& r) { afterStop = r; }, nullptr});
+    });
+    _scheduler.advance(HttpClient::IDLE_MS);
+    EXPECT_EQ(_client.inFlight(), 1u);
+    ASSERT_TRUE(drainUntil([&] { return afterStop.has_value(); }));
+    EXPECT_EQ(afterStop->text(), "first") << afterStop->message;
+
+    // Asked for a moment before the stop is due: the worker stays.
+    _scheduler.advance(HttpClient::IDLE_MS - 1);
+    std::optional<HttpResult> beforeStop;
+    _client.get(HttpRequest(_server.url("/a")), {[&](const HttpResult& r) { beforeStop = r; }, nullptr});
+    _scheduler.advance(1);
+    EXPECT_TRUE(curlMapped());
+    ASSERT_TRUE(drainUntil([&] { return beforeStop.has_value(); }));
+    EXPECT_EQ(beforeStop->text(), "first") << beforeStop->message;
+}
+
+TEST_F(HttpClientTest, APollEveryFewHundredMillisecondsKeepsLibcurlLoaded) {
+    _server.serveBody("/get", "{\"accX\":[0.1]}", "application/json");
+    const HttpRequest poll(_server.url("/get"), {{"accX", ""}});
+    for (int i = 0; i * 300 < 3 * HttpClient::IDLE_MS; ++i) {
+        auto result = fetch(poll);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->ok()) << result->message;
+        _scheduler.advance(300);
+        ASSERT_TRUE(curlMapped()) << "poll " << i;
+    }
+}
+
+TEST_F(HttpClientTest, LibcurlClosesOnlyOnceNoClientNeedsIt) {
+    _server.serveBody("/a", "first", "text/plain");
+    _server.serveStalled("/stalled", "x");
+    HttpClient other;
+    ASSERT_TRUE(fetch(HttpRequest(_server.url("/a"))));
+    const auto stalled = other.get(HttpRequest(_server.url("/stalled")), {});
+    ASSERT_TRUE(_server.waitForRequests(2, 2000ms));
+    _scheduler.advance(HttpClient::IDLE_MS);
+    EXPECT_TRUE(curlMapped()) << "the other client's transfer still runs";
+    EXPECT_TRUE(other.isActive(stalled));
+
+    // Cancelled while still on the wire: its worker is stopped in the middle of the transfer.
+    EXPECT_TRUE(other.cancel(stalled));
+    _scheduler.advance(HttpClient::IDLE_MS);
+    EXPECT_FALSE(curlMapped());
+    auto again = fetch(HttpRequest(_server.url("/a")));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text(), "first") << again->message;
 }
 
 TEST(HttpClientUrlTest, BuildsEncodedQueries) {
