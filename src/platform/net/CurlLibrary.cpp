@@ -39,6 +39,17 @@ bool bindAll(void* library, CurlLibrary& api) {
            bind(library, "curl_url_get", api.urlGet);
 }
 
+// GnuTLS (which libcurl brings through LDAP and RTMP) keeps thread-local data that the main thread
+// touches when it is loaded. LeakSanitizer records that block and, once GnuTLS has been closed
+// and opened again, reads the stale record when it scans the main thread at exit and crashes. In
+// sanitizer builds GnuTLS therefore stays loaded after its first load (about 1.4 MB that the
+// release build does give back); libcurl itself is still closed.
+void keepGnutlsUnderTheLeakChecker() {
+#if defined(__SANITIZE_ADDRESS__)
+    dlopen("libgnutls.so.30", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 // The open library and how many users hold it (main thread only).
 struct Opened {
     void* handle = nullptr;
@@ -58,6 +69,7 @@ bool open(Opened& state) {
         g_error = std::string(CurlLibrary::SONAME) + " cannot be opened: " + (why ? why : "unknown error");
         return false;
     }
+    keepGnutlsUnderTheLeakChecker();
     CurlLibrary api;
     if (!bindAll(library, api)) {
         dlclose(library);
