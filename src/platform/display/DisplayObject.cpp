@@ -344,6 +344,20 @@ void DisplayObject::invalidate() {
     damageChanged();
 }
 
+void DisplayObject::invalidateArea(const Rect& local) {
+    DisplayObject* top = this;
+    for (DisplayObject* object = this; object; object = object->_parent) {
+        if (object->_bitmapCache || object->_maskOwner || object->moveTrack) {
+            invalidate();
+            return;
+        }
+        top = object;
+    }
+    ++_version;
+    if (DisplayRoot* displayRoot = top->asRoot())
+        displayRoot->addDamage(concatenatedMatrix().apply(local));
+}
+
 void DisplayObject::setMovesByCopy(bool value) {
     if (value == movesByCopy())
         return;

@@ -29,13 +29,28 @@ void clipToDevice(cairo_t* cr, const Rect& device) {
     cairo_clip(cr);
 }
 
+// For an object and its children: the offset that placing it on whole pixels adds to where they are
+// drawn against their records (which are made without it), taken off again at the end of the scope.
+class RecordShift {
+public:
+    RecordShift(Point& shift, const Matrix& placed, const Matrix& given) : _shift(shift), _was(shift) {
+        _shift = {_was.x + placed.tx - given.tx, _was.y + placed.ty - given.ty};
+    }
+    ~RecordShift() { _shift = _was; }
+    RecordShift(const RecordShift&) = delete;
+    RecordShift& operator=(const RecordShift&) = delete;
+
+private:
+    Point& _shift;
+    Point _was;
+};
+
 }  // namespace
 
 Painter::Painter(void* cairo, const Options& options) : _cairo(cairo), _options(options) {}
 
 void Painter::paint(const DisplayObject& object, const Matrix& transform) {
-    _masks.clear();
-    collectMasks(object);
+    _root = &object;
     _occluders.clear();
     if (_options.occlusion)
         collectOccluders(object, transform, 0);
@@ -120,16 +135,9 @@ bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget,
     return false;
 }
 
-void Painter::collectMasks(const DisplayObject& object) {
-    if (object.mask())
-        _masks.push_back(object.mask().get());
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object))
-        for (const auto& child : container->children())
-            collectMasks(*child);
-}
-
 void Painter::collectOccluders(const DisplayObject& object, const Matrix& given, int depth) {
     const Matrix toSpace = placed(object, given);
+    const RecordShift shift(_recordShift, toSpace, given);
     // Only what the walk below draws straight into the target, unchanged: a group, a mask or a kept
     // picture would change what reaches the pixels.
     constexpr int MAX_DEPTH = 64;
@@ -225,13 +233,20 @@ bool Painter::culledByRecord(const DisplayObject& object) const {
     // apply.
     if (!_options.cullByRecord || _maskDepth != 0 || _options.cull.isEmpty())
         return false;
-    // A unit of slack: an object that moves by copy is drawn up to half a pixel off its record.
-    const Rect& c = _options.cull;
-    return !object.lastDrawnBounds.intersects({c.x - 1, c.y - 1, c.width + 2, c.height + 2});
+    // Below an object placed on whole pixels, records are off by the placement's shift.
+    return !object.lastDrawnBounds.translated(_recordShift.x, _recordShift.y).intersects(_options.cull);
 }
 
 bool Painter::isMask(const DisplayObject* object) const {
-    return !_masks.empty() && std::find(_masks.begin(), _masks.end(), object) != _masks.end();
+    // A mask serves only the object it masks; it is left out where that object is drawn too.
+    const DisplayObject* owner = object->maskOwner();
+    if (!owner)
+        return false;
+    for (const DisplayObject* node = owner; node; node = node->parent()) {
+        if (node == _root)
+            return true;
+    }
+    return false;
 }
 
 bool Painter::canFoldAlpha(const DisplayObject& object) const {
@@ -267,9 +282,10 @@ void Painter::setMatrix(const Matrix& toSpace) {
 void Painter::node(const DisplayObject& object, const Matrix& given, double alpha) {
     if (!object.visible() || object.alpha() <= 0 || isMask(&object))
         return;
+    const Matrix toSpace = placed(object, given);
+    const RecordShift shift(_recordShift, toSpace, given);
     if (culledByRecord(object))
         return;
-    const Matrix toSpace = placed(object, given);
     double combined = alpha * object.alpha();
     if (object.mask()) {
         drawMasked(object, toSpace, combined);
@@ -380,7 +396,7 @@ bool Painter::drawCached(const DisplayObject& object, const Matrix& toSpace, dou
         options.base = linear.concat(Matrix::translation(-left, -top));
         options.cull = {};
         Painter painter(pictureCairo, options);
-        painter._masks = _masks;
+        painter._root = _root;
         painter.drawContentAndChildren(object, Matrix{}, 1.0);
         cairo_destroy(pictureCairo);
         cache.picture->markDirty();

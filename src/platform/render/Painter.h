@@ -87,7 +87,6 @@ private:
     // a new group, which the caller pops and restores; false, with nothing begun, when `bounds`
     // is empty or outside the cull area.
     bool beginGroup(const DisplayObject& object, const Matrix& toSpace, const Rect& bounds);
-    void collectMasks(const DisplayObject& object);
     // Finds the opaque, upright bitmaps that will certainly be drawn at full opacity, with the
     // whole target pixels each covers.
     void collectOccluders(const DisplayObject& object, const Matrix& toSpace, int depth);
@@ -101,6 +100,7 @@ private:
     // paints only the pixels that stay visible. The clip is set at the painter's outer level, which
     // is where every occluder is drawn.
     void clipOutOccluders();
+    // Whether `object` masks an object of the tree being painted (the object given to paint()).
     bool isMask(const DisplayObject* object) const;
     bool culledByRecord(const DisplayObject& object) const;
     // `toSpace` with the object's origin on a whole target pixel where placedOnPixels asks for it.
@@ -110,7 +110,10 @@ private:
 
     void* _cairo;
     Options _options;
-    std::vector<const DisplayObject*> _masks;
+    const DisplayObject* _root = nullptr;  // the object given to paint()
+    // What placing the objects being walked on whole pixels moved them by against their records, in
+    // the cull area's space.
+    Point _recordShift;
     struct Occluder {
         const DisplayObject* object;
         Rect device;

@@ -389,6 +389,65 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
     }
 }
 
+// A clock's field (a fixed box, bold digits over a panel) that takes a new text of as many glyphs in
+// the same place redraws the glyphs that changed and nothing else, and every frame matches a full
+// redraw; the same text damages nothing, and a text of another length the field's lines.
+TEST_F(RendererTest, AClockDamagesOnlyTheGlyphsThatChanged) {
+    struct Step {
+        const char* text;
+        double widest;  // the most design units the redrawn area may span; 0: nothing redrawn
+    };
+    const Step steps[] = {
+        {"00:01:16", 50},   // the last digit
+        {"00:01:11", 50},   // a narrower one: where the old one was is drawn too
+        {"00:01:11", 0},    // the same text
+        {"00:02:00", 200},  // three digits: from the minute's to the last
+        {"10:02:00", 50},   // the first digit alone, far from the others
+        {"0:02:00", 400},   // a glyph fewer: the field's lines
+        {"00:02:01", 400},
+    };
+    for (bool italic : {false, true}) {
+        for (double scale : {1.0, 1.37, 0.7}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << (italic ? ", italic" : ""));
+            auto makeStage = [&] {
+                auto stage = std::make_shared<DisplayRoot>(400, 100);
+                stage->addChild(rect(0, 0, 400, 100, 0x1E1F24));
+                auto field = std::make_shared<TextField>();
+                TextFormat format;
+                format.size = 60;
+                format.color = 0xFFFFFF;
+                format.bold = true;
+                format.italic = italic;
+                format.align = TextAlign::CENTER;
+                format.letterSpacing = 2;
+                field->setDefaultTextFormat(format);
+                field->setWidth(396);
+                field->setHeight(85);
+                field->setPosition(2.3, 7.6);
+                field->setText("00:01:15");
+                stage->addChild(field);
+                return std::make_pair(stage, field);
+            };
+            auto [stage, field] = makeStage();
+            auto [reference, referenceField] = makeStage();
+            Renderer own(400, 100, scale);
+            own.render(*stage);
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.text);
+                field->setText(step.text);
+                referenceField->setText(step.text);
+                const Rect drawn = own.render(*stage);
+                EXPECT_LE(drawn.width, step.widest * scale + 2);
+                if (step.widest == 0)
+                    EXPECT_TRUE(drawn.isEmpty());
+                Renderer fresh(400, 100, scale);
+                fresh.renderAll(*reference);
+                EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
+            }
+        }
+    }
+}
+
 // Draws a filled rectangle and counts how often it is drawn.
 class CountingBox : public DisplayObject {
 public:
