@@ -102,18 +102,27 @@ bool Painter::drawnStraight(const DisplayObject& object) {
     return true;
 }
 
-bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget, Rect& pixels, bool whole) {
+bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget, Rect& pixels, bool whole,
+                              const DisplayObject** drawer) {
     const DisplayObject* object = &root;
     Matrix m = toTarget;
-    // Down through plain containers to the first object drawn.
+    // Down through plain containers to the first object drawn: a shape, or a container's own
+    // drawing, which comes before its children.
     for (int depth = 0; depth < 16; ++depth) {
         if (!object->visible() || object->alpha() < 1 || object->mask())
             return false;
-        if (auto* shape = dynamic_cast<const Shape*>(object)) {
+        auto* shape = dynamic_cast<const Shape*>(object);
+        auto* container = shape ? nullptr : dynamic_cast<const DisplayContainer*>(object);
+        const Graphics* drawing = shape                                           ? &shape->graphics()
+                                  : container && !container->graphics().isEmpty() ? &container->graphics()
+                                                                                  : nullptr;
+        if (drawing) {
             Rect area;
-            if (m.b != 0 || m.c != 0 || !shape->graphics().isOpaqueRect(area))
+            if (m.b != 0 || m.c != 0 || !drawing->isOpaqueRect(area))
                 return false;
             Rect covered = m.apply(area);
+            if (drawer)
+                *drawer = object;
             if (!whole) {
                 pixels = covered;
                 return !covered.isEmpty();
@@ -123,8 +132,7 @@ bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget,
             pixels = {l, t, std::floor(covered.right()) - l, std::floor(covered.bottom()) - t};
             return !pixels.isEmpty();
         }
-        auto* container = dynamic_cast<const DisplayContainer*>(object);
-        if (!container || !container->graphics().isEmpty() || container->children().empty())
+        if (!container || container->children().empty())
             return false;
         object = container->children().front().get();
         // One placed on whole pixels below the first is not where this transform puts it.

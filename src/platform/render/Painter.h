@@ -57,9 +57,10 @@ public:
     // pixels, whole) completely, so that clearing that area first is wasted work.
     static bool coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels);
     // Whether the first thing `object` draws is an opaque upright rectangle, and which whole
-    // target pixels it covers completely (or, without `whole`, the rectangle itself in the target).
+    // target pixels it covers completely (or, without `whole`, the rectangle itself in the target);
+    // `drawer`, when given, receives the object that draws it.
     static bool firstOpaqueRect(const DisplayObject& object, const Matrix& toTarget, Rect& pixels,
-                                bool whole = true);
+                                bool whole = true, const DisplayObject** drawer = nullptr);
     // An object that moves by copy is drawn with its origin on a whole target pixel, in frames and in
     // snapshots alike, so that every move of it is a whole number of pixels the renderer can copy.
     // `toTarget` maps the object's coordinates to target pixels; `base` is the painter's design

@@ -667,6 +667,67 @@ TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
     }
 }
 
+// A strip over the screen's plain background (a shape, or the own drawing of the container that
+// holds it), at scales where its panel's edges fall inside pixels: the edges move with the panel, so
+// that a box on its bottom edge is not drawn again, unless something else lies below an edge; every
+// frame matches a full redraw.
+TEST_F(RendererTest, AStripsAntialiasedEdgesOverAPlainBackgroundMoveWithIt) {
+    for (bool backgroundShape : {false, true}) {
+        for (bool somethingBelow : {false, true}) {
+            for (double scale : {0.75, 1.37}) {
+                SCOPED_TRACE(::testing::Message() << "scale " << scale << (backgroundShape ? ", shape" : "")
+                                                  << (somethingBelow ? ", something below" : ""));
+                struct Scene {
+                    std::shared_ptr<DisplayRoot> stage = std::make_shared<DisplayRoot>(200, 100);
+                    std::shared_ptr<DisplayContainer> strip = std::make_shared<DisplayContainer>();
+                    std::shared_ptr<CountingBox> edgeBox =
+                        std::make_shared<CountingBox>(Rect{20, 31, 10, 10});
+                };
+                auto make = [&] {
+                    Scene scene;
+                    auto screen = std::make_shared<DisplayContainer>();
+                    if (backgroundShape) {
+                        screen->addChild(rect(0, 0, 200, 100, 0x1E1F24));
+                    } else {
+                        screen->graphics().beginFill(0x1E1F24);
+                        screen->graphics().drawRect(0, 0, 200, 100);
+                    }
+                    if (somethingBelow)
+                        screen->addChild(rect(60, 68, 20, 6, 0x8A8D96));
+                    scene.strip->addChild(rect(0, 0, 150, 41, 0x2A2C33));
+                    scene.strip->addChild(scene.edgeBox);
+                    auto card = std::make_shared<Shape>();
+                    card->graphics().beginFill(0xCEDE00);
+                    card->graphics().drawRoundRect(100, 0, 50, 40, 12);
+                    scene.strip->addChild(card);
+                    scene.strip->setPosition(20, 30);
+                    scene.strip->setMovesByCopy(true);
+                    screen->addChild(scene.strip);
+                    scene.stage->addChild(screen);
+                    return scene;
+                };
+                Scene scene = make(), reference = make();
+                Renderer own(200, 100, scale);
+                own.render(*scene.stage);
+                const int draws = scene.edgeBox->draws;
+                for (int step = 0; step < 6; ++step) {
+                    SCOPED_TRACE(::testing::Message() << "step " << step);
+                    for (Scene* s : {&scene, &reference})
+                        s->strip->setX(s->strip->x() - 1);
+                    own.render(*scene.stage);
+                    Renderer fresh(200, 100, scale);
+                    fresh.renderAll(*reference.stage);
+                    EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
+                }
+                if (somethingBelow)
+                    EXPECT_GT(scene.edgeBox->draws, draws);
+                else
+                    EXPECT_EQ(scene.edgeBox->draws, draws);
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, AMoveByCopyIsPartOfTheDrawnBoundsAndOfTheDamageForOtherTakes) {
     StripScene scene;
     Renderer renderer(200, 100);
