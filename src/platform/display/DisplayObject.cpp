@@ -31,7 +31,7 @@ Rect boundsThrough(const DisplayObject& object, const Matrix& toSpace, int depth
     Rect content = object.contentBounds();
     if (!content.isEmpty())
         result = toSpace.apply(content);
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         for (const auto& child : container->children())
             result = result.united(boundsThrough(*child, child->localMatrix().concat(toSpace), depth + 1));
     }
@@ -52,7 +52,7 @@ bool hitShape(const DisplayObject& object, Point local, int depth) {
     }
     if (object.hitContent(local, true))
         return true;
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         const auto& children = container->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             Matrix inverse;

@@ -159,6 +159,11 @@ public:
     virtual bool handleKeyDown(const KeyEvent& event);
     virtual bool handleTextInput(const std::string& utf8);
 
+    // This object as a container (nullptr for any other object): a cheaper question than a cast
+    // for the walks over the tree that every frame makes.
+    virtual const DisplayContainer* asContainer() const { return nullptr; }
+    virtual DisplayContainer* asContainer() { return nullptr; }
+
     // Marks the object's look as changed, so that the next frame redraws the area it covered and
     // covers.
     void invalidate();

@@ -112,7 +112,7 @@ bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget,
         if (!object->visible() || object->alpha() < 1 || object->mask())
             return false;
         auto* shape = dynamic_cast<const Shape*>(object);
-        auto* container = shape ? nullptr : dynamic_cast<const DisplayContainer*>(object);
+        auto* container = shape ? nullptr : object->asContainer();
         const Graphics* drawing = shape                                           ? &shape->graphics()
                                   : container && !container->graphics().isEmpty() ? &container->graphics()
                                                                                   : nullptr;
@@ -154,6 +154,11 @@ void Painter::collectOccluders(const DisplayObject& object, const Matrix& given,
         return;
     if (depth > 0 && culledByRecord(object))
         return;
+    if (auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            collectOccluders(*child, child->localMatrix().concat(toSpace), depth + 1);
+        return;
+    }
     if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
         const auto& data = bitmap->bitmapData();
         Matrix m = toSpace.concat(_options.base);
@@ -167,11 +172,7 @@ void Painter::collectOccluders(const DisplayObject& object, const Matrix& given,
         constexpr double MIN_SIDE = 32;
         if (inner.width >= MIN_SIDE && inner.height >= MIN_SIDE)
             _occluders.push_back({&object, inner});
-        return;
     }
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object))
-        for (const auto& child : container->children())
-            collectOccluders(*child, child->localMatrix().concat(toSpace), depth + 1);
 }
 
 void Painter::passOccluder(const DisplayObject& object) {
@@ -264,7 +265,7 @@ bool Painter::canFoldAlpha(const DisplayObject& object) const {
         return shape->graphics().isSinglePaint();
     if (dynamic_cast<const Bitmap*>(&object))
         return true;
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         if (!container->graphics().isEmpty())
             return false;
         const DisplayObject* only = nullptr;
@@ -347,7 +348,7 @@ void Painter::drawContentAndChildren(const DisplayObject& object, const Matrix& 
         object.drawContent(context);
         cairo_restore(cr);
     }
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         for (const auto& child : container->children())
             node(*child, child->localMatrix().concat(toSpace), alpha);
     }

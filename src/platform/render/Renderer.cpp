@@ -138,7 +138,7 @@ void collectAbove(const DisplayObject& object, const Rect& region, std::vector<R
     constexpr std::size_t MAX_AREAS = 32;
     if (!object.lastDrawnBounds.intersects(region))
         return;
-    auto* container = dynamic_cast<const DisplayContainer*>(&object);
+    auto* container = object.asContainer();
     auto* shape = dynamic_cast<const Shape*>(&object);
     if ((!container && !shape) || depth >= MAX_DEPTH || out.size() >= MAX_AREAS || object.mask()) {
         out.push_back(object.lastDrawnBounds);
@@ -186,7 +186,7 @@ bool drawsOnlyBackground(const DisplayObject& branch, const DisplayObject* backg
     constexpr int MAX_DEPTH = 16;
     if (!branch.lastDrawnBounds.intersects(region))
         return true;
-    auto* container = dynamic_cast<const DisplayContainer*>(&branch);
+    auto* container = branch.asContainer();
     if (&branch == background && !container)
         return true;
     if (!container || depth >= MAX_DEPTH || branch.mask() ||
