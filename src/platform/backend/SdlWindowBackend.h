@@ -93,7 +93,7 @@ public:
     // not wait for it: the scheduler's wake handler pushes an SDL event that ends the sleep.
     static constexpr int MAX_WAIT_MS = 50;
     // How long the window stays unchanged before the allocator gives its free memory back.
-    static constexpr std::int64_t TRIM_AFTER_STILL_MS = 1000;
+    static constexpr std::int64_t TRIM_AFTER_STILL_MS = 250;
 
 private:
     SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
