@@ -21,10 +21,13 @@
 #include "app/data/AppSettings.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/ui/AppIcon.h"
+#include "app/utils/storage/LocalStorage.h"
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/artwork/ArtworkLibrary.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SessionBusAddress.h"
+#include "platform/debug/StartTrace.h"
 #include "platform/display/TextField.h"
 #include "platform/net/HttpClient.h"
 #include "platform/settings/SettingsLoader.h"
@@ -46,6 +49,7 @@ bool hasEnv(const char* name) {
 // A program that starts this one (the start-up benchmarks) learns when the app is on screen, with
 // the CPU time of every thread and the peak resident memory until then.
 void reportFirstFrame() {
+    platform::StartTrace::mark("first frame presented");
     if (!hasEnv("TORNEVIK_REPORT_FIRST_FRAME"))
         return;
     rusage usage{};
@@ -61,7 +65,15 @@ void reportFirstFrame() {
 // memory to it. Requests made before (the banner list, at boot) wait and then go out in order.
 void firstFrameShown() {
     reportFirstFrame();
+    LocalStorage::releaseWrites();
     platform::HttpClient::instance().release();
+}
+
+// What the first frame waits for: the network (see above) and the store's durable commits (the
+// intro's first tick writes), both let go by firstFrameShown().
+void holdUntilFirstFrame() {
+    platform::HttpClient::instance().hold();
+    LocalStorage::holdWrites();
 }
 
 bool displayAvailable() {
@@ -115,7 +127,7 @@ int runImport(const platform::Settings& settings, const AppOptions& options) {
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.
 int runHeadless(const platform::Settings& settings) {
     platform::HeadlessBackend backend;
-    platform::HttpClient::instance().hold();
+    holdUntilFirstFrame();
     auto main = AppLauncher::boot(backend.root());
     std::string shots = settings.shotsDir.empty() ? "shots" : settings.shotsDir;
     std::error_code error;
@@ -163,6 +175,9 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
     options.screen = settings.screen;
+    // Made before the artwork's thread starts and dropped after it ends: nothing else reads the
+    // environment meanwhile.
+    auto sessionBus = std::make_unique<platform::SessionBusAddress>();
     // The app's artwork is read and the font configuration loaded on a thread of their own while
     // the window opens: each takes a while and none needs the others (neither touches anything
     // else until the app is booted). SDL switches the process's locale for a moment while it opens
@@ -172,7 +187,9 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
         locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
         platform::ArtworkLibrary::app();
+        platform::StartTrace::mark("artwork read");
         platform::TextField::loadFontConfiguration();
+        platform::StartTrace::mark("font configuration loaded");
         if (numbers != locale_t(0)) {
             uselocale(previous);
             freelocale(numbers);
@@ -185,12 +202,15 @@ int runWindow(const platform::Settings& settings, bool& ran) {
             break;
     }
     artwork.join();
+    sessionBus.reset();
+    platform::StartTrace::mark("window open, artwork ready");
     if (!backend)
         return 0;
     ran = true;
     backend->setFirstFrameListener(firstFrameShown);
-    platform::HttpClient::instance().hold();
+    holdUntilFirstFrame();
     auto main = AppLauncher::boot(backend->root());
+    platform::StartTrace::mark("app booted");
     // What the first screen does not need is done while the loop waits for its first tick.
     if (auto icon = AppIcon::image())
         backend->setIcon(*icon);
@@ -198,6 +218,7 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
     malloc_trim(0);
 #endif
+    platform::StartTrace::mark("icon set");
     int status = backend->run();
     backend->root().removeChild(main.get());
     // A phone's full screen says nothing of the size a desktop's window should open at.
@@ -211,6 +232,7 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::StartTrace::mark("main");
     AppOptions options;
     platform::SettingsLoader::Result parsed =
         platform::SettingsLoader::parse(argc, argv, AppOptionRows::extension(options));
@@ -245,6 +267,7 @@ int main(int argc, char** argv) {
         return failed;
     }
 
+    platform::StartTrace::mark("store open");
     int status = 0;
     bool ran = false;
     if (!settings.headless && displayAvailable())

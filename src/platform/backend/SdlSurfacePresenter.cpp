@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include "platform/backend/ParallelFill.h"
 
 namespace platform {
 
@@ -31,7 +32,13 @@ bool SdlSurfacePresenter::resize(const SDL_Rect& area) {
     if (_surface == nullptr) {
         return false;
     }
-    SDL_FillRect(_surface, nullptr, SDL_MapRGB(_surface->format, 0, 0, 0));
+    const Uint32 black = SDL_MapRGB(_surface->format, 0, 0, 0);
+    if (sameLayout() && !SDL_MUSTLOCK(_surface)) {
+        ParallelFill::fill(static_cast<unsigned char*>(_surface->pixels), _surface->pitch, _surface->w,
+                           _surface->h, black);
+    } else {
+        SDL_FillRect(_surface, nullptr, black);
+    }
     _area = area;
     _wholeChanged = true;
     return true;

@@ -22,6 +22,7 @@
 #include "platform/backend/PhoneScreen.h"
 #include "platform/backend/SdlSurfacePresenter.h"
 #include "platform/backend/SdlTexturePresenter.h"
+#include "platform/debug/StartTrace.h"
 #include "platform/device/Application.h"
 #include "platform/sensors/Accelerometer.h"
 #include "platform/time/Scheduler.h"
@@ -197,6 +198,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
+    StartTrace::mark("SDL video started");
     Options opened = options;
     opened.screen = isPhone(options) ? Settings::Screen::PHONE : Settings::Screen::DESKTOP;
     const bool phone = opened.screen == Settings::Screen::PHONE;
@@ -223,6 +225,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTrace::mark("window created");
     std::unique_ptr<SdlPresenter> presenter = makePresenter(window, options, size);
     if (!presenter) {
         std::fprintf(stderr, "tornevik: cannot draw in the window: %s\n", SDL_GetError());
@@ -232,6 +235,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTrace::mark("presenter made");
     applyMinimumSize(window, options);
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
@@ -240,6 +244,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
     // A full-screen window has no frame to keep on the screen.
     backend->_frameKnown = phone;
     backend->keepFrameOnScreen();
+    StartTrace::mark("window backend ready");
     return backend;
 }
 
@@ -263,7 +268,7 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
     SDL_StopTextInput();
     SDL_GetWindowSize(_window, &_restoredSize.width, &_restoredSize.height);
     // The window's picture and the frame of its size are made at the first turn of the loop
-    // (makePicture), once the app has booted: the first tick's wait then passes while they are made.
+    // (makePicture), once the app has booted; its first tick follows at once.
     _pictureDue = true;
     installServices();
     installWakeHandler();
@@ -451,7 +456,13 @@ void SdlWindowBackend::drawFrame() {
     if (_presented == 0 && root().getBounds(&root()).isEmpty()) {
         return;
     }
+    if (_presented == 0) {
+        StartTrace::mark("first screen built");
+    }
     Rect drawn = renderer().render(root());
+    if (_presented == 0) {
+        StartTrace::mark("first frame drawn");
+    }
     if (!drawn.isEmpty() && _pictureReady) {
         upload(drawn);
     }
@@ -499,6 +510,10 @@ void SdlWindowBackend::handle(const SDL_Event& event) {
 bool SdlWindowBackend::makePicture() {
     _pictureDue = false;
     updateSize();
+    StartTrace::mark("window picture made");
+    // The app's first tick is due one tick period after its boot, a wait that would only hold back
+    // the first frame: the clock skips it, and the whole timeline moves up with it.
+    Scheduler::instance().skipToNext(FIRST_TURN_SKIP_MS);
     if (!_pictureReady) {
         std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         quit(1);

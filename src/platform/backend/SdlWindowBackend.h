@@ -92,6 +92,9 @@ public:
     // The longest the loop sleeps when nothing is scheduled. Tasks posted from another thread do
     // not wait for it: the scheduler's wake handler pushes an SDL event that ends the sleep.
     static constexpr int MAX_WAIT_MS = 50;
+    // How far the clock may jump at the first turn of the loop: one display frame, the most the
+    // app's first tick (set one tick period after its boot) is away.
+    static constexpr std::int64_t FIRST_TURN_SKIP_MS = 1000 / 60 + 1;
     // How long the window stays unchanged before the allocator gives its free memory back.
     static constexpr std::int64_t TRIM_AFTER_STILL_MS = 1000;
 
