@@ -25,6 +25,8 @@
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/artwork/ArtworkLibrary.h"
+#include "platform/backend/ComposeCacheFolder.h"
+#include "platform/backend/EnvironmentOverride.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SessionBusAddress.h"
 #include "platform/debug/StartTrace.h"
@@ -175,9 +177,14 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
     options.screen = settings.screen;
-    // Made before the artwork's thread starts and dropped after it ends: nothing else reads the
-    // environment meanwhile.
-    auto sessionBus = std::make_unique<platform::SessionBusAddress>();
+    // What SDL's video start is given to go faster, unless the user chose otherwise: a session bus
+    // address that fails at once where dbus-launch cannot start, and a folder where Xlib keeps its
+    // compiled compose table. Made before the artwork's thread starts and dropped after it ends,
+    // while nothing else reads the environment.
+    auto sessionBus = std::make_unique<platform::EnvironmentOverride>(platform::SessionBusAddress::VARIABLE,
+                                                                      platform::SessionBusAddress::address());
+    auto composeCache = std::make_unique<platform::EnvironmentOverride>(
+        platform::ComposeCacheFolder::VARIABLE, platform::ComposeCacheFolder::prepared());
     // The app's artwork is read and the font configuration loaded on a thread of their own while
     // the window opens: each takes a while and none needs the others (neither touches anything
     // else until the app is booted). SDL switches the process's locale for a moment while it opens
@@ -203,22 +210,25 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     }
     artwork.join();
     sessionBus.reset();
+    composeCache.reset();
     platform::StartTrace::mark("window open, artwork ready");
     if (!backend)
         return 0;
     ran = true;
-    backend->setFirstFrameListener(firstFrameShown);
+    platform::SdlWindowBackend& window = *backend;
+    backend->setFirstFrameListener([&window] {
+        firstFrameShown();
+        // What the first frame does not need comes after it: the window's icon, and the memory the
+        // artwork's reading left to its thread's allocator arena, which keeps it unless asked.
+        if (auto icon = AppIcon::image())
+            window.setIcon(*icon);
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
     holdUntilFirstFrame();
     auto main = AppLauncher::boot(backend->root());
     platform::StartTrace::mark("app booted");
-    // What the first screen does not need is done while the loop waits for its first tick.
-    if (auto icon = AppIcon::image())
-        backend->setIcon(*icon);
-#if defined(__GLIBC__)
-    // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
-    malloc_trim(0);
-#endif
-    platform::StartTrace::mark("icon set");
     int status = backend->run();
     backend->root().removeChild(main.get());
     // A phone's full screen says nothing of the size a desktop's window should open at.

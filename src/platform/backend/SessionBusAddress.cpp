@@ -56,17 +56,8 @@ SessionBusAddress::Environment SessionBusAddress::current() {
     return {variable(VARIABLE), variable("XDG_RUNTIME_DIR"), variable("PATH")};
 }
 
-SessionBusAddress::SessionBusAddress() {
-    // Set but empty, the variable already keeps the bus library from launching anything.
-    if (std::getenv(VARIABLE) == nullptr && launchCannotSucceed(current())) {
-        _replaced = setenv(VARIABLE, UNREACHABLE, 1) == 0;
-    }
-}
-
-SessionBusAddress::~SessionBusAddress() {
-    if (_replaced) {
-        unsetenv(VARIABLE);
-    }
+std::string SessionBusAddress::address() {
+    return launchCannotSucceed(current()) ? UNREACHABLE : "";
 }
 
 }  // namespace platform

@@ -7,12 +7,8 @@ namespace platform {
 // SDL reaches the desktop's session bus (input methods, the screen saver) while its video starts.
 // With no address in the environment and no bus in the user's runtime folder, the bus library
 // looks for one by starting `dbus-launch`: a fork of the whole process and a wait, at every start,
-// that can only fail where dbus-launch is not installed. In that case alone, an object of this
-// class names a bus address that fails at once while it lives, and puts the variable back as it
-// was when it dies, so that programs started later see the environment the user gave.
-//
-// The environment is not safe to change while another thread reads it: make and drop the object
-// while the calling thread is the only one.
+// that can only fail where dbus-launch is not installed. In that case alone, SDL's start is given
+// an address that fails at once (an EnvironmentOverride of VARIABLE with address()).
 class SessionBusAddress {
 public:
     // What the bus library would have to go on.
@@ -31,17 +27,9 @@ public:
     // library tries first) nor on the PATH.
     static bool launchCannotSucceed(const Environment& environment, const std::string& binDir = "/usr/bin");
     static Environment current();
-
-    SessionBusAddress();
-    ~SessionBusAddress();
-    SessionBusAddress(const SessionBusAddress&) = delete;
-    SessionBusAddress& operator=(const SessionBusAddress&) = delete;
-
-    // Whether the unreachable address is in the environment now.
-    bool replaced() const { return _replaced; }
-
-private:
-    bool _replaced = false;
+    // UNREACHABLE where launchCannotSucceed() for the current environment, else empty (nothing to
+    // override).
+    static std::string address();
 };
 
 }  // namespace platform

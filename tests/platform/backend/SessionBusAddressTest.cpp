@@ -47,31 +47,14 @@ TEST_F(SessionBusAddressTest, onlyAMissingLauncherWithNothingElseToGoOnIsFutile)
     }
 }
 
-TEST_F(SessionBusAddressTest, theUnreachableAddressLastsAsLongAsTheObject) {
+TEST_F(SessionBusAddressTest, theAddressIsTheUnreachableOneOnlyWhereTheLaunchIsFutile) {
     unsetenv(SessionBusAddress::VARIABLE);
     unsetenv("XDG_RUNTIME_DIR");
     setenv("PATH", dir("empty").c_str(), 1);
     const bool futile = SessionBusAddress::launchCannotSucceed(SessionBusAddress::current());
-    {
-        SessionBusAddress address;
-        EXPECT_EQ(address.replaced(), futile);
-        const char* value = std::getenv(SessionBusAddress::VARIABLE);
-        EXPECT_EQ(value != nullptr && std::string(value) == SessionBusAddress::UNREACHABLE, futile);
-    }
-    EXPECT_EQ(std::getenv(SessionBusAddress::VARIABLE), nullptr);
-}
-
-TEST_F(SessionBusAddressTest, anAddressTheUserGaveIsLeftAlone) {
-    for (const char* given : {"unix:path=/run/user/1/bus", ""}) {
-        setenv(SessionBusAddress::VARIABLE, given, 1);
-        setenv("PATH", dir("empty").c_str(), 1);
-        {
-            SessionBusAddress address;
-            EXPECT_FALSE(address.replaced());
-            EXPECT_STREQ(std::getenv(SessionBusAddress::VARIABLE), given);
-        }
-        EXPECT_STREQ(std::getenv(SessionBusAddress::VARIABLE), given);
-    }
+    EXPECT_EQ(SessionBusAddress::address(), futile ? SessionBusAddress::UNREACHABLE : "");
+    setenv("PATH", dir("launcher").c_str(), 1);
+    EXPECT_EQ(SessionBusAddress::address(), "");
 }
 
 }  // namespace
