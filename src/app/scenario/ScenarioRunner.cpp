@@ -20,6 +20,7 @@
 #include "app/utils/storage/LocalStorage.h"
 #include "framework/core/Q3VX_AbstractGameLoop.h"
 #include "framework/system/debug/console/Q3VX_Console.h"
+#include "framework/system/input/Q3VX_FocusOrder.h"
 #include "framework/system/input/Q3VX_KeyCodes.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/device/Application.h"
@@ -337,11 +338,15 @@ std::string ScenarioRunner::pointAt(const std::string& path, double& x, double& 
     auto object = find(path, true);
     if (!object)
         return find(path, false) ? "\"" + path + "\" is not visible" : "nothing matches \"" + path + "\"";
-    platform::Rect bounds = object->getBounds(&_backend->root());
-    if (bounds.isEmpty())
+    if (object->getBounds(&_backend->root()).isEmpty())
         return "\"" + path + "\" draws nothing to press on";
-    x = bounds.x + bounds.width / 2;
-    y = bounds.y + bounds.height / 2;
+    // A user presses what they see: the middle of the part on the stage, inside the masks of the
+    // lists and panels around it, which for a long list is not the middle of the whole.
+    platform::Rect shown = Q3VX_FocusOrder::shownArea(_backend->root(), *object);
+    if (shown.isEmpty())
+        return "\"" + path + "\" is outside the screen";
+    x = shown.x + shown.width / 2;
+    y = shown.y + shown.height / 2;
     return "";
 }
 

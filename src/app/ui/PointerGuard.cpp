@@ -4,6 +4,7 @@
 
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
 #include "platform/display/DisplayRoot.h"
 #include "platform/events/Event.h"
 
@@ -31,7 +32,8 @@ std::shared_ptr<platform::DisplayContainer> PointerGuard::makeCover(const std::s
     return cover;
 }
 
-PointerGuard::PointerGuard(const std::string& name) : _cover(makeCover(name)) {
+PointerGuard::PointerGuard(const std::string& name)
+    : _cover(makeCover(name)), _focusScope(Q3VX_FocusChain::getInstance().scope(_cover)) {
     _cover->addEventListener(platform::EventType::MOUSE_UP, [this](platform::Event&) { dropWhenDone(); });
 }
 

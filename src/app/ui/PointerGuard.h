@@ -6,10 +6,12 @@
 
 #include "platform/display/DisplayContainer.h"
 #include "platform/time/Scheduler.h"
+#include "platform/util/Subscription.h"
 
 // A transparent cover of the whole design area on top of the stage's INTERFACE layer, above
 // everything the app shows, that takes every pointer event landing on it: nothing beneath is
-// pressed, released, clicked or scrolled while it is up.
+// pressed, released, clicked or scrolled while it is up. It holds the keyboard's focus ring too:
+// with nothing reachable inside it, Tab finds nothing and the ring stays hidden until it drops.
 //
 // raise(ms) keeps it up for at least `ms` milliseconds and, after that, until no press is held:
 // a press that began before it rose, or on it, is released on the guard as well, never on a
@@ -37,6 +39,7 @@ private:
     void cancelTimer();
 
     std::shared_ptr<platform::DisplayContainer> _cover;
+    platform::Subscription _focusScope;
     platform::Scheduler::Id _timer = 0;
     std::int64_t _until = 0;  // on the scheduler's clock
 };

@@ -16,6 +16,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/DisplayRoot.h"
+#include "platform/display/Shape.h"
 #include "platform/events/Event.h"
 #include "platform/ext/ScriptedSocialExtension.h"
 #include "platform/sensors/Accelerometer.h"
@@ -33,12 +34,14 @@ protected:
         EXPECT_TRUE(script.parse(text)) << script.error();
         return _runner.run(script);
     }
-    // A 100 x 100 square named `name` at (x, y) on the INTERFACE layer, recording its pointer events.
-    std::shared_ptr<platform::DisplayContainer> square(const std::string& name, double x, double y) {
+    // A box named `name` at (x, y) on the INTERFACE layer, 100 x 100 unless given, recording its
+    // pointer events.
+    std::shared_ptr<platform::DisplayContainer> square(const std::string& name, double x, double y,
+                                                       double width = 100, double height = 100) {
         auto box = std::make_shared<platform::DisplayContainer>();
         box->setName(name);
         box->graphics().beginFill(0x336699);
-        box->graphics().drawRect(0, 0, 100, 100);
+        box->graphics().drawRect(0, 0, width, height);
         box->graphics().endFill();
         box->setPosition(x, y);
         Q3VX_Stage::getInstance().addElement(box, Q3VX_StageLayerTypes::INTERFACE, true);
@@ -73,6 +76,27 @@ TEST_F(ScenarioRunnerTest, TapPressesTheCentreOfTheVisibleMatch) {
     square("btnHidden", 0, 0)->setVisible(false);
     EXPECT_EQ(run("expect visible btnHidden false\n"), ScenarioRunner::PASSED);
     EXPECT_EQ(run("tap btnHidden\n"), ScenarioRunner::FAILED);
+}
+
+TEST_F(ScenarioRunnerTest, PointerLinesPressTheMiddleOfWhatShows) {
+    ASSERT_EQ(run("boot\n"), ScenarioRunner::PASSED);
+    // A list running far below the stage's 1136 units: its own middle lies off the screen.
+    square("mcLong", 0, 400, 100, 3000);
+    // One inside a panel that shows only its top 300 units.
+    auto window = std::make_shared<platform::Shape>();
+    window->graphics().beginFill(0);
+    window->graphics().drawRect(300, 100, 100, 300);
+    window->graphics().endFill();
+    auto panel = std::make_shared<platform::DisplayContainer>();
+    panel->addChild(square("mcInner", 300, 100, 100, 1000));
+    panel->setMask(window);
+    Q3VX_Stage::getInstance().addElement(panel, Q3VX_StageLayerTypes::INTERFACE, true);
+    EXPECT_EQ(run("press mcLong\nwheel mcInner -1\npress mcInner\n"), ScenarioRunner::PASSED);
+    EXPECT_EQ(_events, (std::vector<std::string>{"mcLong mouseDown 50,768", "mcInner mouseDown 350,250"}));
+    EXPECT_DOUBLE_EQ(_runner.backend().root().mouseX(), 350);
+    EXPECT_DOUBLE_EQ(_runner.backend().root().mouseY(), 250);
+    square("mcBelow", 0, 1200);
+    EXPECT_EQ(run("tap mcBelow\n"), ScenarioRunner::FAILED);
 }
 
 TEST_F(ScenarioRunnerTest, KeyLinesHoldTheModifiersNamedBeforeTheKey) {

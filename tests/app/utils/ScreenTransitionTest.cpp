@@ -4,8 +4,11 @@
 
 #include "framework/core/Q3VX_AbstractMain.h"
 #include "framework/core/Q3VX_StateClass.h"
+#include "framework/display/ui/Q3VX_FocusRing.h"
 #include "framework/stage/Q3VX_Stage.h"
 #include "framework/stage/Q3VX_StageLayerTypes.h"
+#include "framework/system/input/Q3VX_FocusChain.h"
+#include "framework/system/input/Q3VX_KeyCodes.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -138,6 +141,36 @@ TEST_F(ScreenTransitionTest, ClicksOfTheFirstMomentsOfAChangeReachNothing) {
     _backend.pointerUp(320, 600);
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(guard.isRaised());
+}
+
+// Nor does the keyboard: Tab in the first moments finds nothing and shows no ring over the old
+// screen's picture; once settled it reaches the new screen's button.
+TEST_F(ScreenTransitionTest, TheFocusRingWaitsForTheChangeToSettle) {
+    auto button = std::make_shared<platform::DisplayContainer>();
+    button->graphics().beginFill(0x20A020);
+    button->graphics().drawRect(0, 0, 200, 80);
+    button->graphics().endFill();
+    button->setButtonMode(true);
+    button->setPosition(220, 500);
+    Q3VX_Stage::getInstance().addElement(button, Q3VX_StageLayerTypes::INTERFACE, true);
+    Q3VX_FocusChain& chain = Q3VX_FocusChain::getInstance();
+    auto tab = [this] {
+        _backend.root().keyDown(Q3VX_KeyCodes::KEY_TAB, Q3VX_KeyCodes::KEY_TAB, false, false, false);
+        _backend.root().keyUp(Q3VX_KeyCodes::KEY_TAB, Q3VX_KeyCodes::KEY_TAB, false, false, false);
+        _backend.advance(17);
+    };
+
+    _loop->changeState(Q3VX_StateClass::of<BlueState>());
+    _backend.advance(20);
+    ASSERT_TRUE(ScreenTransition::getInstance().guard().isRaised());
+    tab();
+    EXPECT_EQ(chain.current(), nullptr);
+    EXPECT_FALSE(chain.ring()->isShown());
+    _backend.advance(ScreenTransition::SETTLE_MS);
+    tab();
+    EXPECT_EQ(chain.current(), button);
+    EXPECT_TRUE(chain.ring()->isShown());
+    Q3VX_Stage::getInstance().removeElement(button);
 }
 
 TEST_F(ScreenTransitionTest, SecondChangeDuringASlideRestartsFromTheCurrentDisplay) {
