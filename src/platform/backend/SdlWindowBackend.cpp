@@ -511,9 +511,6 @@ bool SdlWindowBackend::makePicture() {
     _pictureDue = false;
     updateSize();
     StartTrace::mark("window picture made");
-    // The app's first tick is due one tick period after its boot, a wait that would only hold back
-    // the first frame: the clock skips it, and the whole timeline moves up with it.
-    Scheduler::instance().skipToNext(FIRST_TURN_SKIP_MS);
     if (!_pictureReady) {
         std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         quit(1);
@@ -521,10 +518,18 @@ bool SdlWindowBackend::makePicture() {
     return _pictureReady;
 }
 
+void SdlWindowBackend::skipWait() {
+    if (_skipLeftUs <= 0 || _presented > 0 || !root().getBounds(&root()).isEmpty()) {
+        return;
+    }
+    _skipLeftUs -= Scheduler::instance().skipToNext(_skipLeftUs);
+}
+
 bool SdlWindowBackend::step() {
     if (quitRequested() || (_pictureDue && !makePicture())) {
         return false;
     }
+    skipWait();
     Scheduler& scheduler = Scheduler::instance();
     std::int64_t waitUs = std::min<std::int64_t>(scheduler.microsUntilNext(), MAX_WAIT_MS * 1000);
     // Round up, so that the loop does not wake just before a timer and spin.

@@ -270,17 +270,17 @@ std::int64_t Scheduler::microsUntilNext() const {
     return std::max<std::int64_t>(0, next - nowMicros());
 }
 
-std::int64_t Scheduler::skipToNext(std::int64_t maxMs) {
-    if (_virtual || maxMs <= 0) {
+std::int64_t Scheduler::skipToNext(std::int64_t maxMicros) {
+    if (_virtual || maxMicros <= 0) {
         return 0;
     }
     const std::int64_t untilUs = microsUntilNext();
     if (untilUs == INT64_MAX) {
         return 0;  // nothing to bring forward
     }
-    const std::int64_t skipUs = std::min(untilUs, maxMs * 1000);
+    const std::int64_t skipUs = std::min(untilUs, maxMicros);
     _realStartUs -= skipUs;
-    return skipUs / 1000;
+    return skipUs;
 }
 
 void Scheduler::waitForWork(std::int64_t maxMicros) {
