@@ -185,9 +185,9 @@ int runWindow(const platform::Settings& settings, bool& ran) {
                                                                       platform::SessionBusAddress::address());
     auto composeCache = std::make_unique<platform::EnvironmentOverride>(
         platform::ComposeCacheFolder::VARIABLE, platform::ComposeCacheFolder::prepared());
-    // The app's artwork is read and the font configuration loaded on a thread of their own while
-    // the window opens: each takes a while and none needs the others (neither touches anything
-    // else until the app is booted). SDL switches the process's locale for a moment while it opens
+    // The app's artwork is read and the font configuration and the fonts loaded on a thread of their
+    // own while the window opens: each takes a while and none needs the others (none touches
+    // anything else until the app is booted). SDL switches the process's locale for a moment while it opens
     // the window, so the thread keeps a locale of its own: a number in the artwork or in the font
     // configuration is read the same whatever the user's decimal separator.
     std::jthread artwork([] {
@@ -197,6 +197,8 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         platform::StartTrace::mark("artwork read");
         platform::TextField::loadFontConfiguration();
         platform::StartTrace::mark("font configuration loaded");
+        platform::TextField::loadFonts();
+        platform::StartTrace::mark("fonts loaded");
         if (numbers != locale_t(0)) {
             uselocale(previous);
             freelocale(numbers);
