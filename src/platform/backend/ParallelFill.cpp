@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace platform {
 
@@ -27,25 +25,33 @@ int ParallelFill::threadsFor(std::int64_t bytes) {
     return std::min(cores, MAX_THREADS);
 }
 
-void ParallelFill::fill(unsigned char* pixels, int stride, int width, int height, std::uint32_t colour) {
+ParallelFill::ParallelFill(unsigned char* pixels, int stride, int width, int height, std::uint32_t colour) {
     if (pixels == nullptr || width <= 0 || height <= 0) {
         return;
     }
     const int threads = std::min(threadsFor(std::int64_t(stride) * height), height);
+    if (threads == 1) {
+        fillRows(pixels, stride, width, 0, height, colour);
+        return;
+    }
     const int band = (height + threads - 1) / threads;
-    std::vector<std::jthread> helpers;
-    helpers.reserve(std::size_t(threads - 1));
-    // The caller takes the first band itself; the helpers the others. A thread that cannot start
-    // leaves its band to the caller.
-    for (int from = band; from < height; from += band) {
+    _bands.reserve(std::size_t(threads));
+    for (int from = 0; from < height; from += band) {
         const int to = std::min(height, from + band);
         try {
-            helpers.emplace_back(fillRows, pixels, stride, width, from, to, colour);
+            _bands.emplace_back(fillRows, pixels, stride, width, from, to, colour);
         } catch (const std::system_error&) {
-            fillRows(pixels, stride, width, from, to, colour);
+            fillRows(pixels, stride, width, from, to, colour);  // no thread to spare: done here
         }
     }
-    fillRows(pixels, stride, width, 0, std::min(height, band), colour);
+}
+
+void ParallelFill::wait() {
+    _bands.clear();  // each band's thread is joined as it goes
+}
+
+void ParallelFill::fill(unsigned char* pixels, int stride, int width, int height, std::uint32_t colour) {
+    ParallelFill(pixels, stride, width, height, colour).wait();
 }
 
 }  // namespace platform

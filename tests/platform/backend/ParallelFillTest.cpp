@@ -26,6 +26,10 @@ TEST(ParallelFillTest, everyRowIsFilledAndThePaddingLeftAlone) {
         const int stride = c.width * 4 + c.padding;
         std::vector<unsigned char> pixels(std::size_t(stride) * c.height, UNTOUCHED);
         ParallelFill::fill(pixels.data(), stride, c.width, c.height, COLOUR);
+        // The same in the background, waited for by the object's end.
+        std::vector<unsigned char> background(pixels.size(), UNTOUCHED);
+        { ParallelFill filling(background.data(), stride, c.width, c.height, COLOUR); }
+        EXPECT_EQ(background, pixels);
         int wrong = 0, paddingTouched = 0;
         for (int y = 0; y < c.height; ++y) {
             const unsigned char* row = pixels.data() + std::size_t(y) * stride;
