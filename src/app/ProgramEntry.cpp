@@ -78,6 +78,21 @@ void holdUntilFirstFrame() {
     LocalStorage::holdWrites();
 }
 
+// Runs `work` in the "C" locale on the calling thread. SDL switches the process's locale for a
+// moment while it opens the window, so a thread working meanwhile keeps a locale of its own: a
+// number in the artwork or in the font configuration is read the same whatever the user's decimal
+// separator.
+template <typename Work>
+void inNumbersLocale(Work work) {
+    locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
+    work();
+    if (numbers != locale_t(0)) {
+        uselocale(previous);
+        freelocale(numbers);
+    }
+}
+
 bool displayAvailable() {
     return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
 }
@@ -179,30 +194,28 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.screen = settings.screen;
     // What SDL's video start is given to go faster, unless the user chose otherwise: a session bus
     // address that fails at once where dbus-launch cannot start, and a folder where Xlib keeps its
-    // compiled compose table. Made before the artwork's thread starts and dropped after it ends,
+    // compiled compose table. Made before the loading threads start and dropped after they end,
     // while nothing else reads the environment.
     auto sessionBus = std::make_unique<platform::EnvironmentOverride>(platform::SessionBusAddress::VARIABLE,
                                                                       platform::SessionBusAddress::address());
     auto composeCache = std::make_unique<platform::EnvironmentOverride>(
         platform::ComposeCacheFolder::VARIABLE, platform::ComposeCacheFolder::prepared());
-    // The app's artwork is read and the font configuration and the fonts loaded on a thread of their
-    // own while the window opens: each takes a while and none needs the others (none touches
-    // anything else until the app is booted). SDL switches the process's locale for a moment while it opens
-    // the window, so the thread keeps a locale of its own: a number in the artwork or in the font
-    // configuration is read the same whatever the user's decimal separator.
+    // The app's artwork is read on one thread, and the font configuration and the fonts are loaded
+    // on another, while the window opens: each takes a while and none needs the others (none
+    // touches anything else until the app is booted).
     std::jthread artwork([] {
-        locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
-        platform::ArtworkLibrary::app();
-        platform::StartTrace::mark("artwork read");
-        platform::TextField::loadFontConfiguration();
-        platform::StartTrace::mark("font configuration loaded");
-        platform::TextField::loadFonts();
-        platform::StartTrace::mark("fonts loaded");
-        if (numbers != locale_t(0)) {
-            uselocale(previous);
-            freelocale(numbers);
-        }
+        inNumbersLocale([] {
+            platform::ArtworkLibrary::app();
+            platform::StartTrace::mark("artwork read");
+        });
+    });
+    std::jthread fonts([] {
+        inNumbersLocale([] {
+            platform::TextField::loadFontConfiguration();
+            platform::StartTrace::mark("font configuration loaded");
+            platform::TextField::loadFonts();
+            platform::StartTrace::mark("fonts loaded");
+        });
     });
     std::unique_ptr<platform::SdlWindowBackend> backend;
     for (const std::string& driver : videoDrivers()) {
@@ -211,6 +224,7 @@ int runWindow(const platform::Settings& settings, bool& ran) {
             break;
     }
     artwork.join();
+    fonts.join();
     sessionBus.reset();
     composeCache.reset();
     platform::StartTrace::mark("window open, artwork ready");
