@@ -161,10 +161,11 @@ const std::string& appJson() {
     return text;
 }
 
+// As the program loads it: checked whole, its symbols decoded when first instantiated.
 void BM_LoadAppImage(benchmark::State& state) {
     for (auto _ : state) {
-        auto package =
-            ArtworkImageReader::read(ArtworkLibrary::embeddedImage(), ArtworkLibrary::embeddedImageSize());
+        auto package = ArtworkImageReader::readInPlace(ArtworkLibrary::embeddedImage(),
+                                                       ArtworkLibrary::embeddedImageSize());
         if (!package) {
             state.SkipWithError("the app's image is refused");
             return;

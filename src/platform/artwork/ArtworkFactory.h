@@ -23,6 +23,9 @@ class Graphics;
 struct ArtworkPackage::Factory {
     virtual ~Factory() = default;
     virtual std::shared_ptr<DisplayObject> make() const = 0;
+    // The factory that holds the definition: itself, unless it stands for one decoded when first
+    // needed (a symbol of the program's own image, ArtworkImageReader::readInPlace).
+    virtual const Factory& resolved() const { return *this; }
     ArtworkPackage::Kind kind = ArtworkPackage::Kind::SHAPE;
     std::string symbol;       // "" for a definition written inline
     std::size_t objects = 1;  // display objects in one instance, counting every frame's children

@@ -27,15 +27,73 @@ constexpr std::size_t PLACEMENT_BYTES = 4 + 4 + 4 + 1;
 
 }  // namespace
 
+// The image of a package read in place, and the records decoded from it so far.
+struct ArtworkImageReader::Kept : std::enable_shared_from_this<Kept> {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::vector<std::string_view> strings;
+    std::vector<std::size_t> offsets;  // where each record starts
+    std::vector<std::shared_ptr<const Factory>> decoded;
+
+    // The record's factory, decoded on the first call. The image was checked whole when it was
+    // read, so the same bytes decode again without a refusal.
+    const std::shared_ptr<const Factory>& decode(std::uint32_t record) {
+        std::shared_ptr<const Factory>& slot = decoded[record];
+        if (!slot) {
+            ArtworkImageReader reader(data, size);
+            reader._strings = &strings;
+            reader._kept = shared_from_this();
+            reader._at = data + offsets[record];
+            reader._decoding = record;
+            slot = reader.readRecord();
+        }
+        return slot;
+    }
+};
+
+// What checking an image in place keeps of a record: what the checks of the clips placing it need.
+struct ArtworkImageReader::Checked : Factory {
+    std::shared_ptr<DisplayObject> make() const override { return nullptr; }
+};
+
+// A symbol of a package read in place, decoded from the image at its first use.
+struct ArtworkImageReader::KeptSymbol : Factory {
+    std::shared_ptr<Kept> kept;
+    std::uint32_t record = 0;
+
+    std::shared_ptr<DisplayObject> make() const override { return kept->decode(record)->make(); }
+    const Factory& resolved() const override { return *kept->decode(record); }
+};
+
 std::shared_ptr<const ArtworkPackage> ArtworkImageReader::read(const std::uint8_t* data, std::size_t size,
                                                                ArtworkError* error) {
+    return readPackage(data, size, error, false);
+}
+
+std::shared_ptr<const ArtworkPackage> ArtworkImageReader::readInPlace(const std::uint8_t* data,
+                                                                      std::size_t size, ArtworkError* error) {
+    return readPackage(data, size, error, true);
+}
+
+std::shared_ptr<const ArtworkPackage> ArtworkImageReader::readPackage(const std::uint8_t* data,
+                                                                      std::size_t size, ArtworkError* error,
+                                                                      bool inPlace) {
     auto package = std::shared_ptr<ArtworkPackage>(new ArtworkPackage());
     try {
         if (data == nullptr) {
             throw ArtworkRefusal{{"", "byte 0", "broken image: no data"}};
         }
         ArtworkImageReader reader(data, size);
+        if (inPlace) {
+            reader._kept = std::make_shared<Kept>();
+            reader._kept->data = data;
+            reader._kept->size = size;
+        }
         reader.readPackage(*package);
+        if (inPlace) {
+            reader._kept->strings = std::move(reader._ownStrings);
+            reader._kept->decoded.resize(reader._records.size());
+        }
     } catch (const ArtworkRefusal& refusal) {
         if (error != nullptr) {
             *error = refusal.error;
@@ -99,11 +157,11 @@ std::uint32_t ArtworkImageReader::count(std::size_t itemBytes) {
 
 std::string_view ArtworkImageReader::text() {
     std::uint32_t index = u32();
-    if (index >= _strings.size()) {
+    if (index >= _strings->size()) {
         _at -= 4;
         fail("no string " + std::to_string(index));
     }
-    return _strings[index];
+    return (*_strings)[index];
 }
 
 void ArtworkImageReader::readPackage(ArtworkPackage& package) {
@@ -134,6 +192,9 @@ void ArtworkImageReader::readPackage(ArtworkPackage& package) {
             _at = start;
             fail("an instance would nest too deeply or hold too many objects");
         }
+        if (_kept) {
+            factory = keep(*factory, start);
+        }
         if (!factory->symbol.empty() && !symbols.emplace(factory->symbol, factory).second) {
             _at = start;
             fail("symbol \"" + factory->symbol + "\" is defined twice");
@@ -145,12 +206,39 @@ void ArtworkImageReader::readPackage(ArtworkPackage& package) {
     }
 }
 
+std::shared_ptr<ArtworkImageReader::Factory> ArtworkImageReader::keep(const Factory& record,
+                                                                      const std::uint8_t* start) {
+    _kept->offsets.push_back(std::size_t(start - _start));
+    std::shared_ptr<Factory> kept;
+    if (record.symbol.empty()) {
+        kept = std::make_shared<Checked>();
+    } else {
+        auto symbol = std::make_shared<KeptSymbol>();
+        symbol->kept = _kept;
+        symbol->record = static_cast<std::uint32_t>(_records.size());
+        kept = std::move(symbol);
+    }
+    kept->kind = record.kind;
+    kept->symbol = record.symbol;
+    kept->objects = record.objects;
+    kept->depth = record.depth;
+    return kept;
+}
+
+std::size_t ArtworkImageReader::recordsBefore() const {
+    return _decoding >= 0 ? std::size_t(_decoding) : _records.size();
+}
+
+std::shared_ptr<const ArtworkPackage::Factory> ArtworkImageReader::placed(std::uint32_t record) {
+    return _decoding >= 0 ? _kept->decode(record) : _records[record];
+}
+
 void ArtworkImageReader::readStrings() {
     const std::uint32_t n = count(STRING_BYTES);
-    _strings.reserve(n);
+    _ownStrings.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         std::uint32_t length = u32();
-        _strings.emplace_back(reinterpret_cast<const char*>(take(length)), length);
+        _ownStrings.emplace_back(reinterpret_cast<const char*>(take(length)), length);
     }
 }
 
@@ -291,7 +379,7 @@ std::shared_ptr<ArtworkImageReader::Factory> ArtworkImageReader::readClip() {
             p.key = key;
             p.name = text();
             std::uint32_t record = u32();
-            if (record >= _records.size()) {
+            if (record >= recordsBefore()) {
                 _at -= 4;
                 fail("a clip places record " + std::to_string(record) + ", which is not before it");
             }
@@ -301,7 +389,7 @@ std::shared_ptr<ArtworkImageReader::Factory> ArtworkImageReader::readClip() {
                 *values[v] = (set & (1u << v)) ? f64() : Format::PLACEMENT_DEFAULTS[v];
             }
             p.visible = !(set & Format::HIDDEN);
-            clip->addChild(frame, std::move(p), _records[record], !(set & Format::MOUSE_DISABLED));
+            clip->addChild(frame, std::move(p), placed(record), !(set & Format::MOUSE_DISABLED));
         }
         std::sort(keys.begin(), keys.end());
         if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) {

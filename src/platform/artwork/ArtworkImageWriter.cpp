@@ -19,7 +19,7 @@ bool ArtworkImageWriter::write(const ArtworkPackage& package, std::vector<std::u
                                ArtworkError* error) {
     ArtworkImageWriter writer(package);
     for (const auto& [name, factory] : ArtworkParser::symbolsOf(package)) {
-        if (!writer.number(factory.get(), error)) {
+        if (!writer.number(&factory->resolved(), error)) {
             return false;
         }
     }
@@ -52,7 +52,7 @@ bool ArtworkImageWriter::number(const Factory* factory, ArtworkError* error) {
     if (!factory->symbol.empty()) {
         auto& symbols = ArtworkParser::symbolsOf(_package);
         auto own = symbols.find(factory->symbol);
-        if (own == symbols.end() || own->second.get() != factory) {
+        if (own == symbols.end() || &own->second->resolved() != factory) {
             if (error != nullptr) {
                 *error = {factory->symbol, "", "the package places a symbol of another package"};
             }

@@ -24,7 +24,7 @@ ArtworkLibrary& ArtworkLibrary::app() {
     static ArtworkLibrary* library = [] {
         auto* created = new ArtworkLibrary();
         ArtworkError error;
-        auto package = ArtworkImageReader::read(embeddedImage(), embeddedImageSize(), &error);
+        auto package = ArtworkImageReader::readInPlace(embeddedImage(), embeddedImageSize(), &error);
         if (!package || !created->add(package, &error)) {
             appErrorStorage() = error;
             std::fprintf(stderr, "tornevik: the app's artwork package is refused: %s\n",

@@ -19,7 +19,8 @@ class DisplayObject;
 //
 // app() is the library of the program's own artwork: the package built from assets/ and embedded
 // in the binary as a checked binary image (ArtworkImageReader), read on the first call, so it is
-// ready before anything else runs, parses no text and does not depend on the working folder.
+// ready before anything else runs, parses no text and does not depend on the working folder. It is
+// checked whole there, and each symbol is decoded from the image when first instantiated.
 // Packages loaded later (downloads) are added to it.
 class ArtworkLibrary {
 public:

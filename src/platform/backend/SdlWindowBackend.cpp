@@ -24,6 +24,7 @@
 #include "platform/backend/SdlTexturePresenter.h"
 #include "platform/debug/StartTrace.h"
 #include "platform/device/Application.h"
+#include "platform/display/TextScales.h"
 #include "platform/sensors/Accelerometer.h"
 #include "platform/time/Scheduler.h"
 
@@ -563,6 +564,7 @@ void SdlWindowBackend::trimWhenStill() {
         return;
     }
     _trimmed = true;
+    TextScales::releaseIfMixed();
 #if defined(__GLIBC__)
     // What a burst of drawing freed (the pictures of a change of screen, a slide's scratch) stays
     // with the allocator, between pieces still in use, unless it is asked to give it back.

@@ -96,7 +96,7 @@ public:
     // most the app's first tick (set one tick period after its boot) is away.
     static constexpr std::int64_t EMPTY_STAGE_SKIP_US = 1'000'000 / 60 + 1;
     // How long the window stays unchanged before the allocator gives its free memory back.
-    static constexpr std::int64_t TRIM_AFTER_STILL_MS = 1000;
+    static constexpr std::int64_t TRIM_AFTER_STILL_MS = 250;
 
 private:
     SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);

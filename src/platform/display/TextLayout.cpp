@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/display/TextScales.h"
 #include "platform/display/Utf8.h"
 
 namespace platform {
@@ -79,6 +80,7 @@ Rect TextLayout::lineExtents(int line) const {
 }
 
 void TextLayout::drawLine(cairo_t* cr, int line, double x, double y) const {
+    TextScales::noteDrawn(cr);
     cairo_move_to(cr, x, y + lines[line].ascent);
     pango_cairo_show_layout_line(cr, lines[line].line);
 }

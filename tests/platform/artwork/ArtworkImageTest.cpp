@@ -17,6 +17,7 @@
 #include "platform/artwork/Base64.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Clip.h"
 
 namespace platform {
 namespace {
@@ -110,11 +111,15 @@ void expectSame(const Factory& a, const Factory& b, const std::string& where) {
     }
 }
 
+// Both ways of reading an image, which must check it alike.
+using Reader = std::shared_ptr<const ArtworkPackage> (*)(const std::uint8_t*, std::size_t, ArtworkError*);
+const Reader READERS[] = {&ArtworkImageReader::read, &ArtworkImageReader::readInPlace};
+
 void expectSamePackage(const ArtworkPackage& a, const ArtworkPackage& b) {
     EXPECT_EQ(a.fonts(), b.fonts());
     ASSERT_EQ(a.symbolNames(), b.symbolNames());
     for (const auto& [name, factory] : ArtworkParser::symbolsOf(a)) {
-        expectSame(*factory, *ArtworkParser::symbolsOf(b).at(name), name);
+        expectSame(factory->resolved(), ArtworkParser::symbolsOf(b).at(name)->resolved(), name);
     }
 }
 
@@ -169,6 +174,37 @@ TEST(ArtworkImageTest, TheEmbeddedImageIsTheAppPackageAsItsJsonBuildsIt) {
         ArtworkLibrary::embeddedImage(),
         ArtworkLibrary::embeddedImage() + ArtworkLibrary::embeddedImageSize());
     EXPECT_TRUE(imageOf(*fromJson) == embedded);
+
+    // Read in place, every symbol decoded on demand is the same, and writes the same image.
+    auto inPlace = ArtworkImageReader::readInPlace(ArtworkLibrary::embeddedImage(),
+                                                   ArtworkLibrary::embeddedImageSize(), &error);
+    ASSERT_NE(inPlace, nullptr) << error.text();
+    expectSamePackage(*fromJson, *inPlace);
+    EXPECT_TRUE(imageOf(*inPlace) == embedded);
+}
+
+TEST(ArtworkImageTest, ASymbolReadInPlaceIsDecodedOnceAndSharedByTheClipsThatPlaceIt) {
+    auto package =
+        ArtworkPackage::parse(R"({"symbols": {"S": {"type": "shape", "graphics": [["drawRect", 0, 0, 7, 9]]},
+        "C": {"type": "clip", "children": [{"symbol": "S", "name": "a"}, {"symbol": "S", "name": "b"}]},
+        "D": {"type": "clip", "children": [{"symbol": "C", "name": "c"}]}}})");
+    ASSERT_NE(package, nullptr);
+    const auto image = imageOf(*package);
+    auto inPlace = ArtworkImageReader::readInPlace(image.data(), image.size());
+    ASSERT_NE(inPlace, nullptr);
+    const auto& symbols = ArtworkParser::symbolsOf(*inPlace);
+    EXPECT_EQ(symbols.at("D")->depth, 3);
+    EXPECT_EQ(symbols.at("D")->objects, 4u);
+
+    auto d = std::dynamic_pointer_cast<Clip>(inPlace->instantiate("D"));
+    ASSERT_NE(d, nullptr);
+    auto c = d->getChildAs<Clip>("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->getChildByName("b"), nullptr);
+    const auto& clip = static_cast<const ArtworkClipFactory&>(symbols.at("C")->resolved());
+    ASSERT_EQ(clip.children.size(), 1u);
+    EXPECT_EQ(clip.children[0][0].factory.get(), &symbols.at("S")->resolved());
+    EXPECT_EQ(clip.children[0][1].factory.get(), &symbols.at("S")->resolved());
 }
 
 TEST(ArtworkImageTest, EverySettingOfEveryKindSurvivesTheImage) {
@@ -257,17 +293,19 @@ TEST(ArtworkImageTest, DamagedImagesAreRefusedAtTheBrokenByte) {
          },
          "not before it"},
     };
-    for (const auto& c : cases) {
-        auto bad = good;
-        c.apply(bad);
-        ArtworkError error;
-        EXPECT_EQ(ArtworkImageReader::read(bad.data(), bad.size(), &error), nullptr) << c.what;
-        EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error.text();
-        EXPECT_EQ(error.place.rfind("byte ", 0), 0u) << c.what;
-    }
-    for (std::size_t cut = 0; cut < good.size(); ++cut) {
-        ArtworkError error;
-        EXPECT_EQ(ArtworkImageReader::read(good.data(), cut, &error), nullptr) << cut;
+    for (const auto reader : READERS) {
+        for (const auto& c : cases) {
+            auto bad = good;
+            c.apply(bad);
+            ArtworkError error;
+            EXPECT_EQ(reader(bad.data(), bad.size(), &error), nullptr) << c.what;
+            EXPECT_NE(error.message.find(c.message), std::string::npos) << c.what << ": " << error.text();
+            EXPECT_EQ(error.place.rfind("byte ", 0), 0u) << c.what;
+        }
+        for (std::size_t cut = 0; cut < good.size(); ++cut) {
+            ArtworkError error;
+            EXPECT_EQ(reader(good.data(), cut, &error), nullptr) << cut;
+        }
     }
 }
 
@@ -281,9 +319,11 @@ TEST(ArtworkImageTest, RandomlyDamagedImagesNeverCrash) {
         for (int flips = 1 + round % 4; flips > 0; --flips) {
             bad[random() % bad.size()] = static_cast<std::uint8_t>(random());
         }
-        if (auto read = ArtworkImageReader::read(bad.data(), bad.size())) {
-            for (const auto& name : read->symbolNames()) {
-                read->instantiate(name);
+        for (const auto reader : READERS) {
+            if (auto read = reader(bad.data(), bad.size(), nullptr)) {
+                for (const auto& name : read->symbolNames()) {
+                    read->instantiate(name);
+                }
             }
         }
     }
