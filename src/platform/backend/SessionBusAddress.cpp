@@ -32,7 +32,8 @@ bool onPath(const std::string& path, const char* program) {
     std::istringstream dirs(path);
     std::string dir;
     while (std::getline(dirs, dir, ':')) {
-        if (executableIn(dir, program)) {
+        // An empty entry names the current folder, as it does for the exec family.
+        if (executableIn(dir.empty() ? "." : dir, program)) {
             return true;
         }
     }
