@@ -49,8 +49,10 @@ constexpr double FIRST_FRAME_TARGET_MS = 50;
 constexpr double FIRST_FRAME_P90_TARGET_MS = 80;
 constexpr double MEMORY_TARGET_MIB = 40;
 constexpr double SLIDING_TARGET_PERCENT = 10;
-// The main menu is up once the intro has routed and the screen transition has ended.
-constexpr int MENU_SETTLE_MS = 4000;
+// The main menu is up once the intro has routed and the screen transition into it has ended, about
+// 4 s after the first frame; a second more, so that the memory is the menu's and not that of the
+// slide's last frame (sampled at 4 s it held the slide's pictures in some runs and not in others).
+constexpr int MENU_SETTLE_MS = 5000;
 // Long enough to hold two banner slides (one every 5 s).
 constexpr int CPU_WINDOW_MS = 10500;
 constexpr int CPU_SAMPLE_MS = 100;
