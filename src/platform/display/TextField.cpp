@@ -45,6 +45,17 @@ void TextField::loadFontConfiguration() {
     FcInit();
 }
 
+void TextField::loadFonts() {
+    TextFormat format = TextFormat::defaults();
+    for (bool bold : {false, true}) {
+        format.bold = bold;
+        StyledText text;
+        text.assign(U"Áa", format);
+        TextLayout layout;
+        layout.build(text, format, false, false, -1);
+    }
+}
+
 TextField::~TextField() {
     stopBlink();
 }

@@ -71,6 +71,11 @@ public:
     // Reads the system's font configuration (fontconfig's files and caches), which the first
     // layout would otherwise wait for. Safe to call from any thread, any number of times.
     static void loadFontConfiguration();
+    // Lays a few characters out in the regular and the bold face of the default font, so that the
+    // text context all layouts share, pango's font map and those faces are made before the first
+    // text field needs them. Safe on any thread while no other lays text out: the shared context
+    // keeps the font map it was made with (pango's default one is per thread) for every thread.
+    static void loadFonts();
 
     const std::string& text() const { return _text; }
     void setText(const std::string& text);
