@@ -21,7 +21,6 @@
 #include "app/data/AppSettings.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/ui/AppIcon.h"
-#include "app/utils/storage/LocalStorage.h"
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/artwork/ArtworkLibrary.h"
@@ -67,15 +66,14 @@ void reportFirstFrame() {
 // memory to it. Requests made before (the banner list, at boot) wait and then go out in order.
 void firstFrameShown() {
     reportFirstFrame();
-    LocalStorage::releaseWrites();
     platform::HttpClient::instance().release();
 }
 
-// What the first frame waits for: the network (see above) and the store's durable commits (the
-// intro's first tick writes), both let go by firstFrameShown().
+// What the first frame waits for: the network (see above), let go by firstFrameShown(). The
+// store's writes are not held: each is on the disk before the app goes on, the intro's first
+// count of the day too.
 void holdUntilFirstFrame() {
     platform::HttpClient::instance().hold();
-    LocalStorage::holdWrites();
 }
 
 // Runs `work` in the "C" locale on the calling thread. SDL switches the process's locale for a

@@ -17,7 +17,6 @@ namespace {
 std::unique_ptr<LocalStorage> instance;
 platform::KeyValueStore* handedStore = nullptr;
 std::string handedPath;
-bool heldWrites = false;
 
 // The store cannot hold not-a-number or infinity: the key is then removed, which reads back as
 // "no current weight", the same as the value in memory compares.
@@ -61,22 +60,6 @@ void LocalStorage::flushOpen() {
         logError("flushOpen", "the store refused a write: " + instance->_store->lastError() +
                                   "; it is retried with the next write");
     }
-}
-
-void LocalStorage::holdWrites() {
-    heldWrites = true;
-}
-
-void LocalStorage::releaseWrites() {
-    if (!heldWrites) {
-        return;
-    }
-    heldWrites = false;
-    flushOpen();
-}
-
-bool LocalStorage::writesHeld() {
-    return heldWrites;
 }
 
 std::unique_ptr<LocalStorage> LocalStorage::create() {
@@ -149,9 +132,6 @@ void LocalStorage::write(const std::string& key, const nlohmann::json& value) {
     if (!_store->set(key, value)) {
         logError("write", "the value of " + key + " cannot be stored (a text that is not valid UTF-8)");
         return;
-    }
-    if (heldWrites) {
-        return;  // committed by releaseWrites()
     }
     if (!_store->flush()) {
         logError("write", "the store refused the write of " + key + ": " + _store->lastError() +

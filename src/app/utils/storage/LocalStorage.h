@@ -54,13 +54,6 @@ public:
     // Writes what the store still holds unwritten (a write the disk refused) when the store is
     // open; the app calls it when it goes to the background, where it may be ended unasked.
     static void flushOpen();
-    // While held, a write changes the store (and what is read from it) at once but leaves its
-    // durable commit for releaseWrites(), which commits everything that waited. The entry holds
-    // the writes until the app's first frame is on screen: the intro counts the day at its first
-    // tick, and a durable commit waits for the disk, tens of milliseconds on a busy one.
-    static void holdWrites();
-    static void releaseWrites();
-    static bool writesHeld();
 
     LocalStorage(const LocalStorage&) = delete;
     LocalStorage& operator=(const LocalStorage&) = delete;

@@ -44,26 +44,6 @@ TEST_F(LocalStorageTest, FirstRunStoresTenFalseFlagsAndAsksForEverything) {
     EXPECT_EQ(*raw.store->get("logros"), json(std::vector<bool>(10, false)));
 }
 
-// The entry holds the writes until the first frame is on screen: the store changes at once, the
-// file only with the release.
-TEST_F(LocalStorageTest, HeldWritesChangeTheStoreAtOnceAndTheFileOnRelease) {
-    LocalStorage& storage = LocalStorage::getInstance();
-    storage.saveDia();
-    const auto before = _temp.files();
-    LocalStorage::holdWrites();
-    storage.saveDia();
-    storage.saveStartRutina();
-    EXPECT_EQ(storage.cantDias(), 2);
-    EXPECT_EQ(storage.cantRutinas(), 1);
-    EXPECT_EQ(_temp.files(), before);
-    LocalStorage::releaseWrites();
-    EXPECT_FALSE(LocalStorage::writesHeld());
-    EXPECT_NE(_temp.files(), before);
-    LocalStorage& restarted = _temp.restart();
-    EXPECT_EQ(restarted.cantDias(), 2);
-    EXPECT_EQ(restarted.cantRutinas(), 1);
-}
-
 // Every key is written under its name, records as objects by field name, and read back by a
 // fresh instance as a new run would.
 TEST_F(LocalStorageTest, EveryKeySurvivesARestartInItsStoredForm) {
