@@ -24,7 +24,11 @@
 #include "app/utils/storage/StoreExport.h"
 #include "app/utils/storage/StoreImport.h"
 #include "platform/artwork/ArtworkLibrary.h"
+#include "platform/backend/ComposeCacheFolder.h"
+#include "platform/backend/EnvironmentOverride.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/backend/SessionBusAddress.h"
+#include "platform/debug/StartTrace.h"
 #include "platform/display/TextField.h"
 #include "platform/net/HttpClient.h"
 #include "platform/settings/SettingsLoader.h"
@@ -46,6 +50,7 @@ bool hasEnv(const char* name) {
 // A program that starts this one (the start-up benchmarks) learns when the app is on screen, with
 // the CPU time of every thread and the peak resident memory until then.
 void reportFirstFrame() {
+    platform::StartTrace::mark("first frame presented");
     if (!hasEnv("TORNEVIK_REPORT_FIRST_FRAME"))
         return;
     rusage usage{};
@@ -62,6 +67,28 @@ void reportFirstFrame() {
 void firstFrameShown() {
     reportFirstFrame();
     platform::HttpClient::instance().release();
+}
+
+// What the first frame waits for: the network (see above), let go by firstFrameShown(). The
+// store's writes are not held: each is on the disk before the app goes on, the intro's first
+// count of the day too.
+void holdUntilFirstFrame() {
+    platform::HttpClient::instance().hold();
+}
+
+// Runs `work` in the "C" locale on the calling thread. SDL switches the process's locale for a
+// moment while it opens the window, so a thread working meanwhile keeps a locale of its own: a
+// number in the artwork or in the font configuration is read the same whatever the user's decimal
+// separator.
+template <typename Work>
+void inNumbersLocale(Work work) {
+    locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
+    work();
+    if (numbers != locale_t(0)) {
+        uselocale(previous);
+        freelocale(numbers);
+    }
 }
 
 bool displayAvailable() {
@@ -115,7 +142,7 @@ int runImport(const platform::Settings& settings, const AppOptions& options) {
 // Without a window: a few seconds of the app on the virtual clock, with screenshots.
 int runHeadless(const platform::Settings& settings) {
     platform::HeadlessBackend backend;
-    platform::HttpClient::instance().hold();
+    holdUntilFirstFrame();
     auto main = AppLauncher::boot(backend.root());
     std::string shots = settings.shotsDir.empty() ? "shots" : settings.shotsDir;
     std::error_code error;
@@ -163,20 +190,30 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.renderer = settings.renderer;
     options.scaling = settings.scaling;
     options.screen = settings.screen;
-    // The app's artwork is read and the font configuration loaded on a thread of their own while
-    // the window opens: each takes a while and none needs the others (neither touches anything
-    // else until the app is booted). SDL switches the process's locale for a moment while it opens
-    // the window, so the thread keeps a locale of its own: a number in the artwork or in the font
-    // configuration is read the same whatever the user's decimal separator.
+    // What SDL's video start is given to go faster, unless the user chose otherwise: a session bus
+    // address that fails at once where dbus-launch cannot start, and a folder where Xlib keeps its
+    // compiled compose table. Made before the loading threads start and dropped after they end,
+    // while nothing else reads the environment.
+    auto sessionBus = std::make_unique<platform::EnvironmentOverride>(platform::SessionBusAddress::VARIABLE,
+                                                                      platform::SessionBusAddress::address());
+    auto composeCache = std::make_unique<platform::EnvironmentOverride>(
+        platform::ComposeCacheFolder::VARIABLE, platform::ComposeCacheFolder::prepared());
+    // The app's artwork is read on one thread, and the font configuration and the fonts are loaded
+    // on another, while the window opens: each takes a while and none needs the others (none
+    // touches anything else until the app is booted).
     std::jthread artwork([] {
-        locale_t numbers = newlocale(LC_ALL_MASK, "C", locale_t(0));
-        locale_t previous = numbers != locale_t(0) ? uselocale(numbers) : locale_t(0);
-        platform::ArtworkLibrary::app();
-        platform::TextField::loadFontConfiguration();
-        if (numbers != locale_t(0)) {
-            uselocale(previous);
-            freelocale(numbers);
-        }
+        inNumbersLocale([] {
+            platform::ArtworkLibrary::app();
+            platform::StartTrace::mark("artwork read");
+        });
+    });
+    std::jthread fonts([] {
+        inNumbersLocale([] {
+            platform::TextField::loadFontConfiguration();
+            platform::StartTrace::mark("font configuration loaded");
+            platform::TextField::loadFonts();
+            platform::StartTrace::mark("fonts loaded");
+        });
     });
     std::unique_ptr<platform::SdlWindowBackend> backend;
     for (const std::string& driver : videoDrivers()) {
@@ -185,19 +222,27 @@ int runWindow(const platform::Settings& settings, bool& ran) {
             break;
     }
     artwork.join();
+    fonts.join();
+    sessionBus.reset();
+    composeCache.reset();
+    platform::StartTrace::mark("window open, artwork ready");
     if (!backend)
         return 0;
     ran = true;
-    backend->setFirstFrameListener(firstFrameShown);
-    platform::HttpClient::instance().hold();
-    auto main = AppLauncher::boot(backend->root());
-    // What the first screen does not need is done while the loop waits for its first tick.
-    if (auto icon = AppIcon::image())
-        backend->setIcon(*icon);
+    platform::SdlWindowBackend& window = *backend;
+    backend->setFirstFrameListener([&window] {
+        firstFrameShown();
+        // What the first frame does not need comes after it: the window's icon, and the memory the
+        // artwork's reading left to its thread's allocator arena, which keeps it unless asked.
+        if (auto icon = AppIcon::image())
+            window.setIcon(*icon);
 #if defined(__GLIBC__)
-    // The reading's scratch memory went back to the thread's own allocator arena, which keeps it.
-    malloc_trim(0);
+        malloc_trim(0);
 #endif
+    });
+    holdUntilFirstFrame();
+    auto main = AppLauncher::boot(backend->root());
+    platform::StartTrace::mark("app booted");
     int status = backend->run();
     backend->root().removeChild(main.get());
     // A phone's full screen says nothing of the size a desktop's window should open at.
@@ -211,6 +256,7 @@ int runWindow(const platform::Settings& settings, bool& ran) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::StartTrace::mark("main");
     AppOptions options;
     platform::SettingsLoader::Result parsed =
         platform::SettingsLoader::parse(argc, argv, AppOptionRows::extension(options));
@@ -245,6 +291,7 @@ int main(int argc, char** argv) {
         return failed;
     }
 
+    platform::StartTrace::mark("store open");
     int status = 0;
     bool ran = false;
     if (!settings.headless && displayAvailable())

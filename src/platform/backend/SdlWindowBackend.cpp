@@ -22,6 +22,7 @@
 #include "platform/backend/PhoneScreen.h"
 #include "platform/backend/SdlSurfacePresenter.h"
 #include "platform/backend/SdlTexturePresenter.h"
+#include "platform/debug/StartTrace.h"
 #include "platform/device/Application.h"
 #include "platform/display/TextScales.h"
 #include "platform/sensors/Accelerometer.h"
@@ -198,6 +199,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
     }
+    StartTrace::mark("SDL video started");
     Options opened = options;
     opened.screen = isPhone(options) ? Settings::Screen::PHONE : Settings::Screen::DESKTOP;
     const bool phone = opened.screen == Settings::Screen::PHONE;
@@ -224,6 +226,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTrace::mark("window created");
     std::unique_ptr<SdlPresenter> presenter = makePresenter(window, options, size);
     if (!presenter) {
         std::fprintf(stderr, "tornevik: cannot draw in the window: %s\n", SDL_GetError());
@@ -233,6 +236,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    StartTrace::mark("presenter made");
     applyMinimumSize(window, options);
     std::unique_ptr<SdlWindowBackend> backend(
         new SdlWindowBackend(window, std::move(presenter), options.scaling));
@@ -241,6 +245,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
     // A full-screen window has no frame to keep on the screen.
     backend->_frameKnown = phone;
     backend->keepFrameOnScreen();
+    StartTrace::mark("window backend ready");
     return backend;
 }
 
@@ -264,7 +269,7 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
     SDL_StopTextInput();
     SDL_GetWindowSize(_window, &_restoredSize.width, &_restoredSize.height);
     // The window's picture and the frame of its size are made at the first turn of the loop
-    // (makePicture), once the app has booted: the first tick's wait then passes while they are made.
+    // (makePicture), once the app has booted; its first tick follows at once.
     _pictureDue = true;
     installServices();
     installWakeHandler();
@@ -452,7 +457,13 @@ void SdlWindowBackend::drawFrame() {
     if (_presented == 0 && root().getBounds(&root()).isEmpty()) {
         return;
     }
+    if (_presented == 0) {
+        StartTrace::mark("first screen built");
+    }
     Rect drawn = renderer().render(root());
+    if (_presented == 0) {
+        StartTrace::mark("first frame drawn");
+    }
     if (!drawn.isEmpty() && _pictureReady) {
         upload(drawn);
     }
@@ -500,6 +511,7 @@ void SdlWindowBackend::handle(const SDL_Event& event) {
 bool SdlWindowBackend::makePicture() {
     _pictureDue = false;
     updateSize();
+    StartTrace::mark("window picture made");
     if (!_pictureReady) {
         std::fprintf(stderr, "tornevik: cannot make the window's picture: %s\n", SDL_GetError());
         quit(1);
@@ -507,10 +519,18 @@ bool SdlWindowBackend::makePicture() {
     return _pictureReady;
 }
 
+void SdlWindowBackend::skipWait() {
+    if (_skipLeftUs <= 0 || _presented > 0 || !root().getBounds(&root()).isEmpty()) {
+        return;
+    }
+    _skipLeftUs -= Scheduler::instance().skipToNext(_skipLeftUs);
+}
+
 bool SdlWindowBackend::step() {
     if (quitRequested() || (_pictureDue && !makePicture())) {
         return false;
     }
+    skipWait();
     Scheduler& scheduler = Scheduler::instance();
     std::int64_t waitUs = std::min<std::int64_t>(scheduler.microsUntilNext(), MAX_WAIT_MS * 1000);
     // Round up, so that the loop does not wake just before a timer and spin.

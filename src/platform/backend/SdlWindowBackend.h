@@ -92,6 +92,9 @@ public:
     // The longest the loop sleeps when nothing is scheduled. Tasks posted from another thread do
     // not wait for it: the scheduler's wake handler pushes an SDL event that ends the sleep.
     static constexpr int MAX_WAIT_MS = 50;
+    // How far the clock may jump in all while the stage is still empty: one display frame, the
+    // most the app's first tick (set one tick period after its boot) is away.
+    static constexpr std::int64_t EMPTY_STAGE_SKIP_US = 1'000'000 / 60 + 1;
     // How long the window stays unchanged before the allocator gives its free memory back.
     static constexpr std::int64_t TRIM_AFTER_STILL_MS = 250;
 
@@ -126,6 +129,10 @@ private:
     void updateSize();
     // Makes the window's picture the first time; false (and the loop ends) when it cannot be made.
     bool makePicture();
+    // While nothing is on the stage yet, the clock skips what the loop would wait for, up to
+    // EMPTY_STAGE_SKIP_US in all: the app's first tick, due one tick period after its boot, and
+    // whatever is due before it run at once, the whole timeline moving up with them.
+    void skipWait();
     // Gives the allocator's free memory back once the window has been still for
     // TRIM_AFTER_STILL_MS, once per still period.
     void trimWhenStill();
@@ -136,8 +143,9 @@ private:
 
     SDL_Window* _window;
     std::unique_ptr<SdlPresenter> _presenter;
-    bool _pictureReady = false;  // the presenter has a picture of the window's size
-    bool _pictureDue = false;    // the picture is made at the next turn of the loop
+    bool _pictureReady = false;                      // the presenter has a picture of the window's size
+    bool _pictureDue = false;                        // the picture is made at the next turn of the loop
+    std::int64_t _skipLeftUs = EMPTY_STAGE_SKIP_US;  // what the clock may still skip (skipWait)
     // Memory freed while drawing goes back to the system once nothing was presented for a while.
     std::uint64_t _presentedAtTrim = 0;
     std::int64_t _lastPresentMs = 0;

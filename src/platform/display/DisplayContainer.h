@@ -26,6 +26,9 @@ public:
     DisplayContainer();
     ~DisplayContainer() override;
 
+    const DisplayContainer* asContainer() const override { return this; }
+    DisplayContainer* asContainer() override { return this; }
+
     bool addChild(std::shared_ptr<DisplayObject> child);
     bool addChildAt(std::shared_ptr<DisplayObject> child, int index);
     bool removeChild(const DisplayObject* child);

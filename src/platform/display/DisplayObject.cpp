@@ -31,7 +31,7 @@ Rect boundsThrough(const DisplayObject& object, const Matrix& toSpace, int depth
     Rect content = object.contentBounds();
     if (!content.isEmpty())
         result = toSpace.apply(content);
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         for (const auto& child : container->children())
             result = result.united(boundsThrough(*child, child->localMatrix().concat(toSpace), depth + 1));
     }
@@ -52,7 +52,7 @@ bool hitShape(const DisplayObject& object, Point local, int depth) {
     }
     if (object.hitContent(local, true))
         return true;
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         const auto& children = container->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             Matrix inverse;
@@ -342,6 +342,20 @@ void DisplayObject::invalidate() {
     if (_bitmapCache)
         _bitmapCache->stale = true;
     damageChanged();
+}
+
+void DisplayObject::invalidateArea(const Rect& local) {
+    DisplayObject* top = this;
+    for (DisplayObject* object = this; object; object = object->_parent) {
+        if (object->_bitmapCache || object->_maskOwner || object->moveTrack) {
+            invalidate();
+            return;
+        }
+        top = object;
+    }
+    ++_version;
+    if (DisplayRoot* displayRoot = top->asRoot())
+        displayRoot->addDamage(concatenatedMatrix().apply(local));
 }
 
 void DisplayObject::setMovesByCopy(bool value) {

@@ -159,9 +159,18 @@ public:
     virtual bool handleKeyDown(const KeyEvent& event);
     virtual bool handleTextInput(const std::string& utf8);
 
+    // This object as a container (nullptr for any other object): a cheaper question than a cast
+    // for the walks over the tree that every frame makes.
+    virtual const DisplayContainer* asContainer() const { return nullptr; }
+    virtual DisplayContainer* asContainer() { return nullptr; }
+
     // Marks the object's look as changed, so that the next frame redraws the area it covered and
     // covers.
     void invalidate();
+    // Marks the object's own drawing as changed only within `local` (its own coordinates), its
+    // painted bounds staying as they were: the next frame redraws that area alone. Where a kept
+    // picture or a mask depends on the object, or it moves by copy, this is invalidate().
+    void invalidateArea(const Rect& local);
 
     // Whether the object is drawn from a picture of itself and its children that is kept until
     // something inside it changes. Moving the object by whole pixels then costs one copy of the

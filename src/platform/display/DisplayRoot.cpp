@@ -30,7 +30,7 @@ Hit search(DisplayObject* object, Point local, int depth) {
         if (!object->maskToLocal().invert(fromLocal) || !object->mask()->hitTestLocal(fromLocal.apply(local)))
             return {};
     }
-    auto* container = dynamic_cast<DisplayContainer*>(object);
+    auto* container = object->asContainer();
     if (!container) {
         if (!object->mouseEnabled() || !object->hitContent(local, true))
             return {};
@@ -441,7 +441,7 @@ Rect coverArea(DisplayObject& object, const Matrix& toRoot, bool drawn, int dept
         Rect content = object.paintedBounds();
         if (!content.isEmpty())
             area = toRoot.apply(content);
-        if (auto* container = dynamic_cast<DisplayContainer*>(&object)) {
+        if (auto* container = object.asContainer()) {
             for (const auto& child : container->children())
                 area = area.united(coverArea(*child, child->localMatrix().concat(toRoot), true, depth + 1));
         }

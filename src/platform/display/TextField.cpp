@@ -45,6 +45,17 @@ void TextField::loadFontConfiguration() {
     FcInit();
 }
 
+void TextField::loadFonts() {
+    TextFormat format = TextFormat::defaults();
+    for (bool bold : {false, true}) {
+        format.bold = bold;
+        StyledText text;
+        text.assign(U"Áa", format);
+        TextLayout layout;
+        layout.build(text, format, false, false, -1);
+    }
+}
+
 TextField::~TextField() {
     stopBlink();
 }
@@ -52,9 +63,68 @@ TextField::~TextField() {
 // ---- text and formats ----
 
 void TextField::setText(const std::string& text) {
+    // A line of plain glyphs that keeps its place (a clock's digits) damages only the glyphs that
+    // changed.
+    const bool glyphsOnly = drawsGlyphsOnly();
+    std::vector<TextGlyph> before;
+    Rect paintedBefore;
+    if (glyphsOnly) {
+        before = placedGlyphs();
+        paintedBefore = paintedBounds();
+    }
     _styled.assign(TextEditing::normaliseBreaks(Utf8::decode(text)), _defaultFormat);
     _caret = _anchor = length();
-    contentChanged();
+    if (!glyphsOnly) {
+        contentChanged();
+        return;
+    }
+    _text = Utf8::encode(_styled.chars());
+    _layoutValid = false;
+    damageGlyphs(before, paintedBefore);
+}
+
+bool TextField::drawsGlyphsOnly() const {
+    if (!_layoutValid || _autoSize != TextAutoSize::NONE || _background || _border || hasFocus())
+        return false;
+    const auto runs = _styled.runs();
+    if (runs.size() > 1 || (runs.size() == 1 && !(*runs.front().format == _defaultFormat)))
+        return false;
+    return !*_defaultFormat.underline && layout().lines.size() == 1;
+}
+
+std::vector<TextGlyph> TextField::placedGlyphs() const {
+    std::vector<TextGlyph> glyphs = layout().glyphs(0);
+    const double dx = GUTTER + lineOffset(0) - scrollH(), dy = GUTTER;
+    for (TextGlyph& glyph : glyphs) {
+        glyph.x += dx;
+        glyph.y += dy;
+        glyph.ink = glyph.ink.translated(dx, dy);
+    }
+    return glyphs;
+}
+
+void TextField::damageGlyphs(const std::vector<TextGlyph>& before, const Rect& paintedBefore) {
+    if (layout().lines.size() != 1 || !(paintedBounds() == paintedBefore)) {
+        invalidate();
+        return;
+    }
+    const std::vector<TextGlyph> after = placedGlyphs();
+    if (after.size() != before.size()) {
+        invalidate();
+        return;
+    }
+    // Hinted glyph outlines may reach a little beyond the unhinted extents.
+    constexpr double MARGIN = 2;
+    Rect changed;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (!after[i].sameDrawing(before[i]))
+            changed = changed.united(after[i].ink).united(before[i].ink);
+    }
+    if (changed.isEmpty())
+        return;
+    changed =
+        Rect{changed.x - MARGIN, changed.y - MARGIN, changed.width + 2 * MARGIN, changed.height + 2 * MARGIN};
+    invalidateArea(changed.intersected(contentBounds()));
 }
 
 void TextField::appendText(const std::string& text) {

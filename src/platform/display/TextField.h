@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/AllowedCharacters.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/StyledText.h"
 #include "platform/display/TextEditing.h"
 #include "platform/display/TextFormat.h"
+#include "platform/display/TextGlyph.h"
 #include "platform/events/Event.h"
 #include "platform/time/Scheduler.h"
 
 namespace platform {
 
-struct TextLayout;
-
 enum class TextFieldType { DYNAMIC, INPUT };
 enum class TextAutoSize { NONE, LEFT, CENTER, RIGHT };
 
+struct TextLayout;
 class PointerEvent;
 
 // A box of text laid out with pango: plain text or an HTML subset (b, i, u, br, p with align,
@@ -70,6 +71,11 @@ public:
     // Reads the system's font configuration (fontconfig's files and caches), which the first
     // layout would otherwise wait for. Safe to call from any thread, any number of times.
     static void loadFontConfiguration();
+    // Lays a few characters out in the regular and the bold face of the default font, so that the
+    // text context all layouts share, pango's font map and those faces are made before the first
+    // text field needs them. Safe on any thread while no other lays text out: the shared context
+    // keeps the font map it was made with (pango's default one is per thread) for every thread.
+    static void loadFonts();
 
     const std::string& text() const { return _text; }
     void setText(const std::string& text);
@@ -192,6 +198,14 @@ private:
     double boxHeight() const;
     // After a change of text, formats or wrapping.
     void contentChanged();
+    // Whether the field draws nothing but one line of glyphs in its default format (no background,
+    // border, underline, caret or selection, a box of its own size), laid out as it is drawn.
+    bool drawsGlyphsOnly() const;
+    // The glyphs of the first line where the box draws them.
+    std::vector<TextGlyph> placedGlyphs() const;
+    // After a new text of a field that drew glyphs only: damages the glyphs that differ from
+    // `before`, or the whole field where the line changed its place, size or number of glyphs.
+    void damageGlyphs(const std::vector<TextGlyph>& before, const Rect& paintedBefore);
     void fitToText();
     void setCaret(int index, bool extend);
     void scrollToCaret();

@@ -79,6 +79,32 @@ Rect TextLayout::lineExtents(int line) const {
     return toRect(ink).united(toRect(logical));
 }
 
+std::vector<TextGlyph> TextLayout::glyphs(int line) const {
+    std::vector<TextGlyph> out;
+    const double baseline = lines[line].ascent;
+    int x = 0;
+    for (GSList* run = lines[line].line->runs; run; run = run->next) {
+        const auto* item = static_cast<const PangoGlyphItem*>(run->data);
+        PangoFont* font = item->item->analysis.font;
+        const PangoGlyphString* string = item->glyphs;
+        for (int i = 0; i < string->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = string->glyphs[i];
+            PangoRectangle ink;
+            pango_font_get_glyph_extents(font, info.glyph, &ink, nullptr);
+            TextGlyph glyph;
+            glyph.font = font;
+            glyph.id = info.glyph;
+            glyph.x = double(x + info.geometry.x_offset) / PANGO_SCALE;
+            glyph.y = baseline + double(info.geometry.y_offset) / PANGO_SCALE;
+            glyph.ink = {glyph.x + double(ink.x) / PANGO_SCALE, glyph.y + double(ink.y) / PANGO_SCALE,
+                         double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE};
+            out.push_back(glyph);
+            x += info.geometry.width;
+        }
+    }
+    return out;
+}
+
 void TextLayout::drawLine(cairo_t* cr, int line, double x, double y) const {
     TextScales::noteDrawn(cr);
     cairo_move_to(cr, x, y + lines[line].ascent);

@@ -8,6 +8,7 @@
 #include "platform/display/Rect.h"
 #include "platform/display/StyledText.h"
 #include "platform/display/TextFormat.h"
+#include "platform/display/TextGlyph.h"
 
 namespace platform {
 
@@ -50,6 +51,9 @@ struct TextLayout {
     // What drawing line `line` may touch, from the line's start and top: pango's ink and logical
     // extents together.
     Rect lineExtents(int line) const;
+
+    // The glyphs of line `line` in the order they are drawn, placed from the line's start and top.
+    std::vector<TextGlyph> glyphs(int line) const;
 
     // Drawing into a cairo context, the line's start at (x, y) where y is the line's top: the line
     // in its own colours, and a fill in the current source behind characters [from, to).

@@ -29,13 +29,28 @@ void clipToDevice(cairo_t* cr, const Rect& device) {
     cairo_clip(cr);
 }
 
+// For an object and its children: the offset that placing it on whole pixels adds to where they are
+// drawn against their records (which are made without it), taken off again at the end of the scope.
+class RecordShift {
+public:
+    RecordShift(Point& shift, const Matrix& placed, const Matrix& given) : _shift(shift), _was(shift) {
+        _shift = {_was.x + placed.tx - given.tx, _was.y + placed.ty - given.ty};
+    }
+    ~RecordShift() { _shift = _was; }
+    RecordShift(const RecordShift&) = delete;
+    RecordShift& operator=(const RecordShift&) = delete;
+
+private:
+    Point& _shift;
+    Point _was;
+};
+
 }  // namespace
 
 Painter::Painter(void* cairo, const Options& options) : _cairo(cairo), _options(options) {}
 
 void Painter::paint(const DisplayObject& object, const Matrix& transform) {
-    _masks.clear();
-    collectMasks(object);
+    _root = &object;
     _occluders.clear();
     if (_options.occlusion)
         collectOccluders(object, transform, 0);
@@ -87,18 +102,27 @@ bool Painter::drawnStraight(const DisplayObject& object) {
     return true;
 }
 
-bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget, Rect& pixels, bool whole) {
+bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget, Rect& pixels, bool whole,
+                              const DisplayObject** drawer) {
     const DisplayObject* object = &root;
     Matrix m = toTarget;
-    // Down through plain containers to the first object drawn.
+    // Down through plain containers to the first object drawn: a shape, or a container's own
+    // drawing, which comes before its children.
     for (int depth = 0; depth < 16; ++depth) {
         if (!object->visible() || object->alpha() < 1 || object->mask())
             return false;
-        if (auto* shape = dynamic_cast<const Shape*>(object)) {
+        auto* shape = dynamic_cast<const Shape*>(object);
+        auto* container = shape ? nullptr : object->asContainer();
+        const Graphics* drawing = shape                                           ? &shape->graphics()
+                                  : container && !container->graphics().isEmpty() ? &container->graphics()
+                                                                                  : nullptr;
+        if (drawing) {
             Rect area;
-            if (m.b != 0 || m.c != 0 || !shape->graphics().isOpaqueRect(area))
+            if (m.b != 0 || m.c != 0 || !drawing->isOpaqueRect(area))
                 return false;
             Rect covered = m.apply(area);
+            if (drawer)
+                *drawer = object;
             if (!whole) {
                 pixels = covered;
                 return !covered.isEmpty();
@@ -108,8 +132,7 @@ bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget,
             pixels = {l, t, std::floor(covered.right()) - l, std::floor(covered.bottom()) - t};
             return !pixels.isEmpty();
         }
-        auto* container = dynamic_cast<const DisplayContainer*>(object);
-        if (!container || !container->graphics().isEmpty() || container->children().empty())
+        if (!container || container->children().empty())
             return false;
         object = container->children().front().get();
         // One placed on whole pixels below the first is not where this transform puts it.
@@ -120,16 +143,9 @@ bool Painter::firstOpaqueRect(const DisplayObject& root, const Matrix& toTarget,
     return false;
 }
 
-void Painter::collectMasks(const DisplayObject& object) {
-    if (object.mask())
-        _masks.push_back(object.mask().get());
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object))
-        for (const auto& child : container->children())
-            collectMasks(*child);
-}
-
 void Painter::collectOccluders(const DisplayObject& object, const Matrix& given, int depth) {
     const Matrix toSpace = placed(object, given);
+    const RecordShift shift(_recordShift, toSpace, given);
     // Only what the walk below draws straight into the target, unchanged: a group, a mask or a kept
     // picture would change what reaches the pixels.
     constexpr int MAX_DEPTH = 64;
@@ -138,6 +154,11 @@ void Painter::collectOccluders(const DisplayObject& object, const Matrix& given,
         return;
     if (depth > 0 && culledByRecord(object))
         return;
+    if (auto* container = object.asContainer()) {
+        for (const auto& child : container->children())
+            collectOccluders(*child, child->localMatrix().concat(toSpace), depth + 1);
+        return;
+    }
     if (auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
         const auto& data = bitmap->bitmapData();
         Matrix m = toSpace.concat(_options.base);
@@ -151,11 +172,7 @@ void Painter::collectOccluders(const DisplayObject& object, const Matrix& given,
         constexpr double MIN_SIDE = 32;
         if (inner.width >= MIN_SIDE && inner.height >= MIN_SIDE)
             _occluders.push_back({&object, inner});
-        return;
     }
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object))
-        for (const auto& child : container->children())
-            collectOccluders(*child, child->localMatrix().concat(toSpace), depth + 1);
 }
 
 void Painter::passOccluder(const DisplayObject& object) {
@@ -225,13 +242,20 @@ bool Painter::culledByRecord(const DisplayObject& object) const {
     // apply.
     if (!_options.cullByRecord || _maskDepth != 0 || _options.cull.isEmpty())
         return false;
-    // A unit of slack: an object that moves by copy is drawn up to half a pixel off its record.
-    const Rect& c = _options.cull;
-    return !object.lastDrawnBounds.intersects({c.x - 1, c.y - 1, c.width + 2, c.height + 2});
+    // Below an object placed on whole pixels, records are off by the placement's shift.
+    return !object.lastDrawnBounds.translated(_recordShift.x, _recordShift.y).intersects(_options.cull);
 }
 
 bool Painter::isMask(const DisplayObject* object) const {
-    return !_masks.empty() && std::find(_masks.begin(), _masks.end(), object) != _masks.end();
+    // A mask serves only the object it masks; it is left out where that object is drawn too.
+    const DisplayObject* owner = object->maskOwner();
+    if (!owner)
+        return false;
+    for (const DisplayObject* node = owner; node; node = node->parent()) {
+        if (node == _root)
+            return true;
+    }
+    return false;
 }
 
 bool Painter::canFoldAlpha(const DisplayObject& object) const {
@@ -241,7 +265,7 @@ bool Painter::canFoldAlpha(const DisplayObject& object) const {
         return shape->graphics().isSinglePaint();
     if (dynamic_cast<const Bitmap*>(&object))
         return true;
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         if (!container->graphics().isEmpty())
             return false;
         const DisplayObject* only = nullptr;
@@ -267,9 +291,10 @@ void Painter::setMatrix(const Matrix& toSpace) {
 void Painter::node(const DisplayObject& object, const Matrix& given, double alpha) {
     if (!object.visible() || object.alpha() <= 0 || isMask(&object))
         return;
+    const Matrix toSpace = placed(object, given);
+    const RecordShift shift(_recordShift, toSpace, given);
     if (culledByRecord(object))
         return;
-    const Matrix toSpace = placed(object, given);
     double combined = alpha * object.alpha();
     if (object.mask()) {
         drawMasked(object, toSpace, combined);
@@ -323,7 +348,7 @@ void Painter::drawContentAndChildren(const DisplayObject& object, const Matrix& 
         object.drawContent(context);
         cairo_restore(cr);
     }
-    if (auto* container = dynamic_cast<const DisplayContainer*>(&object)) {
+    if (auto* container = object.asContainer()) {
         for (const auto& child : container->children())
             node(*child, child->localMatrix().concat(toSpace), alpha);
     }
@@ -380,7 +405,7 @@ bool Painter::drawCached(const DisplayObject& object, const Matrix& toSpace, dou
         options.base = linear.concat(Matrix::translation(-left, -top));
         options.cull = {};
         Painter painter(pictureCairo, options);
-        painter._masks = _masks;
+        painter._root = _root;
         painter.drawContentAndChildren(object, Matrix{}, 1.0);
         cairo_destroy(pictureCairo);
         cache.picture->markDirty();

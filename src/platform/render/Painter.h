@@ -57,9 +57,10 @@ public:
     // pixels, whole) completely, so that clearing that area first is wasted work.
     static bool coversOpaque(const DisplayObject& root, const Matrix& toTarget, const Rect& pixels);
     // Whether the first thing `object` draws is an opaque upright rectangle, and which whole
-    // target pixels it covers completely (or, without `whole`, the rectangle itself in the target).
+    // target pixels it covers completely (or, without `whole`, the rectangle itself in the target);
+    // `drawer`, when given, receives the object that draws it.
     static bool firstOpaqueRect(const DisplayObject& object, const Matrix& toTarget, Rect& pixels,
-                                bool whole = true);
+                                bool whole = true, const DisplayObject** drawer = nullptr);
     // An object that moves by copy is drawn with its origin on a whole target pixel, in frames and in
     // snapshots alike, so that every move of it is a whole number of pixels the renderer can copy.
     // `toTarget` maps the object's coordinates to target pixels; `base` is the painter's design
@@ -87,7 +88,6 @@ private:
     // a new group, which the caller pops and restores; false, with nothing begun, when `bounds`
     // is empty or outside the cull area.
     bool beginGroup(const DisplayObject& object, const Matrix& toSpace, const Rect& bounds);
-    void collectMasks(const DisplayObject& object);
     // Finds the opaque, upright bitmaps that will certainly be drawn at full opacity, with the
     // whole target pixels each covers.
     void collectOccluders(const DisplayObject& object, const Matrix& toSpace, int depth);
@@ -101,6 +101,7 @@ private:
     // paints only the pixels that stay visible. The clip is set at the painter's outer level, which
     // is where every occluder is drawn.
     void clipOutOccluders();
+    // Whether `object` masks an object of the tree being painted (the object given to paint()).
     bool isMask(const DisplayObject* object) const;
     bool culledByRecord(const DisplayObject& object) const;
     // `toSpace` with the object's origin on a whole target pixel where placedOnPixels asks for it.
@@ -110,7 +111,10 @@ private:
 
     void* _cairo;
     Options _options;
-    std::vector<const DisplayObject*> _masks;
+    const DisplayObject* _root = nullptr;  // the object given to paint()
+    // What placing the objects being walked on whole pixels moved them by against their records, in
+    // the cull area's space.
+    Point _recordShift;
     struct Occluder {
         const DisplayObject* object;
         Rect device;

@@ -138,7 +138,7 @@ void collectAbove(const DisplayObject& object, const Rect& region, std::vector<R
     constexpr std::size_t MAX_AREAS = 32;
     if (!object.lastDrawnBounds.intersects(region))
         return;
-    auto* container = dynamic_cast<const DisplayContainer*>(&object);
+    auto* container = object.asContainer();
     auto* shape = dynamic_cast<const Shape*>(&object);
     if ((!container && !shape) || depth >= MAX_DEPTH || out.size() >= MAX_AREAS || object.mask()) {
         out.push_back(object.lastDrawnBounds);
@@ -174,6 +174,55 @@ bool isWhole(double v) {
     return std::abs(v - std::round(v)) < 1e-6;
 }
 
+Rect outwardPixels(const Rect& area) {
+    double l = std::floor(area.x), t = std::floor(area.y);
+    return {l, t, std::ceil(area.right()) - l, std::ceil(area.bottom()) - t};
+}
+
+// Whether `branch` draws nothing in `region` (root coordinates) but `background` (a shape, or the
+// own drawing of a container).
+bool drawsOnlyBackground(const DisplayObject& branch, const DisplayObject* background, const Rect& region,
+                         int depth) {
+    constexpr int MAX_DEPTH = 16;
+    if (!branch.lastDrawnBounds.intersects(region))
+        return true;
+    auto* container = branch.asContainer();
+    if (&branch == background && !container)
+        return true;
+    if (!container || depth >= MAX_DEPTH || branch.mask() ||
+        (&branch != background && !container->graphics().isEmpty()))
+        return false;
+    for (const auto& child : container->children()) {
+        if (!drawsOnlyBackground(*child, background, region, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+// Whether all that a frame draws before `object` in `region` (root coordinates) is `background`:
+// nothing of the siblings before it and before each of its parents, nor of the parents' own
+// drawings, meets the region but the background.
+bool onlyBackgroundBelow(const DisplayObject& object, const DisplayObject* background, const Rect& region) {
+    for (const DisplayObject* node = &object; node->parent(); node = node->parent()) {
+        const DisplayContainer* parent = node->parent();
+        std::vector<Rect> paths;
+        if (parent != background)
+            parent->graphics().paintedAreas(paths);
+        const Matrix toRoot = parent->concatenatedMatrix();
+        for (const Rect& path : paths) {
+            if (toRoot.apply(path).intersects(region))
+                return false;
+        }
+        for (const auto& sibling : parent->children()) {
+            if (sibling.get() == node)
+                break;
+            if (!drawsOnlyBackground(*sibling, background, region, 0))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Rect Renderer::copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::vector<Rect>& areas) {
@@ -203,9 +252,12 @@ Rect Renderer::copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::v
         areas.push_back(toPixels(changedArea));
         return {};
     }
+    const Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
+    const double dx = std::round(vx), dy = std::round(vy);
     // Damage has a margin for drawing that strays outside its bounds; an object that draws only on
     // its opaque panel (whose edges are exact) needs none around the pixels it leaves or takes.
     Rect changed = toPixels(changedArea);
+    std::vector<Rect> edges;
     Rect panel, panelPixels;
     if (Painter::firstOpaqueRect(*object, toRoot, panel, false) &&
         Painter::firstOpaqueRect(*object, toTarget, panelPixels, false)) {
@@ -214,30 +266,51 @@ Rect Renderer::copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::v
             return r.x >= p.x && r.y >= p.y && r.right() <= p.right() && r.bottom() <= p.bottom();
         };
         if (inside(move.now, panel) && inside(move.before, before)) {
-            Rect both = panelPixels.united(panelPixels.translated(-vx, -vy));
-            double l = std::floor(both.x), t = std::floor(both.y);
-            changed = Rect{l, t, std::ceil(both.right()) - l, std::ceil(both.bottom()) - t}.intersected(
-                {0, 0, double(pixelWidth()), double(pixelHeight())});
+            changed = outwardPixels(panelPixels.united(panelPixels.translated(-vx, -vy))).intersected(full);
+            edges = movingEdges(root, *object, outwardPixels(panelPixels), opaque, dx, dy);
         }
     }
-    const Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
-    const double dx = std::round(vx), dy = std::round(vy);
-    // Copied to: pixels the object covers now that it covered before, from within the frame.
-    const Rect to = opaque.intersected(full).intersected(full.translated(dx, dy));
-    if (to.isEmpty()) {
+    // Copied to: pixels the object covers now that it covered before, from within the frame; then
+    // the edges that move with it.
+    std::vector<Rect> moved{opaque.intersected(full).intersected(full.translated(dx, dy))};
+    if (moved.front().isEmpty()) {
         areas.push_back(changed);
         return {};
     }
-    const Rect from = to.translated(-dx, -dy);
-    _frame->copyPixels(*_frame, from, {to.x, to.y});
-    std::vector<Rect> extra;
-    changed.subtract(to, extra);
+    moved.insert(moved.end(), edges.begin(), edges.end());
+    // The edges are taken aside first: the panel's copy may write where they come from.
+    std::vector<std::shared_ptr<BitmapData>> kept;
+    for (std::size_t i = 1; i < moved.size(); ++i) {
+        kept.push_back(BitmapData::create(int(moved[i].width), int(moved[i].height), true, 0));
+        if (kept.back())
+            kept.back()->copyPixels(*_frame, moved[i].translated(-dx, -dy), {0, 0});
+    }
+    _frame->copyPixels(*_frame, moved.front().translated(-dx, -dy), {moved.front().x, moved.front().y});
+    Rect copied;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i > 0 && kept[i - 1])
+            _frame->copyPixels(*kept[i - 1], kept[i - 1]->rect(), {moved[i].x, moved[i].y});
+        else if (i > 0)
+            continue;
+        copied = copied.united(moved[i]);
+    }
+    std::vector<Rect> extra{changed};
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i > 0 && !kept[i - 1])
+            continue;
+        std::vector<Rect> left;
+        for (const Rect& piece : extra)
+            piece.subtract(moved[i], left);
+        extra = std::move(left);
+    }
     // Pixels copied from an area that is drawn again were stale, and so are those of anything drawn
     // above the object: each is drawn again where it went, and where it is.
     auto redrawCarried = [&](const Rect& area) {
-        Rect source = area.intersected(from);
-        if (!source.isEmpty())
-            extra.push_back(source.translated(dx, dy));
+        for (const Rect& to : moved) {
+            Rect source = area.intersected(to.translated(-dx, -dy));
+            if (!source.isEmpty())
+                extra.push_back(source.translated(dx, dy));
+        }
     };
     for (const Rect& area : areas)
         redrawCarried(area);
@@ -246,10 +319,36 @@ Rect Renderer::copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::v
     for (const Rect& area : above) {
         Rect pixels = toPixels(root.clippedArea(area));
         redrawCarried(pixels);
-        extra.push_back(pixels.intersected(to));
+        for (const Rect& to : moved)
+            extra.push_back(pixels.intersected(to));
     }
     areas.insert(areas.end(), extra.begin(), extra.end());
-    return to;
+    return copied;
+}
+
+std::vector<Rect> Renderer::movingEdges(DisplayRoot& root, const DisplayObject& object, const Rect& outward,
+                                        const Rect& inner, double dx, double dy) const {
+    std::vector<Rect> moving;
+    const DisplayObject* background = nullptr;
+    Rect covered;
+    if (!Painter::firstOpaqueRect(root, root.localMatrix().concat(Matrix::scaling(_scaleX, _scaleY)), covered,
+                                  true, &background))
+        return moving;
+    // Pixels whose place now and then lie on the background, within the frame.
+    const Rect full{0, 0, double(pixelWidth()), double(pixelHeight())};
+    const Rect plain = covered.intersected(full).intersected(covered.translated(dx, dy));
+    std::vector<Rect> edges;
+    outward.subtract(inner, edges);
+    auto toRoot = [&](const Rect& pixels) {
+        return Rect{pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
+    };
+    for (const Rect& edge : edges) {
+        const Rect to = edge.intersected(plain);
+        if (!to.isEmpty() && onlyBackgroundBelow(object, background, toRoot(to)) &&
+            onlyBackgroundBelow(object, background, toRoot(to.translated(-dx, -dy))))
+            moving.push_back(to);
+    }
+    return moving;
 }
 
 void Renderer::renderAll(DisplayRoot& root) {

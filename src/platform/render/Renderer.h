@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
@@ -71,6 +72,12 @@ private:
     // `areas` (pixels) what must still be drawn; returns the copied area (empty when it copied
     // nothing and added the move's whole area instead).
     Rect copyMove(DisplayRoot& root, const DisplayRoot::Move& move, std::vector<Rect>& areas);
+    // The parts of a moving panel's antialiased edges (`outward` less `inner`, pixels where it is
+    // now) that lie, now and `dx`, `dy` back, on the screen's opaque background with nothing else
+    // drawn below the panel there: they are the panel's own drawing over the same colour, and move
+    // with it unchanged.
+    std::vector<Rect> movingEdges(DisplayRoot& root, const DisplayObject& object, const Rect& outward,
+                                  const Rect& inner, double dx, double dy) const;
 
     int _designWidth, _designHeight;
     double _scaleX, _scaleY;

@@ -1,5 +1,6 @@
 #include "platform/time/Scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -267,6 +268,19 @@ std::int64_t Scheduler::microsUntilNext() const {
         return INT64_MAX;
     }
     return std::max<std::int64_t>(0, next - nowMicros());
+}
+
+std::int64_t Scheduler::skipToNext(std::int64_t maxMicros) {
+    if (_virtual || maxMicros <= 0) {
+        return 0;
+    }
+    const std::int64_t untilUs = microsUntilNext();
+    if (untilUs == INT64_MAX) {
+        return 0;  // nothing to bring forward
+    }
+    const std::int64_t skipUs = std::min(untilUs, maxMicros);
+    _realStartUs -= skipUs;
+    return skipUs;
 }
 
 void Scheduler::waitForWork(std::int64_t maxMicros) {

@@ -83,6 +83,12 @@ public:
     void runDue();
     // Microseconds until the next timer or frame is due (0 when something is due or posted).
     std::int64_t microsUntilNext() const;
+    // Real clock: moves the clock forward to the next timer or frame, by at most `maxMicros`, so
+    // that it is due now; everything scheduled keeps its distance to it. A window does this while
+    // its stage is still empty, where waiting for the app's first tick would only hold back its
+    // first frame. Returns the microseconds skipped (0 on the virtual clock, which only advance()
+    // moves, and when nothing is scheduled).
+    std::int64_t skipToNext(std::int64_t maxMicros);
     // Wakes a thread sleeping in waitForWork() (called by post()).
     void waitForWork(std::int64_t maxMicros);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 using platform::TextAlign;
 using platform::TextAutoSize;
@@ -25,6 +26,21 @@ std::shared_ptr<TextField> field(const std::string& text, double size = 20) {
 }
 
 }  // namespace
+
+// The fonts are loaded on a thread that then ends, as the program does while its window opens:
+// text laid out afterwards on this thread still finds them, with the same metrics.
+TEST(TextFieldTest, FontsLoadedOnAThreadThatEndedServeLaterLayouts) {
+    std::thread loader(TextField::loadFonts);
+    loader.join();
+    auto plainN = field("nnnnnnnnnn");
+    EXPECT_NEAR(plainN->textWidth(), 10 * 1298.0 / 2048 * 20, 1.5);
+    TextFormat bold = sized(20);
+    bold.bold = true;
+    auto title = std::make_shared<TextField>();
+    title->setDefaultTextFormat(bold);
+    title->setText("nnnnnnnnnn");
+    EXPECT_GT(title->textWidth(), plainN->textWidth());
+}
 
 // DejaVu Sans: an em of 2048 units, "n" advances 1298 units, a line is 1901 + 483 units high.
 // Accented letters advance exactly as far as their base letters.

@@ -389,6 +389,65 @@ TEST_F(RendererTest, DamageRedrawEqualsFullRedraw) {
     }
 }
 
+// A clock's field (a fixed box, bold digits over a panel) that takes a new text of as many glyphs in
+// the same place redraws the glyphs that changed and nothing else, and every frame matches a full
+// redraw; the same text damages nothing, and a text of another length the field's lines.
+TEST_F(RendererTest, AClockDamagesOnlyTheGlyphsThatChanged) {
+    struct Step {
+        const char* text;
+        double widest;  // the most design units the redrawn area may span; 0: nothing redrawn
+    };
+    const Step steps[] = {
+        {"00:01:16", 50},   // the last digit
+        {"00:01:11", 50},   // a narrower one: where the old one was is drawn too
+        {"00:01:11", 0},    // the same text
+        {"00:02:00", 200},  // three digits: from the minute's to the last
+        {"10:02:00", 50},   // the first digit alone, far from the others
+        {"0:02:00", 400},   // a glyph fewer: the field's lines
+        {"00:02:01", 400},
+    };
+    for (bool italic : {false, true}) {
+        for (double scale : {1.0, 1.37, 0.7}) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << (italic ? ", italic" : ""));
+            auto makeStage = [&] {
+                auto stage = std::make_shared<DisplayRoot>(400, 100);
+                stage->addChild(rect(0, 0, 400, 100, 0x1E1F24));
+                auto field = std::make_shared<TextField>();
+                TextFormat format;
+                format.size = 60;
+                format.color = 0xFFFFFF;
+                format.bold = true;
+                format.italic = italic;
+                format.align = TextAlign::CENTER;
+                format.letterSpacing = 2;
+                field->setDefaultTextFormat(format);
+                field->setWidth(396);
+                field->setHeight(85);
+                field->setPosition(2.3, 7.6);
+                field->setText("00:01:15");
+                stage->addChild(field);
+                return std::make_pair(stage, field);
+            };
+            auto [stage, field] = makeStage();
+            auto [reference, referenceField] = makeStage();
+            Renderer own(400, 100, scale);
+            own.render(*stage);
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.text);
+                field->setText(step.text);
+                referenceField->setText(step.text);
+                const Rect drawn = own.render(*stage);
+                EXPECT_LE(drawn.width, step.widest * scale + 2);
+                if (step.widest == 0)
+                    EXPECT_TRUE(drawn.isEmpty());
+                Renderer fresh(400, 100, scale);
+                fresh.renderAll(*reference);
+                EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
+            }
+        }
+    }
+}
+
 // Draws a filled rectangle and counts how often it is drawn.
 class CountingBox : public DisplayObject {
 public:
@@ -604,6 +663,67 @@ TEST_F(RendererTest, AStripThatMovesByCopyLooksExactlyAsIfDrawnAgain) {
             Renderer fresh(200, 100, scale);
             fresh.renderAll(*reference.stage);
             EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
+        }
+    }
+}
+
+// A strip over the screen's plain background (a shape, or the own drawing of the container that
+// holds it), at scales where its panel's edges fall inside pixels: the edges move with the panel, so
+// that a box on its bottom edge is not drawn again, unless something else lies below an edge; every
+// frame matches a full redraw.
+TEST_F(RendererTest, AStripsAntialiasedEdgesOverAPlainBackgroundMoveWithIt) {
+    for (bool backgroundShape : {false, true}) {
+        for (bool somethingBelow : {false, true}) {
+            for (double scale : {0.75, 1.37}) {
+                SCOPED_TRACE(::testing::Message() << "scale " << scale << (backgroundShape ? ", shape" : "")
+                                                  << (somethingBelow ? ", something below" : ""));
+                struct Scene {
+                    std::shared_ptr<DisplayRoot> stage = std::make_shared<DisplayRoot>(200, 100);
+                    std::shared_ptr<DisplayContainer> strip = std::make_shared<DisplayContainer>();
+                    std::shared_ptr<CountingBox> edgeBox =
+                        std::make_shared<CountingBox>(Rect{20, 31, 10, 10});
+                };
+                auto make = [&] {
+                    Scene scene;
+                    auto screen = std::make_shared<DisplayContainer>();
+                    if (backgroundShape) {
+                        screen->addChild(rect(0, 0, 200, 100, 0x1E1F24));
+                    } else {
+                        screen->graphics().beginFill(0x1E1F24);
+                        screen->graphics().drawRect(0, 0, 200, 100);
+                    }
+                    if (somethingBelow)
+                        screen->addChild(rect(60, 68, 20, 6, 0x8A8D96));
+                    scene.strip->addChild(rect(0, 0, 150, 41, 0x2A2C33));
+                    scene.strip->addChild(scene.edgeBox);
+                    auto card = std::make_shared<Shape>();
+                    card->graphics().beginFill(0xCEDE00);
+                    card->graphics().drawRoundRect(100, 0, 50, 40, 12);
+                    scene.strip->addChild(card);
+                    scene.strip->setPosition(20, 30);
+                    scene.strip->setMovesByCopy(true);
+                    screen->addChild(scene.strip);
+                    scene.stage->addChild(screen);
+                    return scene;
+                };
+                Scene scene = make(), reference = make();
+                Renderer own(200, 100, scale);
+                own.render(*scene.stage);
+                const int draws = scene.edgeBox->draws;
+                for (int step = 0; step < 6; ++step) {
+                    SCOPED_TRACE(::testing::Message() << "step " << step);
+                    for (Scene* s : {&scene, &reference})
+                        s->strip->setX(s->strip->x() - 1);
+                    own.render(*scene.stage);
+                    Renderer fresh(200, 100, scale);
+                    fresh.renderAll(*reference.stage);
+                    EXPECT_EQ(differingPixels(own.frame(), fresh.frame(), 0), 0);
+                }
+                if (somethingBelow)
+                    EXPECT_GT(scene.edgeBox->draws, draws);
+                else
+                    EXPECT_EQ(scene.edgeBox->draws, draws);
+            }
         }
     }
 }

@@ -164,6 +164,29 @@ TEST_F(SchedulerTest, MicrosUntilNextTellsTheWaitForTheEarliestWork) {
     EXPECT_EQ(_scheduler.microsUntilNext(), 16'666 - 6000);
 }
 
+TEST_F(SchedulerTest, SkipToNextMakesTheRealClockReachTheNextTimerAtOnce) {
+    _scheduler.useRealClock();
+    EXPECT_EQ(_scheduler.skipToNext(17'000), 0);  // nothing scheduled: nothing to bring forward
+    bool fired = false;
+    _scheduler.setTimeout(5, [&fired] { fired = true; });
+    _scheduler.setTimeout(60'000, [] {});
+    EXPECT_LE(_scheduler.skipToNext(17'000), 5'000);
+    EXPECT_EQ(_scheduler.microsUntilNext(), 0);
+    _scheduler.runDue();
+    EXPECT_TRUE(fired);
+    // The later timer is brought forward by no more than the limit.
+    EXPECT_EQ(_scheduler.skipToNext(17'000), 17'000);
+    EXPECT_LE(_scheduler.microsUntilNext(), (60'000 - 17) * 1000);
+    EXPECT_GT(_scheduler.microsUntilNext(), (60'000 - 17 - 1000) * 1000);
+}
+
+TEST_F(SchedulerTest, SkipToNextLeavesTheVirtualClockToAdvance) {
+    _scheduler.setTimeout(5, [] {});
+    EXPECT_EQ(_scheduler.skipToNext(17'000), 0);
+    EXPECT_EQ(_scheduler.now(), 0);
+    EXPECT_EQ(_scheduler.microsUntilNext(), 5000);
+}
+
 TEST_F(SchedulerTest, RedrawRequestIsTakenOnce) {
     _scheduler.requestRedraw();
     EXPECT_TRUE(_scheduler.takeRedrawRequest());
