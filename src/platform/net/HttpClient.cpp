@@ -429,8 +429,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         // after the TLS library's own, with nothing in between. A later load finds OpenSSL still
         // initialised (it keeps itself loaded), so that order holds for the whole run.
         const CurlLibrary* library = CurlLibrary::acquire();
-        static const bool stopsAtExit = library != nullptr && std::atexit(stopRunningClients) == 0;
-        (void)stopsAtExit;
+        static bool stopsAtExit = false;
+        if (library && !stopsAtExit) {
+            stopsAtExit = std::atexit(stopRunningClients) == 0;
+        }
         if (!library) {
             failEverything();
             return;
