@@ -327,13 +327,15 @@ StoreConnection::Opened StoreConnection::openForWriting(const std::string& path,
         removeMadeLog(path, logExisted);
         return opened;
     }
-    // Only a store of ours keeps its log from one session to the next.
-    int persistLog = 1;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
     if (!prepare(db, layouts, path != IN_MEMORY, opened)) {
         sqlite3_close(db);
         return opened;
     }
+    // Only a store of ours keeps its log from one session to the next. Not before the set-up: a
+    // store rewritten with other pages leaves the log's mode for the rewrite, and a log kept across
+    // that switch came back holding frames of the old pages, which left the file unreadable.
+    int persistLog = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     opened.db = db;
     return opened;

@@ -76,6 +76,32 @@ TEST_F(StoreConnectionTest, AStoreWithOtherPagesIsRewrittenOnceKeepingItsValues)
     expectWhole(500);
 }
 
+// The same when the last session ended without writing its log back (killed, or the machine went
+// down): the rewrite takes in what the log still holds.
+TEST_F(StoreConnectionTest, AStoreWithOtherPagesAndAFullLogIsRewrittenKeepingTheLoggedChanges) {
+    makeStore(500, 4096);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO entries VALUES('nombre', '\"Eva\"');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(_path + "-wal"), 0u);
+
+    auto opened = KeyValueStore::open(_path, LAYOUTS);
+    ASSERT_TRUE(opened.store) << opened.message;
+    EXPECT_EQ(opened.status, KeyValueStore::OpenStatus::OPENED) << opened.message;
+    EXPECT_EQ(opened.store->get("nombre"), std::optional(json("Eva")));
+    EXPECT_EQ(opened.store->table("lista")->count(), 500);
+    opened.store.reset();
+    EXPECT_EQ(pageSize(), 1024);
+    auto again = KeyValueStore::open(_path, LAYOUTS);
+    ASSERT_TRUE(again.store) << again.message;
+    EXPECT_EQ(again.status, KeyValueStore::OpenStatus::OPENED) << again.message;
+    EXPECT_EQ(again.store->get("nombre"), std::optional(json("Eva")));
+}
+
 // Killed at any moment of the rewrite, the store opens whole, in its old pages or its new ones.
 TEST_F(StoreConnectionTest, AKillDuringTheRewriteLeavesTheOldFileOrTheNewOne) {
     constexpr int ROWS = 30000;
