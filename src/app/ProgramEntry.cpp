@@ -1,5 +1,6 @@
 // The tornevik program: the app in a window (or headless without a display), a scenario script
 // run headless, or an export of the stored user data or its import back.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "platform/settings/SettingsLoader.h"
 #include "platform/settings/WindowMemory.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/time/Scheduler.h"
 
 #include "platform/backend/SdlWindowBackend.h"
 
@@ -90,6 +92,24 @@ void inNumbersLocale(Work work) {
         freelocale(numbers);
     }
 }
+
+// How SDL's video start on its thread ended, read by the main thread while it goes on: the index
+// of the driver whose video started, or -1 when none did.
+class VideoStart {
+public:
+    void finish(int started) {
+        _started = started;
+        _done.store(true, std::memory_order_release);
+    }
+    // The start has ended without a driver (false while it is still going on).
+    bool failed() const { return _done.load(std::memory_order_acquire) && _started < 0; }
+    // After the thread has ended.
+    int started() const { return _started; }
+
+private:
+    std::atomic<bool> _done{false};
+    int _started = -1;
+};
 
 bool displayAvailable() {
     return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
@@ -192,15 +212,30 @@ int runWindow(const platform::Settings& settings, bool& ran) {
     options.screen = settings.screen;
     // What SDL's video start is given to go faster, unless the user chose otherwise: a session bus
     // address that fails at once where dbus-launch cannot start, and a folder where Xlib keeps its
-    // compiled compose table. Made before the loading threads start and dropped after they end,
-    // while nothing else reads the environment.
+    // compiled compose table. Made before the threads below start and dropped after they end, while
+    // nothing else changes the environment.
     auto sessionBus = std::make_unique<platform::EnvironmentOverride>(platform::SessionBusAddress::VARIABLE,
                                                                       platform::SessionBusAddress::address());
     auto composeCache = std::make_unique<platform::EnvironmentOverride>(
         platform::ComposeCacheFolder::VARIABLE, platform::ComposeCacheFolder::prepared());
-    // The app's artwork is read on one thread, and the font configuration and the fonts are loaded
-    // on another, while the window opens: each takes a while and none needs the others (none
-    // touches anything else until the app is booted).
+    // SDL's video starts on a thread of its own (for the first of the drivers that starts), the
+    // longest step of the start. Meanwhile the app's artwork is read on one thread, the font
+    // configuration and the fonts are loaded on another, and once both are ready the app boots and
+    // builds its first screen here, on the stage of a window back end that opens its window when
+    // the video has started. Nothing else calls SDL until then.
+    const std::vector<std::string> drivers = videoDrivers();
+    VideoStart video;
+    std::jthread videoThread([&video, &drivers, options] {
+        platform::SdlWindowBackend::Options choice = options;
+        for (std::size_t i = 0; i < drivers.size(); ++i) {
+            choice.videoDriver = drivers[i];
+            if (platform::SdlWindowBackend::startVideo(choice)) {
+                video.finish(int(i));
+                return;
+            }
+        }
+        video.finish(-1);
+    });
     std::jthread artwork([] {
         inNumbersLocale([] {
             platform::ArtworkLibrary::app();
@@ -215,19 +250,42 @@ int runWindow(const platform::Settings& settings, bool& ran) {
             platform::StartTrace::mark("fonts loaded");
         });
     });
-    std::unique_ptr<platform::SdlWindowBackend> backend;
-    for (const std::string& driver : videoDrivers()) {
-        options.videoDriver = driver;
-        if ((backend = platform::SdlWindowBackend::create(options)))
-            break;
-    }
+    std::unique_ptr<platform::SdlWindowBackend> backend = platform::SdlWindowBackend::prepare(options);
     artwork.join();
     fonts.join();
+    platform::StartTrace::mark("artwork ready");
+    holdUntilFirstFrame();
+    std::shared_ptr<Main> main;
+    // Where the video has failed already (no display to reach), the app does not boot for a window
+    // it will not get; the headless run boots it.
+    if (!video.failed()) {
+        // SDL switches the process's locale for a moment while its video starts.
+        inNumbersLocale([&backend, &main] {
+            main = AppLauncher::boot(backend->root());
+            platform::StartTrace::mark("app booted");
+            backend->tickBeforeWindow();
+        });
+    }
+    videoThread.join();
     sessionBus.reset();
     composeCache.reset();
-    platform::StartTrace::mark("window open, artwork ready");
-    if (!backend)
+    bool opened = main && video.started() >= 0 && backend->open();
+    // Another driver is tried where the window could not be made on the one whose video started.
+    for (std::size_t i = std::size_t(video.started() + 1);
+         main && !opened && video.started() >= 0 && i < drivers.size(); ++i) {
+        platform::SdlWindowBackend::Options choice = options;
+        choice.videoDriver = drivers[i];
+        opened = platform::SdlWindowBackend::startVideo(choice) && backend->open();
+    }
+    platform::StartTrace::mark("window open");
+    if (!opened) {
+        if (main)
+            backend->root().removeChild(main.get());
+        main.reset();
+        backend.reset();
+        platform::Scheduler::instance().reset();
         return 0;
+    }
     ran = true;
     platform::SdlWindowBackend& window = *backend;
     backend->setFirstFrameListener([&window] {
@@ -240,9 +298,6 @@ int runWindow(const platform::Settings& settings, bool& ran) {
         malloc_trim(0);
 #endif
     });
-    holdUntilFirstFrame();
-    auto main = AppLauncher::boot(backend->root());
-    platform::StartTrace::mark("app booted");
     int status = backend->run();
     backend->root().removeChild(main.get());
     // A phone's full screen says nothing of the size a desktop's window should open at.

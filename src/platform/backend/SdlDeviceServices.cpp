@@ -9,11 +9,19 @@ namespace platform {
 
 void SdlDeviceServices::setKeepAwake(bool awake) {
     DeviceServices::setKeepAwake(awake);
+    if (!_windowOpen) {
+        return;
+    }
     if (awake) {
         SDL_DisableScreenSaver();
     } else {
         SDL_EnableScreenSaver();
     }
+}
+
+void SdlDeviceServices::setWindowOpen() {
+    _windowOpen = true;
+    setKeepAwake(keepAwake);
 }
 
 bool SdlDeviceServices::isWebAddress(const std::string& url) {

@@ -7,6 +7,10 @@
 namespace platform {
 
 void SdlInputServices::showSoftKeyboard(bool visible) {
+    _keyboardWanted = visible;
+    if (!_windowOpen) {
+        return;
+    }
     if (visible) {
         if (auto field = _root.focus()) {
             Rect area = _viewport.designToWindow(field->getBounds(&_root));
@@ -20,7 +24,15 @@ void SdlInputServices::showSoftKeyboard(bool visible) {
     }
 }
 
+void SdlInputServices::setWindowOpen() {
+    _windowOpen = true;
+    showSoftKeyboard(_keyboardWanted);
+}
+
 std::string SdlInputServices::clipboardText() {
+    if (!_windowOpen) {
+        return {};
+    }
     char* text = SDL_GetClipboardText();
     if (text == nullptr) {
         return {};
@@ -31,6 +43,9 @@ std::string SdlInputServices::clipboardText() {
 }
 
 void SdlInputServices::setClipboardText(const std::string& text) {
+    if (!_windowOpen) {
+        return;
+    }
     SDL_SetClipboardText(text.c_str());
 }
 

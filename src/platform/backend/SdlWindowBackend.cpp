@@ -188,6 +188,21 @@ std::unique_ptr<SdlPresenter> SdlWindowBackend::makePresenter(SDL_Window*& windo
 }
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& options) {
+    if (!startVideo(options)) {
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindowBackend> backend = prepare(options);
+    if (!backend->open()) {
+        return nullptr;
+    }
+    return backend;
+}
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::prepare(const Options& options) {
+    return std::unique_ptr<SdlWindowBackend>(new SdlWindowBackend(options));
+}
+
+bool SdlWindowBackend::startVideo(const Options& options) {
     if (!options.videoDriver.empty()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
     }
@@ -197,13 +212,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!initVideo()) {
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
-        return nullptr;
+        return false;
     }
     StartTrace::mark("SDL video started");
+    return true;
+}
+
+SdlWindowBackend::Options SdlWindowBackend::decided(const Options& options) {
     Options opened = options;
     opened.screen = isPhone(options) ? Settings::Screen::PHONE : Settings::Screen::DESKTOP;
-    const bool phone = opened.screen == Settings::Screen::PHONE;
-    if (phone) {
+    if (opened.screen == Settings::Screen::PHONE) {
         // A phone's screen is the window: the design area is fitted whole, and no minimum holds.
         opened.scaling = Settings::Scaling::LETTERBOX;
         opened.minimumWidth = opened.minimumHeight = 0;
@@ -215,16 +233,22 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const Options& option
             opened.height = screen.h;
         }
     }
-    return open(opened, phone);
+    return opened;
 }
 
-std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options, bool phone) {
-    WindowFit::Size size = firstSize(options);
+bool SdlWindowBackend::open() {
+    if (_window != nullptr) {
+        return true;
+    }
+    const Options options = decided(_options);
+    // Asked of the window system once: a question to it waits for all it has still to do.
+    const WindowFit::Size usable = usableArea();
+    WindowFit::Size size = firstSize(options, usable);
     SDL_Window* window = openWindow(options, size);
     if (window == nullptr) {
         std::fprintf(stderr, "tornevik: cannot open a window: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return false;
     }
     StartTrace::mark("window created");
     std::unique_ptr<SdlPresenter> presenter = makePresenter(window, options, size);
@@ -234,29 +258,21 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::open(const Options& options,
             SDL_DestroyWindow(window);
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return false;
     }
     StartTrace::mark("presenter made");
-    applyMinimumSize(window, options);
-    std::unique_ptr<SdlWindowBackend> backend(
-        new SdlWindowBackend(window, std::move(presenter), options.scaling));
-    SDL_GetWindowMinimumSize(window, &backend->_minimumSize.width, &backend->_minimumSize.height);
-    backend->_phoneScreen = phone;
-    // A full-screen window has no frame to keep on the screen.
-    backend->_frameKnown = phone;
-    backend->keepFrameOnScreen();
+    applyMinimumSize(window, options, usable);
+    adopt(window, std::move(presenter), options);
     StartTrace::mark("window backend ready");
-    return backend;
+    return true;
 }
 
-SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter,
-                                   Settings::Scaling scaling)
+SdlWindowBackend::SdlWindowBackend(const Options& options)
     // The frame of the window's size comes with its picture (makePicture); until then a frame of
     // one pixel stands in, rather than one of the design's size that nothing would show.
     : Backend(DESIGN_WIDTH, DESIGN_HEIGHT, 1.0 / DESIGN_HEIGHT),
-      _window(window),
-      _presenter(std::move(presenter)),
-      _viewport(root().stageWidth(), root().stageHeight(), scaling),
+      _options(options),
+      _viewport(root().stageWidth(), root().stageHeight(), options.scaling),
       _deviceServices([this] { quit(); }),
       _inputServices(root(), _viewport),
       _router(root(), Application::instance(), _viewport) {
@@ -265,17 +281,50 @@ SdlWindowBackend::SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresen
         // On a desktop a held key stands in for the tilt of the phone (when that source is chosen).
         Accelerometer::device()->handleKey(int(keyCode), down);
     });
-    // Typed text flows only while a text field asks for the keyboard.
-    SDL_StopTextInput();
+    installServices();
+}
+
+void SdlWindowBackend::adopt(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter,
+                             const Options& options) {
+    _window = window;
+    _presenter = std::move(presenter);
+    // A phone's screen letterboxes the design area.
+    _viewport = SdlViewport(root().stageWidth(), root().stageHeight(), options.scaling);
+    SDL_GetWindowMinimumSize(_window, &_minimumSize.width, &_minimumSize.height);
+    _phoneScreen = options.screen == Settings::Screen::PHONE;
+    // A full-screen window has no frame to keep on the screen.
+    _frameKnown = _phoneScreen;
+    // Typed text flows only while a text field asks for the keyboard. Keep-awake takes effect with
+    // the first frame (drawFrame): holding the screen saver off costs calls to the X server and the
+    // session bus that the first frame need not wait for.
+    _inputServices.setWindowOpen();
     SDL_GetWindowSize(_window, &_restoredSize.width, &_restoredSize.height);
     // The window's picture and the frame of its size are made at the first turn of the loop
     // (makePicture), once the app has booted; its first tick follows at once.
     _pictureDue = true;
-    installServices();
     installWakeHandler();
+    keepFrameOnScreen();
 }
 
-WindowFit::Size SdlWindowBackend::firstSize(const Options& options) {
+void SdlWindowBackend::tickBeforeWindow() {
+    if (_window != nullptr) {
+        return;
+    }
+    // What is due at once runs first; the app's first tick is then the next thing due.
+    for (int turn = 0; turn < TURNS_BEFORE_WINDOW && root().getBounds(&root()).isEmpty(); ++turn) {
+        skipWait();
+        if (Scheduler::instance().microsUntilNext() > 0) {
+            break;  // nothing due within what the clock may skip
+        }
+        runFrame(0);
+    }
+    if (!root().getBounds(&root()).isEmpty()) {
+        StartTrace::mark("first screen built");
+        _screenBuiltMarked = true;
+    }
+}
+
+WindowFit::Size SdlWindowBackend::firstSize(const Options& options, WindowFit::Size usable) {
     WindowFit::Size requested{options.width, options.height};
     SDL_Rect screen{0, 0, 0, 0};
     if (options.screenShare > 0 && options.width > 0 && options.height > 0 &&
@@ -283,17 +332,17 @@ WindowFit::Size SdlWindowBackend::firstSize(const Options& options) {
         const int height = int(std::lround(screen.h * options.screenShare));
         requested = {int(std::lround(double(height) * options.width / options.height)), height};
     }
-    return WindowFit::fit(requested, usableArea());
+    return WindowFit::fit(requested, usable);
 }
 
-void SdlWindowBackend::applyMinimumSize(SDL_Window* window, const Options& options) {
+void SdlWindowBackend::applyMinimumSize(SDL_Window* window, const Options& options, WindowFit::Size usable) {
     if (options.minimumWidth <= 0 || options.minimumHeight <= 0) {
         return;
     }
     const double scale = desktopScale(window);
     WindowFit::Size minimum = WindowFit::fit(
         {int(std::lround(options.minimumWidth * scale)), int(std::lround(options.minimumHeight * scale))},
-        usableArea());
+        usable);
     SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
@@ -357,10 +406,13 @@ void SdlWindowBackend::installWakeHandler() {
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
-    Scheduler::instance().setWakeHandler({});
     // The services die with this object; nobody may reach them afterwards.
     root().setInputServices(nullptr);
     Application::instance().setServices(nullptr);
+    if (_window == nullptr) {
+        return;  // never opened: nothing of SDL was started for it
+    }
+    Scheduler::instance().setWakeHandler({});
     _presenter.reset();
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -415,8 +467,9 @@ void SdlWindowBackend::updateSize() {
                       _viewport.scaleY(), target);
     // The new picture starts black; the whole frame must reach it once. An empty stage (the
     // window just opened) draws black: its picture waits for the first frame with content, which
-    // the renderer draws whole after its resize.
-    if (_pictureReady && !root().getBounds(&root()).isEmpty()) {
+    // the renderer draws whole after its resize. So does the first picture of a stage built
+    // before the window opened: the same turn of the loop draws it, with what its frame moves.
+    if (_pictureReady && _presented > 0 && !root().getBounds(&root()).isEmpty()) {
         renderer().renderAll(root());
         upload({0, 0, double(renderer().pixelWidth()), double(renderer().pixelHeight())});
     }
@@ -448,7 +501,7 @@ void SdlWindowBackend::upload(const Rect& pixels) {
 }
 
 void SdlWindowBackend::drawFrame() {
-    if (quitRequested()) {
+    if (quitRequested() || _window == nullptr) {
         return;
     }
     // Until something is on the stage (the app's first tick builds its first screen) the window
@@ -457,8 +510,9 @@ void SdlWindowBackend::drawFrame() {
     if (_presented == 0 && root().getBounds(&root()).isEmpty()) {
         return;
     }
-    if (_presented == 0) {
+    if (!_screenBuiltMarked) {
         StartTrace::mark("first screen built");
+        _screenBuiltMarked = true;
     }
     Rect drawn = renderer().render(root());
     if (_presented == 0) {
@@ -474,6 +528,9 @@ void SdlWindowBackend::drawFrame() {
     _presentWhole = false;
     _uploaded = false;
     ++_presented;
+    if (_presented == 1) {
+        _deviceServices.setWindowOpen();
+    }
     if (_firstFrameListener && !root().getBounds(&root()).isEmpty()) {
         std::function<void()> listener = std::move(_firstFrameListener);
         _firstFrameListener = nullptr;
@@ -527,7 +584,7 @@ void SdlWindowBackend::skipWait() {
 }
 
 bool SdlWindowBackend::step() {
-    if (quitRequested() || (_pictureDue && !makePicture())) {
+    if (quitRequested() || _window == nullptr || (_pictureDue && !makePicture())) {
         return false;
     }
     skipWait();

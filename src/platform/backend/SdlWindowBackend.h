@@ -66,6 +66,23 @@ public:
     static std::unique_ptr<SdlWindowBackend> create() { return create(Options{}); }
     ~SdlWindowBackend() override;
 
+    // The window can also open in steps, so that the app boots and builds its first screen while
+    // SDL's video starts on another thread: prepare() makes the back end with its stage but no
+    // window and calls nothing of SDL; startVideo() starts SDL's video for the options' driver, on
+    // any one thread while no other thread calls SDL; open() then opens the window on started video,
+    // on the thread that runs the loop. Until open() the services call nothing of SDL either (what
+    // they are asked is applied when the window opens) and the loop must not run.
+    static std::unique_ptr<SdlWindowBackend> prepare(const Options& options);
+    // False, with the reason on standard error, when the video does not start.
+    static bool startVideo(const Options& options);
+    // False, with the reason on standard error and SDL's video stopped again, when the window or
+    // its presenter cannot be made.
+    bool open();
+    bool isOpen() const { return _window != nullptr; }
+    // Before open(): runs what is due up to the app's first tick, skipping the wait for it as the
+    // loop does on an empty stage, so that the first screen is built; nothing is drawn.
+    void tickBeforeWindow();
+
     int run() override;
     bool step() override;
 
@@ -95,22 +112,26 @@ public:
     // How far the clock may jump in all while the stage is still empty: one display frame, the
     // most the app's first tick (set one tick period after its boot) is away.
     static constexpr std::int64_t EMPTY_STAGE_SKIP_US = 1'000'000 / 60 + 1;
+    // The most turns tickBeforeWindow() runs to reach the app's first tick.
+    static constexpr int TURNS_BEFORE_WINDOW = 4;
     // How long the window stays unchanged before the allocator gives its free memory back.
     static constexpr std::int64_t TRIM_AFTER_STILL_MS = 250;
 
 private:
-    SdlWindowBackend(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, Settings::Scaling scaling);
+    explicit SdlWindowBackend(const Options& options);
 
-    // Opens the window and its presenter for options whose screen is decided (not AUTO).
-    static std::unique_ptr<SdlWindowBackend> open(const Options& options, bool phone);
+    // The options with the screen decided (not AUTO) and what a phone's screen changes in them.
+    static Options decided(const Options& options);
+    // Takes over the window and its presenter made for the decided options.
+    void adopt(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, const Options& options);
     static SDL_Window* openWindow(const Options& options, WindowFit::Size size);
     // Whether the options' screen, or for AUTO the first display, is a phone's.
     static bool isPhone(const Options& options);
     // The size to open at before the desktop's scale is known: the size asked for, or the share of
     // the screen's height, within the screen's usable area.
-    static WindowFit::Size firstSize(const Options& options);
+    static WindowFit::Size firstSize(const Options& options, WindowFit::Size usable);
     // Sets the window's minimum size (Options::minimumWidth) and grows the window to it.
-    static void applyMinimumSize(SDL_Window* window, const Options& options);
+    static void applyMinimumSize(SDL_Window* window, const Options& options, WindowFit::Size usable);
     // The presenter the options ask for; may replace the window (see the class comment).
     static std::unique_ptr<SdlPresenter> makePresenter(SDL_Window*& window, const Options& options,
                                                        WindowFit::Size size);
@@ -141,8 +162,10 @@ private:
     // Renders the damaged area, hands it over and presents it (nothing when nothing changed).
     void drawFrame() override;
 
-    SDL_Window* _window;
+    Options _options;
+    SDL_Window* _window = nullptr;  // none until open()
     std::unique_ptr<SdlPresenter> _presenter;
+    bool _screenBuiltMarked = false;                 // the start's timeline has its "first screen built"
     bool _pictureReady = false;                      // the presenter has a picture of the window's size
     bool _pictureDue = false;                        // the picture is made at the next turn of the loop
     std::int64_t _skipLeftUs = EMPTY_STAGE_SKIP_US;  // what the clock may still skip (skipWait)

@@ -309,6 +309,43 @@ TEST_F(SdlWindowTest, anEmptyStagePresentsNothingAndTheFirstFrameWithContentShow
     EXPECT_TRUE(nearColour(windowPixel(359, 639), CORNER)) << std::hex << windowPixel(359, 639);
 }
 
+// The window opened in steps, as the program does: SDL's video starts on another thread while the
+// stage is built before any window, by a timer that the clock brings forward as the loop would for
+// the app's first tick. What the services are asked meanwhile calls nothing of SDL and takes
+// effect once the window is open (the keyboard) or shows its first frame (keep-awake); that frame
+// shows the whole stage in one present.
+TEST_F(SdlWindowTest, aStageBuiltWhileTheVideoStartsElsewhereIsShownWholeInTheFirstFrame) {
+    SdlWindowBackend::Options options;
+    options.videoDriver = "x11";
+    bool started = false;
+    std::thread video([&started, options] { started = SdlWindowBackend::startVideo(options); });
+    _backend = SdlWindowBackend::prepare(options);
+    EXPECT_FALSE(_backend->isOpen());
+    Subscription build = Scheduler::instance().after(10, [this] {
+        _backend->root().addChild(rectangle(0, 0, 640, 1136, BACKGROUND));
+        _backend->root().addChild(rectangle(320, 568, 320, 568, CORNER));
+    });
+    _backend->tickBeforeWindow();
+    EXPECT_FALSE(_backend->root().getBounds(&_backend->root()).isEmpty()) << "the stage was not built";
+    Application::instance().services().setKeepAwake(true);
+    // The last wish counts; SDL's own default after its start is to take typed text.
+    _backend->root().inputServices()->showSoftKeyboard(true);
+    _backend->root().inputServices()->showSoftKeyboard(false);
+    EXPECT_EQ(_backend->step(), false) << "the loop ran without a window";
+    video.join();
+    ASSERT_TRUE(started) << "the video does not start on " << _display->name();
+
+    ASSERT_TRUE(_backend->open());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    ASSERT_TRUE(pumpUntil([this] { return _backend->presentedFrames() > 0; }));
+    EXPECT_EQ(_backend->presentedFrames(), 1u);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    SDL_GetWindowPosition(_backend->window(), &_windowX, &_windowY);
+    EXPECT_TRUE(nearColour(windowPixel(90, 160), BACKGROUND)) << std::hex << windowPixel(90, 160);
+    EXPECT_TRUE(nearColour(windowPixel(359, 639), CORNER)) << std::hex << windowPixel(359, 639);
+}
+
 // Under Xvfb OpenGL can only rasterise on the CPU, so the automatic choice draws without it.
 TEST_F(SdlWindowTest, theAutomaticChoiceDrawsWithoutTheGpuWhereOpenGlWouldRasteriseInSoftware) {
     open({});
