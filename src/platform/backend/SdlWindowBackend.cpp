@@ -261,8 +261,12 @@ bool SdlWindowBackend::open() {
         return false;
     }
     StartTrace::mark("presenter made");
-    applyMinimumSize(window, options, usable);
+    const WindowFit::Size minimum = applyMinimumSize(window, options, usable);
     adopt(window, std::move(presenter), options);
+    _minimumSize = minimum;
+    int minimumWidth = 0, minimumHeight = 0;
+    SDL_GetWindowMinimumSize(window, &minimumWidth, &minimumHeight);
+    _minimumDue = minimumWidth != minimum.width || minimumHeight != minimum.height;
     StartTrace::mark("window backend ready");
     return true;
 }
@@ -290,7 +294,6 @@ void SdlWindowBackend::adopt(SDL_Window* window, std::unique_ptr<SdlPresenter> p
     _presenter = std::move(presenter);
     // A phone's screen letterboxes the design area.
     _viewport = SdlViewport(root().stageWidth(), root().stageHeight(), options.scaling);
-    SDL_GetWindowMinimumSize(_window, &_minimumSize.width, &_minimumSize.height);
     _phoneScreen = options.screen == Settings::Screen::PHONE;
     // A full-screen window has no frame to keep on the screen.
     _frameKnown = _phoneScreen;
@@ -335,21 +338,23 @@ WindowFit::Size SdlWindowBackend::firstSize(const Options& options, WindowFit::S
     return WindowFit::fit(requested, usable);
 }
 
-void SdlWindowBackend::applyMinimumSize(SDL_Window* window, const Options& options, WindowFit::Size usable) {
+WindowFit::Size SdlWindowBackend::applyMinimumSize(SDL_Window* window, const Options& options,
+                                                   WindowFit::Size usable) {
     if (options.minimumWidth <= 0 || options.minimumHeight <= 0) {
-        return;
+        return {0, 0};
     }
     const double scale = desktopScale(window);
     WindowFit::Size minimum = WindowFit::fit(
         {int(std::lround(options.minimumWidth * scale)), int(std::lround(options.minimumHeight * scale))},
         usable);
-    SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     if (width < minimum.width || height < minimum.height) {
+        SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
         SDL_SetWindowSize(window, std::max(width, minimum.width), std::max(height, minimum.height));
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    return minimum;
 }
 
 void SdlWindowBackend::keepMinimumSize() {
@@ -378,6 +383,7 @@ void SdlWindowBackend::keepFrameOnScreen() {
             _minimumSize = {std::min(_minimumSize.width, fitted.width),
                             std::min(_minimumSize.height, fitted.height)};
             SDL_SetWindowMinimumSize(_window, _minimumSize.width, _minimumSize.height);
+            _minimumDue = false;
         }
         SDL_SetWindowSize(_window, fitted.width, fitted.height);
         SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -530,6 +536,10 @@ void SdlWindowBackend::drawFrame() {
     ++_presented;
     if (_presented == 1) {
         _deviceServices.setWindowOpen();
+        if (_minimumDue) {
+            _minimumDue = false;
+            SDL_SetWindowMinimumSize(_window, _minimumSize.width, _minimumSize.height);
+        }
     }
     if (_firstFrameListener && !root().getBounds(&root()).isEmpty()) {
         std::function<void()> listener = std::move(_firstFrameListener);

@@ -130,8 +130,11 @@ private:
     // The size to open at before the desktop's scale is known: the size asked for, or the share of
     // the screen's height, within the screen's usable area.
     static WindowFit::Size firstSize(const Options& options, WindowFit::Size usable);
-    // Sets the window's minimum size (Options::minimumWidth) and grows the window to it.
-    static void applyMinimumSize(SDL_Window* window, const Options& options, WindowFit::Size usable);
+    // The window's minimum size (Options::minimumWidth; 0 × 0 for none). A window that opened
+    // smaller is given it and grown to it at once; otherwise the window system learns it with the
+    // first frame (drawFrame), since telling it waits for a reply that the first frame need not.
+    static WindowFit::Size applyMinimumSize(SDL_Window* window, const Options& options,
+                                            WindowFit::Size usable);
     // The presenter the options ask for; may replace the window (see the class comment).
     static std::unique_ptr<SdlPresenter> makePresenter(SDL_Window*& window, const Options& options,
                                                        WindowFit::Size size);
@@ -185,6 +188,7 @@ private:
     std::function<void()> _firstFrameListener;
     WindowFit::Size _restoredSize;
     WindowFit::Size _minimumSize;  // 0 × 0 when any size will do
+    bool _minimumDue = false;      // the window system is told _minimumSize at the first frame
     bool _frameKnown = false;      // the window manager's frame was taken into account
     bool _phoneScreen = false;
     std::size_t _framePixels = 0;  // of the frame as last sized

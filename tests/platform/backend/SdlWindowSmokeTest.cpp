@@ -440,6 +440,33 @@ TEST_F(SdlWindowTest, theWindowOpensAtLeastAtItsMinimumAndComesBackWhenMadeSmall
     XCloseDisplay(connection);
 }
 
+// A window that opens above its minimum keeps its size, and the window system learns the minimum
+// by the time its first frame is on screen.
+TEST_F(SdlWindowTest, aWindowAboveItsMinimumKeepsItsSizeAndHintsTheMinimumByItsFirstFrame) {
+    SdlWindowBackend::Options options;
+    options.width = 300;
+    options.height = 500;
+    options.minimumWidth = 200;
+    options.minimumHeight = 300;
+    open(options);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 500);
+    SDL_GetWindowMinimumSize(_backend->window(), &width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 300);
+    ::Display* connection = XOpenDisplay(_display->name().c_str());
+    ASSERT_NE(connection, nullptr);
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(connection, x11Window(_backend->window()), &hints, &supplied), 0);
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 200);
+    EXPECT_EQ(hints.min_height, 300);
+    XCloseDisplay(connection);
+}
+
 TEST_F(SdlWindowTest, theMinimumGrowsWithTheDesktopsScaleAndStaysWithinTheScreen) {
     publishDesktopDpi(_display->name(), 192);
     SdlWindowBackend::Options options;
