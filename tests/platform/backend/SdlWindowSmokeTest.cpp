@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/SdlWindowBackend.h"
@@ -88,6 +89,21 @@ protected:
         ASSERT_TRUE(
             pumpUntil([this] { return _backend->presentedFrames() > 0 && !_backend->root().hasDamage(); }));
         SDL_GetWindowPosition(_backend->window(), &_windowX, &_windowY);
+    }
+
+    // Opens a window asked at one size with a minimum; the size it opened at.
+    WindowFit::Size openWithMinimum(WindowFit::Size asked, WindowFit::Size minimum) {
+        SdlWindowBackend::Options options;
+        options.width = asked.width;
+        options.height = asked.height;
+        options.minimumWidth = minimum.width;
+        options.minimumHeight = minimum.height;
+        open(options);
+        WindowFit::Size opened;
+        if (_backend) {
+            SDL_GetWindowSize(_backend->window(), &opened.width, &opened.height);
+        }
+        return opened;
     }
 
     // Turns the loop until the condition holds; false after five seconds of real time, which only
@@ -401,28 +417,25 @@ TEST_F(SdlWindowTest, aFirstWindowOpensAtAShareOfTheScreensHeightInTheGivenPropo
     return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE ? info.info.x11.window : 0;
 }
 
+// The minimum size in the window's size hints, which a window manager reads; -1 × -1 without one.
+std::pair<int, int> minimumHint(::Display* connection, SDL_Window* window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(connection, x11Window(window), &hints, &supplied) == 0 ||
+        !(hints.flags & PMinSize)) {
+        return {-1, -1};
+    }
+    return {hints.min_width, hints.min_height};
+}
+
 TEST_F(SdlWindowTest, theWindowOpensAtLeastAtItsMinimumAndComesBackWhenMadeSmaller) {
-    SdlWindowBackend::Options options;
-    options.width = 200;
-    options.height = 300;
-    options.minimumWidth = 300;
-    options.minimumHeight = 500;
-    open(options);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(_backend->window(), &width, &height);
-    EXPECT_EQ(width, 300);
-    EXPECT_EQ(height, 500);
+    ASSERT_EQ(openWithMinimum({200, 300}, {300, 500}), (WindowFit::Size{300, 500}));
 
     // A window manager learns the minimum from the window's size hints.
     ::Display* connection = XOpenDisplay(_display->name().c_str());
     ASSERT_NE(connection, nullptr);
     const ::Window window = x11Window(_backend->window());
-    XSizeHints hints{};
-    long supplied = 0;
-    ASSERT_NE(XGetWMNormalHints(connection, window, &hints, &supplied), 0);
-    EXPECT_TRUE(hints.flags & PMinSize);
-    EXPECT_EQ(hints.min_width, 300);
-    EXPECT_EQ(hints.min_height, 500);
+    EXPECT_EQ(minimumHint(connection, _backend->window()), (std::pair<int, int>(300, 500)));
 
     // Without a window manager nothing holds the hint, so the window itself goes back to it.
     auto xSize = [&] {
@@ -443,27 +456,14 @@ TEST_F(SdlWindowTest, theWindowOpensAtLeastAtItsMinimumAndComesBackWhenMadeSmall
 // A window that opens above its minimum keeps its size, and the window system learns the minimum
 // by the time its first frame is on screen.
 TEST_F(SdlWindowTest, aWindowAboveItsMinimumKeepsItsSizeAndHintsTheMinimumByItsFirstFrame) {
-    SdlWindowBackend::Options options;
-    options.width = 300;
-    options.height = 500;
-    options.minimumWidth = 200;
-    options.minimumHeight = 300;
-    open(options);
+    ASSERT_EQ(openWithMinimum({300, 500}, {200, 300}), (WindowFit::Size{300, 500}));
     int width = 0, height = 0;
-    SDL_GetWindowSize(_backend->window(), &width, &height);
-    EXPECT_EQ(width, 300);
-    EXPECT_EQ(height, 500);
     SDL_GetWindowMinimumSize(_backend->window(), &width, &height);
     EXPECT_EQ(width, 200);
     EXPECT_EQ(height, 300);
     ::Display* connection = XOpenDisplay(_display->name().c_str());
     ASSERT_NE(connection, nullptr);
-    XSizeHints hints{};
-    long supplied = 0;
-    ASSERT_NE(XGetWMNormalHints(connection, x11Window(_backend->window()), &hints, &supplied), 0);
-    EXPECT_TRUE(hints.flags & PMinSize);
-    EXPECT_EQ(hints.min_width, 200);
-    EXPECT_EQ(hints.min_height, 300);
+    EXPECT_EQ(minimumHint(connection, _backend->window()), (std::pair<int, int>(200, 300)));
     XCloseDisplay(connection);
 }
 
