@@ -262,11 +262,7 @@ bool SdlWindowBackend::open() {
     }
     StartTrace::mark("presenter made");
     const WindowFit::Size minimum = applyMinimumSize(window, options, usable);
-    adopt(window, std::move(presenter), options);
-    _minimumSize = minimum;
-    int minimumWidth = 0, minimumHeight = 0;
-    SDL_GetWindowMinimumSize(window, &minimumWidth, &minimumHeight);
-    _minimumDue = minimumWidth != minimum.width || minimumHeight != minimum.height;
+    adopt(window, std::move(presenter), options, minimum);
     StartTrace::mark("window backend ready");
     return true;
 }
@@ -289,9 +285,13 @@ SdlWindowBackend::SdlWindowBackend(const Options& options)
 }
 
 void SdlWindowBackend::adopt(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter,
-                             const Options& options) {
+                             const Options& options, WindowFit::Size minimum) {
     _window = window;
     _presenter = std::move(presenter);
+    _minimumSize = minimum;
+    int minimumWidth = 0, minimumHeight = 0;
+    SDL_GetWindowMinimumSize(_window, &minimumWidth, &minimumHeight);
+    _minimumDue = minimumWidth != minimum.width || minimumHeight != minimum.height;
     // A phone's screen letterboxes the design area.
     _viewport = SdlViewport(root().stageWidth(), root().stageHeight(), options.scaling);
     _phoneScreen = options.screen == Settings::Screen::PHONE;

@@ -122,8 +122,10 @@ private:
 
     // The options with the screen decided (not AUTO) and what a phone's screen changes in them.
     static Options decided(const Options& options);
-    // Takes over the window and its presenter made for the decided options.
-    void adopt(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, const Options& options);
+    // Takes over the window and its presenter made for the decided options, and its minimum size
+    // (applyMinimumSize).
+    void adopt(SDL_Window* window, std::unique_ptr<SdlPresenter> presenter, const Options& options,
+               WindowFit::Size minimum);
     static SDL_Window* openWindow(const Options& options, WindowFit::Size size);
     // Whether the options' screen, or for AUTO the first display, is a phone's.
     static bool isPhone(const Options& options);
