@@ -43,7 +43,8 @@ private:
 // The current path in fixed-point device coordinates, relative to a whole-pixel origin one pixel
 // beyond its points, with the size of the mask that holds it: the key of an entry.
 struct FixedPath {
-    std::vector<std::int32_t> key;  // the fill rule, then per element its type and its points
+    // The fill rule, the element types, -1, then the points of the elements in order.
+    std::vector<std::int32_t> key;
     std::int32_t originX = 0, originY = 0;
     int width = 0, height = 0;
 
@@ -57,7 +58,6 @@ struct FixedPath {
         for (int i = 0; ok && i < path->num_data; i += path->data[i].header.length) {
             const cairo_path_data_t* data = &path->data[i];
             key.push_back(data->header.type);
-            key.push_back(int(points.size()));
             for (int p = 1; ok && p < data->header.length; ++p) {
                 for (double v : {data[p].point.x, data[p].point.y}) {
                     double scaled = v * ONE;
@@ -99,33 +99,31 @@ struct FixedPath {
 
     // The path drawn again at the mask's origin: the same fixed-point values, whole pixels apart.
     void append(cairo_t* cr) const {
+        std::size_t types = 1;
         std::size_t at = 1;
-        std::size_t pointsStart = 0;
-        while (key[pointsStart] != -1)
-            ++pointsStart;
-        auto point = [&](std::int32_t index, int n, double* out) {
-            const std::int32_t* p = &key[pointsStart + 1 + std::size_t(index) + 2 * std::size_t(n)];
-            out[0] = double(p[0]) / ONE;
-            out[1] = double(p[1]) / ONE;
-        };
-        while (at < pointsStart) {
-            auto type = cairo_path_data_type_t(key[at]);
-            std::int32_t index = key[at + 1];
+        while (key[at] != -1)
+            ++at;
+        ++at;
+        auto next = [&](double* out) {
+            out[0] = double(key[at]) / ONE;
+            out[1] = double(key[at + 1]) / ONE;
             at += 2;
+        };
+        for (; key[types] != -1; ++types) {
             double a[2], b[2], c[2];
-            switch (type) {
+            switch (cairo_path_data_type_t(key[types])) {
                 case CAIRO_PATH_MOVE_TO:
-                    point(index, 0, a);
+                    next(a);
                     cairo_move_to(cr, a[0], a[1]);
                     break;
                 case CAIRO_PATH_LINE_TO:
-                    point(index, 0, a);
+                    next(a);
                     cairo_line_to(cr, a[0], a[1]);
                     break;
                 case CAIRO_PATH_CURVE_TO:
-                    point(index, 0, a);
-                    point(index, 1, b);
-                    point(index, 2, c);
+                    next(a);
+                    next(b);
+                    next(c);
                     cairo_curve_to(cr, a[0], a[1], b[0], b[1], c[0], c[1]);
                     break;
                 case CAIRO_PATH_CLOSE_PATH:
@@ -249,16 +247,15 @@ Shared& shared() {
 }  // namespace
 
 // One kept coverage: rows of the mask, each as its first and last covered column with the run of
-// full coverage between them kept as a count, so that a circle costs little more than its edges.
+// full coverage between them kept as its two ends, so that a circle costs little more than its edges.
 struct CoverageCache::Entry {
     Slot* slot = nullptr;
     std::uint64_t hash = 0;
     std::vector<std::int32_t> key;
     int width = 0, height = 0;
-    // Per row: left, fullFrom, fullTo, right (columns), then the bytes of [left, fullFrom) and
-    // [fullTo, right).
-    std::vector<std::uint16_t> rows;
-    std::vector<std::uint8_t> bytes;
+    // Per row: left, fullFrom, fullTo, right (columns, one byte each), then the coverage of
+    // [left, fullFrom) and of [fullTo, right).
+    std::vector<std::uint8_t> rows;
     std::size_t size = 0;
     Entry* newer = nullptr;
     Entry* older = nullptr;
@@ -286,7 +283,7 @@ struct CoverageCache::Entry {
     }
 
     void encode(const std::uint8_t* mask, int stride) {
-        rows.reserve(std::size_t(height) * 4);
+        rows.reserve(std::size_t(height) * 8);
         for (int y = 0; y < height; ++y) {
             const std::uint8_t* row = mask + std::ptrdiff_t(y) * stride;
             int left = 0, right = width;
@@ -303,14 +300,12 @@ struct CoverageCache::Entry {
             if (fullFrom == right)
                 fullFrom = fullTo = right;
             for (int v : {left, fullFrom, fullTo, right})
-                rows.push_back(std::uint16_t(v));
-            bytes.insert(bytes.end(), row + left, row + fullFrom);
-            bytes.insert(bytes.end(), row + fullTo, row + right);
+                rows.push_back(std::uint8_t(v));
+            rows.insert(rows.end(), row + left, row + fullFrom);
+            rows.insert(rows.end(), row + fullTo, row + right);
         }
         rows.shrink_to_fit();
-        bytes.shrink_to_fit();
-        size = sizeof(Entry) + rows.capacity() * sizeof(std::uint16_t) + bytes.capacity() +
-               64;  // the map's node and bucket
+        size = sizeof(Entry) + rows.capacity() + 64;  // and the map's node and bucket
     }
 
     // Composites the colour through the kept coverage into the target with the mask at (x, y), as
@@ -342,10 +337,11 @@ struct CoverageCache::Entry {
         cairo_surface_flush(target);
         std::uint8_t* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
-        const std::uint8_t* from = bytes.data();
+        const std::uint8_t* from = rows.data();
         for (int row = 0; row < height; ++row) {
             auto* line = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y + row) * stride) + x;
-            const std::uint16_t* r = &rows[std::size_t(row) * 4];
+            const std::uint8_t* r = from;
+            from += 4;
             from = color.blend(line + r[0], from, r[1] - r[0]);
             std::fill(line + r[1], line + r[2], color.pixel);
             from = color.blend(line + r[2], from, r[3] - r[2]);
@@ -354,10 +350,11 @@ struct CoverageCache::Entry {
     }
 
     void unpack(std::uint8_t* mask, int stride) const {
-        const std::uint8_t* from = bytes.data();
+        const std::uint8_t* from = rows.data();
         for (int y = 0; y < height; ++y) {
             std::uint8_t* row = mask + std::ptrdiff_t(y) * stride;
-            const std::uint16_t* r = &rows[std::size_t(y) * 4];
+            const std::uint8_t* r = from;
+            from += 4;
             std::memset(row, 0, std::size_t(stride));
             std::memcpy(row + r[0], from, std::size_t(r[1] - r[0]));
             from += r[1] - r[0];

@@ -27,7 +27,7 @@ class CoverageCache {
 public:
     static constexpr std::size_t DEFAULT_BUDGET = std::size_t(2) << 20;
     // Masks with a longer side are not kept: a moving panel that large is cheaper to fill.
-    static constexpr int MAX_SIDE = 256;
+    static constexpr int MAX_SIDE = 255;
 
     struct Stats {
         std::uint64_t hits = 0;
