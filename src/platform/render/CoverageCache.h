@@ -19,7 +19,9 @@ namespace platform {
 // source, operator OVER, default antialiasing and tolerance, an ARGB32 image target without device
 // offset or scale, and a clip of one whole-pixel rectangle that holds the shape with a pixel to
 // spare (a clip that cuts the shape changes how cairo clips its edges). Everywhere else, and for an
-// item that did not move since the last frame it was drawn in, the caller fills as usual.
+// item that did not move since the last frame it was drawn in, the caller fills as usual. The target
+// must have been drawn on before: cairo fills a surface it never drew on by replacing its pixels,
+// which a caller cannot ask about (a renderer's frame is cleared or covered before anything else).
 //
 // All caches share one byte budget, spent least recently used first; an entry goes with its cache,
 // which goes with its drawing. A copy keeps nothing of the original.

@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -132,22 +133,21 @@ bool sameBytes(const BitmapData& a, const BitmapData& b) {
                        std::size_t(cairo_image_surface_get_stride(sa)) * std::size_t(a.height())) == 0;
 }
 
-std::string diffText(const Surface& a, const Surface& b) {
-    auto* pa = reinterpret_cast<const std::uint8_t*>(cairo_image_surface_get_data(a.surface));
-    auto* pb = reinterpret_cast<const std::uint8_t*>(cairo_image_surface_get_data(b.surface));
-    int n = 0, maxd = 0;
+// How many bytes of two surfaces differ, by how much at most, and the first pixel that does.
+std::string differences(const Surface& a, const Surface& b) {
+    const std::uint8_t* pa = cairo_image_surface_get_data(a.surface);
+    const std::uint8_t* pb = cairo_image_surface_get_data(b.surface);
+    int count = 0, most = 0;
     std::string first;
     for (int i = 0; i < SIDE * SIDE * 4; ++i) {
-        int d = std::abs(int(pa[i]) - int(pb[i]));
-        if (d) {
-            if (!n)
-                first = std::to_string(i / 4 % SIDE) + "," + std::to_string(i / 4 / SIDE) + " " +
-                        std::to_string(pa[i]) + " vs " + std::to_string(pb[i]);
-            ++n;
-            maxd = std::max(maxd, d);
-        }
+        const int d = std::abs(int(pa[i]) - int(pb[i]));
+        if (d == 0)
+            continue;
+        if (count++ == 0)
+            first = " first at " + std::to_string(i / 4 % SIDE) + "," + std::to_string(i / 4 / SIDE);
+        most = std::max(most, d);
     }
-    return std::to_string(n) + " bytes, max " + std::to_string(maxd) + " first " + first;
+    return std::to_string(count) + " bytes differ, by up to " + std::to_string(most) + first;
 }
 
 struct Case {
@@ -218,7 +218,7 @@ TEST_F(CoverageCacheTest, AKeptFillIsByteForByteTheFillItself) {
             ++frame;
             auto plain = drawn(g, matrix, c.background, c.clip, 0, seed);
             auto kept = drawn(g, matrix, c.background, c.clip, frame, seed);
-            EXPECT_TRUE(*plain == *kept) << "frame " << frame << " " << diffText(*plain, *kept);
+            EXPECT_TRUE(*plain == *kept) << "frame " << frame << ": " << differences(*plain, *kept);
         }
         const auto after = CoverageCache::stats();
         bool exact = c.clip == ClipKind::NONE || c.clip == ClipKind::HOLDS;
