@@ -16,6 +16,7 @@
 #include "app/states/StateTipoRutinas.h"
 #include "app/utils/storage/HistoryTables.h"
 #include "app/utils/storage/LocalStorage.h"
+#include "platform/render/CoverageCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -62,13 +63,23 @@ std::shared_ptr<StateRutina3> playingTimedPlayer() {
 // fraction of a pixel.
 constexpr double WINDOW_SCALE = 864.0 / 1136;
 
+// What the kept coverage of the moving shapes did over the ticks: hits and misses, and the most it held.
+void countCoverage(benchmark::State& state) {
+    const auto stats = platform::CoverageCache::stats();
+    state.counters["coverage_hits"] = double(stats.hits);
+    state.counters["coverage_misses"] = double(stats.misses);
+    state.counters["coverage_peak_kB"] = double(stats.peakBytes) / 1024;
+}
+
 void BM_TimedPlayerTick(benchmark::State& state) {
     App& a = app();
     auto player = playingTimedPlayer();
+    platform::CoverageCache::resetStats();
     for (auto _ : state) {
         player->onTick();
         a.render();
     }
+    countCoverage(state);
 }
 
 void BM_TimedPlayerFullRedraw(benchmark::State& state) {
@@ -83,10 +94,12 @@ void BM_TimedPlayerTickWindowScale(benchmark::State& state) {
     auto player = playingTimedPlayer();
     platform::Renderer window(640, 1136, WINDOW_SCALE);
     window.render(a.backend.root());
+    platform::CoverageCache::resetStats();
     for (auto _ : state) {
         player->onTick();
         benchmark::DoNotOptimize(window.render(a.backend.root()));
     }
+    countCoverage(state);
 }
 
 void BM_TimedPlayerFullRedrawWindowScale(benchmark::State& state) {

@@ -87,6 +87,8 @@ struct Graphics::Compiled {
         flushStroke();
         if (draws(fill.path)) {
             fill.pathBounds = boundsOf(fill.path);
+            fill.curved = std::any_of(fill.path.begin(), fill.path.end(),
+                                      [](const Segment& s) { return s.kind == Segment::CURVE; });
             out.push_back(std::move(fill));
         }
         for (Item& item : sectionStrokes)
@@ -217,6 +219,7 @@ struct Graphics::Compiled {
 void Graphics::record(const Command& command) {
     _commands.push_back(command);
     _itemsValid = false;
+    _coverage.clear();
     _boundsValid = false;
     if (_owner)
         _owner->invalidate();
@@ -227,6 +230,7 @@ void Graphics::clear() {
         return;
     _commands.clear();
     _itemsValid = false;
+    _coverage.clear();
     _boundsValid = false;
     if (_owner)
         _owner->invalidate();
@@ -446,9 +450,16 @@ void Graphics::draw(RenderContext& context) const {
     auto* cr = static_cast<cairo_t*>(context.cairo());
     double alpha = context.alpha();
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    for (const Item& item : items()) {
+    const auto& all = items();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Item& item = all[i];
         cairo_new_path(cr);
         appendPath(cr, item.path);
+        if (item.filled && !item.gradient && !item.stroked && item.curved && context.coverageFrame() != 0) {
+            setRgba(cr, item.color, item.alpha * alpha);
+            if (_coverage.fill(cr, i, context.coverageFrame()))
+                continue;
+        }
         if (item.filled) {
             cairo_pattern_t* gradient = nullptr;
             if (item.gradient) {

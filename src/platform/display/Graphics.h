@@ -5,6 +5,7 @@
 
 #include "platform/display/Point.h"
 #include "platform/display/Rect.h"
+#include "platform/render/CoverageCache.h"
 
 namespace platform {
 
@@ -88,6 +89,7 @@ private:
     struct Item {
         std::vector<Segment> path;
         bool filled = false, gradient = false, stroked = false;
+        bool curved = false;  // has a curve segment
         std::uint32_t color = 0, color2 = 0;
         double alpha = 1, alpha2 = 1, angle = 90;
         double thickness = 0;
@@ -108,6 +110,8 @@ private:
     mutable bool _itemsValid = false;
     mutable Rect _bounds;
     mutable bool _boundsValid = false;
+    // The coverage of moving curved fills, by item; emptied when the items are built again.
+    mutable CoverageCache _coverage;
 };
 
 }  // namespace platform

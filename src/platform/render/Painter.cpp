@@ -345,6 +345,8 @@ void Painter::drawContentAndChildren(const DisplayObject& object, const Matrix& 
         context.setDeviceScale(_options.deviceScale);
         context.setAlpha(alpha);
         context.setForceSmoothing(_options.forceSmoothing);
+        if (_options.keepCoverage)
+            context.setCoverageFrame(_options.frame);
         object.drawContent(context);
         cairo_restore(cr);
     }
@@ -404,6 +406,7 @@ bool Painter::drawCached(const DisplayObject& object, const Matrix& toSpace, dou
         Options options = _options;
         options.base = linear.concat(Matrix::translation(-left, -top));
         options.cull = {};
+        options.keepCoverage = false;
         Painter painter(pictureCairo, options);
         painter._root = _root;
         painter.drawContentAndChildren(object, Matrix{}, 1.0);

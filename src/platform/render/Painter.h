@@ -44,6 +44,9 @@ public:
         // space) misses the cull area without walking it: for the renderer's damaged areas, drawn
         // right after the display root brought the records up to date.
         bool cullByRecord = false;
+        // Let moving shapes keep the coverage of their curved fills between frames (the renderer's
+        // frame, not the pictures drawn for objects that cache themselves).
+        bool keepCoverage = false;
     };
 
     // `cairo` is a cairo_t*.

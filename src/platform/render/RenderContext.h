@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/display/Matrix.h"
 #include "platform/display/Rect.h"
 
@@ -25,12 +27,17 @@ public:
     // Bitmaps are drawn smoothed even where their own smoothing is off (BitmapData::draw).
     bool forceSmoothing() const { return _forceSmoothing; }
     void setForceSmoothing(bool value) { _forceSmoothing = value; }
+    // The renderer's frame being drawn straight into its picture, where moving shapes may keep the
+    // coverage of their fills (CoverageCache); 0 elsewhere.
+    std::uint64_t coverageFrame() const { return _coverageFrame; }
+    void setCoverageFrame(std::uint64_t frame) { _coverageFrame = frame; }
 
 private:
     void* _cairo;
     double _deviceScale = 1;
     double _alpha = 1;
     bool _forceSmoothing = false;
+    std::uint64_t _coverageFrame = 0;
 };
 
 }  // namespace platform

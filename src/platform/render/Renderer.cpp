@@ -375,6 +375,7 @@ void Renderer::drawArea(DisplayRoot& root, const Rect& pixels) {
     options.deviceScale = std::min(_scaleX, _scaleY);
     options.occlusion = true;
     options.frame = _frameNumber;
+    options.keepCoverage = true;
     options.cull = {pixels.x / _scaleX, pixels.y / _scaleY, pixels.width / _scaleX, pixels.height / _scaleY};
     // A full redraw walks everything, so that it never depends on the records of what was drawn.
     options.cullByRecord = pixels.width < pixelWidth() || pixels.height < pixelHeight();
